@@ -1,0 +1,28 @@
+# Copies the delivered Data folder (SOURCE) into the program's Data folder
+# (DEST) without ever overwriting what a user changed: a file is copied when
+# it is missing, or when it is still exactly the copy delivered last time
+# (a pristine copy of each delivered file is kept under DEST/.delivered).
+file(GLOB_RECURSE delivered RELATIVE ${SOURCE} ${SOURCE}/*)
+foreach(rel IN LISTS delivered)
+  set(src ${SOURCE}/${rel})
+  set(dst ${DEST}/${rel})
+  set(pristine ${DEST}/.delivered/${rel})
+  set(update FALSE)
+  if(NOT EXISTS ${dst})
+    set(update TRUE)
+  elseif(EXISTS ${pristine})
+    file(SHA256 ${dst} dst_hash)
+    file(SHA256 ${pristine} pristine_hash)
+    file(SHA256 ${src} src_hash)
+    if(dst_hash STREQUAL pristine_hash AND NOT dst_hash STREQUAL src_hash)
+      set(update TRUE)
+    endif()
+  endif()
+  if(update)
+    get_filename_component(dst_dir ${dst} DIRECTORY)
+    get_filename_component(pristine_dir ${pristine} DIRECTORY)
+    file(MAKE_DIRECTORY ${dst_dir} ${pristine_dir})
+    file(COPY_FILE ${src} ${dst})
+    file(COPY_FILE ${src} ${pristine})
+  endif()
+endforeach()

@@ -1,0 +1,1 @@
+#include "app/frmLogin.h"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+// The access layer every window uses to reach the database. Values always
+// travel as bound parameters (positional '?' placeholders, in order);
+// table and column names come only from the program's own code.
+//
+// Errors of the database are caught here and shown as the error report
+// "函数名：<function>\r异常类名：<kind>\r异常信息：<message>"; the function then
+// returns its failure result. A database that cannot be opened is silent:
+// the failure result without any message.
+
+// Whether the database can be used (opens it when needed). The timeout is
+// kept for callers' sake; opening a local file does not wait.
+bool ConnectDatabase(int timeoutSeconds = 3);
+
+// Runs a select. The returned query is active and positioned before the
+// first row on success (use next()), inactive on failure.
+QSqlQuery GetQuery(const QString &sql, const QVariantList &params = {});
+
+// Runs a statement; true when it affected at least one row.
+bool ExecSql(const QString &sql, const QVariantList &params = {});
+bool InsertData(const QString &sql, const QVariantList &params = {});
+bool UpdateData(const QString &sql, const QVariantList &params = {});
+bool DeleteData(const QString &sql, const QVariantList &params = {});
+
+// Whether a row of table has column equal to value, ignoring the letter
+// case of A-Z.
+bool Exists(const QString &table, const QString &column, const QString &value);
+// Exists(table, "Name", name).
+bool NameExists(const QString &table, const QString &name);
+
+// The first column of every row, as text; nullopt when the database cannot
+// be opened or the query fails.
+std::optional<QStringList> GetStringList(const QString &sql, const QVariantList &params = {});
+
+// Whether name is a plain SQL identifier (letters, digits, '_'), the only
+// form in which table and column names are put into statements.
+bool isPlainIdentifier(const QString &name);
+
+// Runs a group of statements as one unit: rolls back on destruction unless
+// commit() succeeded. active() is false when no transaction could be begun.
+class Transaction
+{
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool active() const { return m_active; }
+    bool commit();
+
+private:
+    bool m_active = false;
+};

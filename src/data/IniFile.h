@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// An INI file held as its lines, so that a change rewrites one value and
+// keeps every other line (comments, order, blanks) as it was.
+class IniFile
+{
+public:
+    // Reads the file. A missing file is an empty IniFile; a file that exists
+    // but cannot be read gives std::nullopt.
+    static std::optional<IniFile> load(const QString &path);
+
+    // The value of key in section (both matched without regard to letter
+    // case, blanks around them ignored), or nullopt when absent.
+    std::optional<QString> value(const QString &section, const QString &key) const;
+    // Every entry of a section in file order, each cut at its first '='.
+    std::vector<std::pair<QString, QString>> entries(const QString &section) const;
+
+    // Replaces the value in place, or adds the key at the end of its section,
+    // or adds the section at the end of the file.
+    void setValue(const QString &section, const QString &key, const QString &value);
+
+    // Writes the file atomically (all or nothing); false on failure.
+    bool save(const QString &path) const;
+
+private:
+    QStringList m_lines;
+    bool m_bom = false;
+};

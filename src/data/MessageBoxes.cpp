@@ -1,0 +1,50 @@
+#include "data/MessageBoxes.h"
+
+#include <QDebug>
+
+namespace {
+
+class LogPrompter final : public Prompter
+{
+public:
+    void message(MessageKind, const QString &text) override { qInfo().noquote() << text; }
+    bool confirm(const QString &text) override
+    {
+        qInfo().noquote() << text;
+        return false;
+    }
+};
+
+Prompter *&current()
+{
+    static LogPrompter fallback;
+    static Prompter *instance = &fallback;
+    return instance;
+}
+
+} // namespace
+
+void setPrompter(Prompter *p)
+{
+    static LogPrompter fallback;
+    current() = p ? p : &fallback;
+}
+
+Prompter &prompter() { return *current(); }
+
+void ShowInfo(const QString &text) { prompter().message(MessageKind::Info, text); }
+void ShowError(const QString &text) { prompter().message(MessageKind::Error, text); }
+void ShowTip(const QString &text) { prompter().message(MessageKind::Tip, text); }
+bool ShowConfirm(const QString &text) { return prompter().confirm(text); }
+void ShowPlain(const QString &text) { prompter().message(MessageKind::Plain, text); }
+
+QString errorReportText(const QString &function, const QString &kind, const QString &message)
+{
+    return QStringLiteral("函数名：") + function + QStringLiteral("\r异常类名：") + kind
+        + QStringLiteral("\r异常信息：") + message;
+}
+
+void ShowErrorReport(const QString &function, const QString &kind, const QString &message)
+{
+    ShowPlain(errorReportText(function, kind, message));
+}

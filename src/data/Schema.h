@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The database schema and its migrations. The schema version is kept in
+// PRAGMA user_version; every migration runs in one transaction and either
+// lands whole or leaves the database as it was.
+namespace Schema {
+
+// The version a fully migrated database has.
+int currentVersion();
+// The version stored in the database, or -1 when it cannot be read.
+int storedVersion(QSqlDatabase db);
+
+// Brings db up to currentVersion(). False (and the database unchanged since
+// the last successful step) when a step fails; *error says why.
+bool migrate(QSqlDatabase db, QString *error = nullptr);
+
+// Creates a new database file at path with the full schema and the required
+// rows (the administrator "admin" with an empty password, the print-settings
+// row, starter base data). Refuses to touch a file that already exists.
+bool createDatabaseFile(const QString &path, QString *error = nullptr);
+
+} // namespace Schema

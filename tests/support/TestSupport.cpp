@@ -1,0 +1,79 @@
+#include "support/TestSupport.h"
+
+#include "data/AppPaths.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+RecordingPrompter::RecordingPrompter() { setPrompter(this); }
+RecordingPrompter::~RecordingPrompter() { setPrompter(nullptr); }
+
+void RecordingPrompter::message(MessageKind kind, const QString &text)
+{
+    messages.append({kind, text});
+}
+
+bool RecordingPrompter::confirm(const QString &text)
+{
+    questions.append(text);
+    return answers.isEmpty() ? false : answers.dequeue();
+}
+
+QStringList RecordingPrompter::texts() const
+{
+    QStringList all;
+    for (const auto &m : messages)
+        all << m.second;
+    return all;
+}
+
+void RecordingPrompter::clear()
+{
+    messages.clear();
+    questions.clear();
+    answers.clear();
+}
+
+TempProgram::TempProgram(Content content)
+{
+    if (!m_dir.isValid())
+        return;
+    QDir(m_dir.path()).mkpath(QStringLiteral("Data/Language"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("Data/Template"));
+    AppPaths::setProgramDir(m_dir.path());
+    Database::setFilePath(QString());
+    m_valid = true;
+    if (content == WithDatabase) {
+        QString error;
+        m_valid = Schema::createDatabaseFile(AppPaths::databaseFile(), &error);
+        if (!m_valid)
+            qWarning("cannot create test database: %s", qPrintable(error));
+    }
+}
+
+TempProgram::~TempProgram()
+{
+    Database::close();
+    Database::setFilePath(QString());
+    AppPaths::setProgramDir(QString());
+}
+
+QString TempProgram::dir() const { return m_dir.path() + QLatin1Char('/'); }
+
+void TempProgram::writeFile(const QString &relative, const QByteArray &content) const
+{
+    const QString full = path(relative);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile file(full);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(content);
+}
+
+QByteArray TempProgram::readFile(const QString &relative) const
+{
+    QFile file(path(relative));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "data/MessageBoxes.h"
+
+#include <QList>
+#include <QPair>
+#include <QQueue>
+#include <QString>
+#include <QTemporaryDir>
+
+// Records every message box instead of showing it and answers questions
+// from a queue (No when the queue is empty). Installs itself while alive.
+class RecordingPrompter final : public Prompter
+{
+public:
+    RecordingPrompter();
+    ~RecordingPrompter() override;
+
+    void message(MessageKind kind, const QString &text) override;
+    bool confirm(const QString &text) override;
+
+    QList<QPair<MessageKind, QString>> messages;
+    QStringList questions;
+    QQueue<bool> answers;
+
+    QStringList texts() const;
+    void clear();
+};
+
+// A throw-away program folder with its Data folder: the program's paths,
+// the settings file and the database all point into it while it lives.
+class TempProgram
+{
+public:
+    enum Content { EmptyData, WithDatabase };
+    explicit TempProgram(Content content = WithDatabase);
+    ~TempProgram();
+
+    bool isValid() const { return m_valid; }
+    QString dir() const;                 // with a trailing '/'
+    QString path(const QString &relative) const { return dir() + relative; }
+    // Writes a file below the program folder (folders created as needed).
+    void writeFile(const QString &relative, const QByteArray &content) const;
+    QByteArray readFile(const QString &relative) const;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+};
