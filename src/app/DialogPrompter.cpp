@@ -1,1 +1,47 @@
 #include "app/DialogPrompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+// The error reports and other texts use "\r" as their line break.
+QString displayText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+} // namespace
+
+void DialogPrompter::message(MessageKind kind, const QString &text)
+{
+    QWidget *parent = QApplication::activeWindow();
+    const QString shown = displayText(text);
+    switch (kind) {
+    case MessageKind::Info:
+        QMessageBox::information(parent, QStringLiteral("完成"), shown);
+        break;
+    case MessageKind::Error:
+        QMessageBox::critical(parent, QStringLiteral("错误"), shown);
+        break;
+    case MessageKind::Tip:
+        QMessageBox::information(parent, QStringLiteral("提示"), shown);
+        break;
+    case MessageKind::Plain: {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), shown,
+                        QMessageBox::Ok, parent);
+        box.exec();
+        break;
+    }
+    }
+}
+
+bool DialogPrompter::confirm(const QString &text)
+{
+    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("确认"),
+                                 displayText(text), QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
+}

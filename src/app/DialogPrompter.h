@@ -1,1 +1,11 @@
 #pragma once
+
+#include "data/MessageBoxes.h"
+
+// Shows the program's message boxes as modal dialogs.
+class DialogPrompter final : public Prompter
+{
+public:
+    void message(MessageKind kind, const QString &text) override;
+    bool confirm(const QString &text) override;
+};

@@ -1,1 +1,173 @@
 #include "app/frmLogin.h"
+
+#include "app/ClickableImage.h"
+#include "data/AdoHelper.h"
+#include "data/IniHelper.h"
+#include "data/MessageBoxes.h"
+#include "i18n/LanguageHelper.h"
+#include "users/Login.h"
+#include "users/Session.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+QLabel *whiteLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: white;"));
+    return label;
+}
+} // namespace
+
+TfrmLogin::TfrmLogin(QWidget *parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("登录"));
+
+    imgBackground = new QLabel(this);
+    imgBackground->setObjectName(QStringLiteral("imgBackground"));
+    imgBackground->setStyleSheet(QStringLiteral(
+        "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1d3b5a, stop:1 #4a7fb0);"));
+
+    spnlLoginUI = new QFrame(this);
+    spnlLoginUI->setObjectName(QStringLiteral("spnlLoginUI"));
+    spnlLoginUI->setFixedSize(379, 277);
+
+    auto *imgLoginUI = new QLabel(spnlLoginUI);
+    imgLoginUI->setObjectName(QStringLiteral("imgLoginUI"));
+    imgLoginUI->setGeometry(0, 0, 379, 277);
+    imgLoginUI->setStyleSheet(QStringLiteral(
+        "background-color: rgba(15, 35, 60, 200); border: 1px solid #8fb4d8; border-radius: 8px;"));
+
+    auto *title = new QLabel(QStringLiteral("Quillora"), spnlLoginUI);
+    title->setObjectName(QStringLiteral("lblProduct"));
+    title->setProperty("translate", false);
+    title->setStyleSheet(QStringLiteral("color: white; font-size: 22px; font-weight: bold;"));
+    title->setGeometry(30, 20, 320, 36);
+
+    whiteLabel(QStringLiteral("sLabel2"), QStringLiteral("用户名"), spnlLoginUI)->setGeometry(40, 80, 70, 26);
+    cbUserName = new QComboBox(spnlLoginUI);
+    cbUserName->setObjectName(QStringLiteral("cbUserName"));
+    cbUserName->setEditable(true);
+    cbUserName->setInsertPolicy(QComboBox::NoInsert);
+    cbUserName->setGeometry(115, 80, 220, 26);
+
+    whiteLabel(QStringLiteral("sLabel3"), QStringLiteral("密码"), spnlLoginUI)->setGeometry(40, 122, 70, 26);
+    edtPWD = new QLineEdit(spnlLoginUI);
+    edtPWD->setObjectName(QStringLiteral("edtPWD"));
+    edtPWD->setEchoMode(QLineEdit::Password);
+    edtPWD->setToolTip(QStringLiteral("初始密码为空"));
+    edtPWD->setGeometry(115, 122, 220, 26);
+
+    whiteLabel(QStringLiteral("sLabel1"), QStringLiteral("最高管理员: admin   默认无密码"), spnlLoginUI)
+        ->setGeometry(40, 164, 300, 24);
+
+    imgLogin = new ClickableImage(style()->standardIcon(QStyle::SP_DialogApplyButton), 40, spnlLoginUI);
+    imgLogin->setObjectName(QStringLiteral("imgLogin"));
+    imgLogin->setToolTip(QStringLiteral("登录"));
+    imgLogin->move(120, 205);
+
+    imgExit = new ClickableImage(style()->standardIcon(QStyle::SP_DialogCloseButton), 40, spnlLoginUI);
+    imgExit->setObjectName(QStringLiteral("imgExit"));
+    imgExit->setToolTip(QStringLiteral("关闭"));
+    imgExit->move(215, 205);
+
+    lblSqlServer = new QLabel(QStringLiteral("远程连接"), spnlLoginUI);
+    lblSqlServer->setObjectName(QStringLiteral("lblSqlServer"));
+    lblSqlServer->setGeometry(300, 250, 70, 20);
+    lblSqlServer->hide();
+
+    connect(imgLogin, &ClickableImage::clicked, this, &TfrmLogin::actLoginExecute);
+    connect(imgExit, &ClickableImage::clicked, this, &QDialog::reject);
+
+    // The window sees every key before its controls.
+    for (QWidget *child : {static_cast<QWidget *>(cbUserName), static_cast<QWidget *>(edtPWD)})
+        child->installEventFilter(this);
+    if (cbUserName->lineEdit())
+        cbUserName->lineEdit()->installEventFilter(this);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(QRect(QPoint(0, 0), screen->size()));
+    centrePanel();
+
+    TranslateForm(this);
+}
+
+void TfrmLogin::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    centrePanel();
+}
+
+void TfrmLogin::centrePanel()
+{
+    imgBackground->setGeometry(rect());
+    spnlLoginUI->move((width() - spnlLoginUI->width()) / 2, (height() - spnlLoginUI->height()) / 2);
+}
+
+void TfrmLogin::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (ConnectDatabase(3))
+        BindActiveUserCombo();
+    edtPWD->setFocus();
+}
+
+void TfrmLogin::BindActiveUserCombo()
+{
+    const auto names = Login::activeUserNames();
+    cbUserName->clear();
+    if (names)
+        cbUserName->addItems(*names);
+    cbUserName->setEditText(IniReadString(QStringLiteral("Main"), QStringLiteral("LastLogin"),
+                                          QStringLiteral("admin")));
+}
+
+bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            actLoginExecute();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmLogin::actLoginExecute()
+{
+    if (!ConnectDatabase(3)) {
+        ShowError(QStringLiteral("连接数据库失败"));
+        emit remoteSettingsRequested();
+        return;
+    }
+    const QString typedName = cbUserName->currentText();
+    const auto user = Login::authenticate(typedName, edtPWD->text());
+    if (!user) {
+        ShowTip(QStringLiteral("登录失败，可能存在以下原因：\r\r1、用户名或密码错误；\r2、帐号失效。"));
+        edtPWD->clear();
+        edtPWD->setFocus();
+        return;
+    }
+    FUserName = user->userName;
+    FRealName = user->realName;
+    FUserPower = user->power;
+    Session::CurrentUserName = FUserName;
+    Session::CurrentRealName = FRealName;
+    Session::CurrentUserPower = FUserPower;
+    accept();
+    IniWriteString(QStringLiteral("Main"), QStringLiteral("LastLogin"), typedName);
+}

@@ -1,1 +1,48 @@
 #pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QLabel;
+class QFrame;
+class ClickableImage;
+
+// The login window: covers the whole screen and stands before everything
+// else. Enter logs in, Esc ends the program. Accepted after a successful
+// login, with the run-wide user values set.
+class TfrmLogin : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmLogin(QWidget *parent = nullptr);
+
+    // Runs the login with what the two fields hold.
+    void actLoginExecute();
+
+signals:
+    // The database could not be opened; the remote connection settings
+    // should be offered.
+    void remoteSettingsRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BindActiveUserCombo();
+    void centrePanel();
+
+    QLabel *imgBackground = nullptr;
+    QFrame *spnlLoginUI = nullptr;
+    QComboBox *cbUserName = nullptr;
+    QLineEdit *edtPWD = nullptr;
+    ClickableImage *imgLogin = nullptr;
+    ClickableImage *imgExit = nullptr;
+    QLabel *lblSqlServer = nullptr;
+
+    QString FUserName;
+    QString FRealName;
+    QString FUserPower;
+};

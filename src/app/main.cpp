@@ -1,2 +1,33 @@
+#include "app/AppInfo.h"
+#include "app/DialogPrompter.h"
+#include "app/frmLogin.h"
+#include "app/frmMain.h"
+#include "data/IniHelper.h"
+#include "users/Session.h"
+
 #include <QApplication>
-int main(int argc, char *argv[]) { QApplication app(argc, argv); return 0; }
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(AppInfo::ProductName);
+    QApplication::setApplicationVersion(AppInfo::VersionText);
+
+    DialogPrompter dialogs;
+    setPrompter(&dialogs);
+
+    // Loaded before the first window so the login window is translated too.
+    Session::CurrentLanguage = IniReadString(QStringLiteral("Main"), QStringLiteral("CurrentLanguage"),
+                                             QStringLiteral("简体中文"));
+    {
+        TfrmLogin login;
+        if (login.exec() != QDialog::Accepted)
+            return 0;
+    }
+
+    TfrmMain mainWindow;
+    mainWindow.show();
+    const int result = app.exec();
+    setPrompter(nullptr);
+    return result;
+}

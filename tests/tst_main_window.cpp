@@ -1,0 +1,257 @@
+// The main window shell: what it shows after login, the remembered window
+// and skin state, the clock, and the desktop services it calls.
+#include "app/Desktop.h"
+#include "app/Skin.h"
+#include "app/frmMain.h"
+#include "data/Clock.h"
+#include "data/IniHelper.h"
+#include "support/TestSupport.h"
+#include "users/Session.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QtTest>
+
+namespace {
+
+class RecordingLauncher final : public DesktopLauncher
+{
+public:
+    RecordingLauncher() { Desktop::setLauncher(this); }
+    ~RecordingLauncher() override { Desktop::setLauncher(nullptr); }
+    bool openFolder(const QString &path) override
+    {
+        opened << path;
+        return true;
+    }
+    bool startProgram(const QString &program) override
+    {
+        started << program;
+        return true;
+    }
+    QStringList opened;
+    QStringList started;
+};
+
+void logInAsAdmin()
+{
+    Session::CurrentUserName = QStringLiteral("admin");
+    Session::CurrentRealName = QStringLiteral("王五");
+    Session::CurrentUserPower = Session::PowerAdmin;
+}
+
+QString mainValue(const QString &key)
+{
+    return IniReadString(QStringLiteral("Main"), key, QStringLiteral("<absent>"));
+}
+
+template <typename T>
+T *child(QWidget &window, const char *name)
+{
+    T *found = window.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no widget %s", name);
+    return found;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { logInAsAdmin(); }
+    void cleanup() { Clock::setFixed(QDateTime()); }
+
+    void showsTheLoggedInUserAndFillsTheDropDowns()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmMain window;
+        window.show();
+
+        QCOMPARE(child<QLabel>(window, "statUser")->text(), QStringLiteral("当前用户: 王五 [ 管理员 ]"));
+        QCOMPARE(child<QLabel>(window, "statProgramDir")->text(), QStringLiteral("程序目录: ") + program.dir());
+        QCOMPARE(child<QTabWidget>(window, "pgc1")->currentWidget()->objectName(), QStringLiteral("tsEdit"));
+        QCOMPARE(child<QTabWidget>(window, "pgc1")->tabText(1), QStringLiteral("【收据记录：0】"));
+
+        // The newest pay type comes first and is selected.
+        auto *payType = child<QComboBox>(window, "cbbPayType");
+        QVERIFY(payType->count() >= 4);
+        QCOMPARE(payType->currentIndex(), 0);
+        QCOMPARE(child<QTableWidget>(window, "sgAdd")->rowCount(), 50);
+        QCOMPARE(child<QTableWidget>(window, "sgAdd")->item(49, 0)->text(), QStringLiteral("50"));
+        QCOMPARE(child<QTableView>(window, "sgList")->model()->columnCount(), 11);
+        QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("0.00"));
+        QCOMPARE(child<QLineEdit>(window, "edtTotalMoneyBig")->text(), QStringLiteral("零元零角零分"));
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void menuFollowsTheFixedOrder()
+    {
+        TempProgram program;
+        TfrmMain window;
+        QStringList top;
+        for (QAction *item : child<QMenuBar>(window, "mm1")->actions())
+            top << item->text();
+        QCOMPARE(top, QStringList({QStringLiteral("系统功能"), QStringLiteral("远程连接"),
+                                   QStringLiteral("基础资料"), QStringLiteral("打印设置"),
+                                   QStringLiteral("设计打印模板"), QStringLiteral("收据统计"),
+                                   QStringLiteral("销量统计"), QStringLiteral("帮助"),
+                                   QStringLiteral("计算器")}));
+        QVERIFY(!child<QAction>(window, "mniSqlServer")->isVisible());
+    }
+
+    void clockFollowsOnlyWhenChecked()
+    {
+        TempProgram program;
+        TfrmMain window;
+        window.show();
+        auto *follow = child<QCheckBox>(window, "chkUpdateCurTime");
+        QVERIFY(follow->isChecked());
+
+        const QDateTime moment(QDate(2024, 2, 29), QTime(23, 59, 59));
+        Clock::setFixed(moment);
+        window.tmrUpdateCurTimeTimer();
+        QCOMPARE(child<QDateEdit>(window, "edtReceiptDate")->date(), moment.date());
+        QCOMPARE(child<QTimeEdit>(window, "stmpckrReceiptTime")->time(), moment.time());
+
+        follow->click();
+        QCOMPARE(mainValue(QStringLiteral("UpdateCurTime")), QStringLiteral("0"));
+        Clock::setFixed(moment.addSecs(5));
+        window.tmrUpdateCurTimeTimer();
+        QCOMPARE(child<QTimeEdit>(window, "stmpckrReceiptTime")->time(), moment.time());
+
+        TfrmMain next;
+        next.show();
+        QVERIFY(!child<QCheckBox>(next, "chkUpdateCurTime")->isChecked());
+    }
+
+    void windowStateIsRemembered()
+    {
+        TempProgram program;
+        {
+            TfrmMain window;
+            window.show();
+            window.showMaximized();
+            QTRY_VERIFY(window.isMaximized());
+            QCOMPARE(mainValue(QStringLiteral("WindowState")), QStringLiteral("1"));
+            window.showMinimized();
+            QCoreApplication::processEvents();
+            QCOMPARE(mainValue(QStringLiteral("WindowState")), QStringLiteral("1"));
+        }
+        {
+            TfrmMain window;
+            QVERIFY(window.windowState() & Qt::WindowMaximized);
+            window.show();
+            window.showNormal();
+            QTRY_COMPARE(mainValue(QStringLiteral("WindowState")), QStringLiteral("0"));
+        }
+        TfrmMain window;
+        QVERIFY(!(window.windowState() & Qt::WindowMaximized));
+    }
+
+    void skinSwitchIsStored()
+    {
+        TempProgram program;
+        TfrmMain window;
+        QVERIFY(Skin::isActive());
+        QVERIFY(!qApp->styleSheet().isEmpty());
+        auto *skin = child<QAction>(window, "mniSkin");
+        QVERIFY(skin->isChecked());
+        skin->trigger();
+        QVERIFY(!Skin::isActive());
+        QVERIFY(!skin->isChecked());
+        QVERIFY(qApp->styleSheet().isEmpty());
+        QCOMPARE(mainValue(QStringLiteral("ActiveSkin")), QStringLiteral("0"));
+
+        TfrmMain next;
+        QVERIFY(!Skin::isActive());
+        QVERIFY(!child<QAction>(next, "mniSkin")->isChecked());
+    }
+
+    void backupFolderOpensOnlyWhenItExists()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        RecordingLauncher launcher;
+        const QString folder = program.path(QStringLiteral("备份"));
+        IniWriteString(QStringLiteral("Main"), QStringLiteral("DatabaseBackupPath"), folder);
+        TfrmMain window;
+        window.show();
+        QCOMPARE(Session::CurrentBackupPath, folder);
+
+        child<QAction>(window, "mniOpenBackupDir")->trigger();
+        QCOMPARE(prompts.texts(), QStringList(QStringLiteral("尚未备份，目录不存在！")));
+        QVERIFY(launcher.opened.isEmpty());
+
+        QDir().mkpath(folder);
+        child<QAction>(window, "mniOpenBackupDir")->trigger();
+        QCOMPARE(launcher.opened, QStringList(folder));
+
+        QTest::mouseDClick(child<QLabel>(window, "statProgramDir"), Qt::LeftButton);
+        QCOMPARE(launcher.opened.last(), program.dir());
+    }
+
+    void backupFolderDefaultsToTheHomeFolder()
+    {
+        TempProgram program;
+        TfrmMain window;
+        window.show();
+        QVERIFY(Session::CurrentBackupPath.startsWith(QDir::homePath() + QLatin1Char('/')));
+    }
+
+    void desktopShortcutIsWrittenAndReplaced()
+    {
+        TempProgram program;
+        const QString desktop = program.path(QStringLiteral("Desktop"));
+        const QString written = Desktop::createDesktopShortcut(desktop);
+        QCOMPARE(written, desktop + QStringLiteral("/Quillora V2017.desktop"));
+        QFile file(written);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString entry = QString::fromUtf8(file.readAll());
+        QVERIFY(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));
+        QVERIFY(entry.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationFilePath() + '"'));
+        QVERIFY(entry.contains(QStringLiteral("Path=") + program.dir()));
+        QCOMPARE(Desktop::createDesktopShortcut(desktop), written);
+        QCOMPARE(QDir(desktop).entryList(QDir::Files).size(), 1);
+    }
+
+    void languageMenuListsFilesAndStoresTheChoice()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        program.writeFile(QStringLiteral("Data/Language/English.ini"), "[Translations]\n");
+        program.writeFile(QStringLiteral("Data/Language/简体中文.ini"), "[Translations]\n");
+        TfrmMain window;
+        const QList<QAction *> items = child<QMenu>(window, "mniLanguage")->actions();
+        QCOMPARE(items.size(), 2);
+        QAction *english = items.at(0)->text() == QStringLiteral("English") ? items.at(0) : items.at(1);
+        QAction *chinese = english == items.at(0) ? items.at(1) : items.at(0);
+        QVERIFY(chinese->isChecked());
+        QVERIFY(!english->isChecked());
+
+        english->trigger();
+        QVERIFY(english->isChecked());
+        QVERIFY(!chinese->isChecked());
+        QCOMPARE(mainValue(QStringLiteral("CurrentLanguage")), QStringLiteral("English"));
+        QCOMPARE(Session::CurrentLanguage, QStringLiteral("English"));
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().first, MessageKind::Plain);
+        QCOMPARE(prompts.messages.first().second, QStringLiteral("设置成功，重启软件后生效！"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
