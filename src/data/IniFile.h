@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -26,10 +27,18 @@ public:
     // or adds the section at the end of the file.
     void setValue(const QString &section, const QString &key, const QString &value);
 
-    // Writes the file atomically (all or nothing); false on failure.
+    // Writes the file atomically (all or nothing); false on failure, also
+    // when the file is read-only.
     bool save(const QString &path) const;
 
 private:
-    QStringList m_lines;
+    int findSection(const QString &section) const;
+    void insertLine(int index, const QString &text);
+
+    // Each line with its own line ending ("\n", "\r\n", or none for a last
+    // line without one), as raw bytes: lines never touched are written back
+    // exactly as read.
+    QList<QByteArray> m_lines;
+    QByteArray m_eol;
     bool m_bom = false;
 };

@@ -1,12 +1,135 @@
 #include "data/IniHelper.h"
-QString IniReadString(const QString &, const QString &, const QString &d, const QString &) { return d; }
-int IniReadInteger(const QString &, const QString &, int d, const QString &) { return d; }
-bool IniReadBool(const QString &, const QString &, bool d, const QString &) { return d; }
-void IniWriteString(const QString &, const QString &, const QString &, const QString &) {}
-void IniWriteInteger(const QString &, const QString &, int, const QString &) {}
-void IniWriteBool(const QString &, const QString &, bool, const QString &) {}
-QString resolveIniFile(const QString &f) { return f; }
-QString currentLanguageFile() { return QString(); }
-QStringList GetTranslationKeys() { return {}; }
-QStringList GetTranslationValues() { return {}; }
-void WriteTranslation(const QString &, const QString &, const QString &) {}
+
+#include "data/AppPaths.h"
+#include "data/IniFile.h"
+
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+const QString TranslationsSection = QStringLiteral("Translations");
+
+// The outcome of reading one value: the file could not be read, or the
+// stored text (nullopt when file, section or key is missing).
+struct ReadResult
+{
+    bool readable = false;
+    std::optional<QString> text;
+};
+
+ReadResult readValue(const QString &section, const QString &key, const QString &file)
+{
+    const std::optional<IniFile> ini = IniFile::load(resolveIniFile(file));
+    if (!ini)
+        return {};
+    return {true, ini->value(section, key)};
+}
+
+std::optional<int> decodeInteger(const QString &stored)
+{
+    const QString text = stored.trimmed();
+    bool ok = false;
+    if (text.size() > 2 && (text.startsWith(QLatin1String("0x")) || text.startsWith(QLatin1String("0X")))) {
+        static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]+$"));
+        const QString digits = text.mid(2);
+        // The bit pattern counts, so "0xFFFFFFFF" is -1.
+        const uint value = hexDigits.match(digits).hasMatch() ? digits.toUInt(&ok, 16) : 0;
+        return ok ? std::optional<int>(int(value)) : std::nullopt;
+    }
+    static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+$"));
+    const int value = decimal.match(text).hasMatch() ? text.toInt(&ok, 10) : 0;
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// The integer reading shared by the integer and boolean helpers; nullopt
+// when the file cannot be read.
+std::optional<int> readInteger(const QString &section, const QString &key, int defaultValue,
+                               const QString &file)
+{
+    const ReadResult read = readValue(section, key, file);
+    if (!read.readable)
+        return std::nullopt;
+    if (!read.text)
+        return defaultValue;
+    return decodeInteger(*read.text).value_or(defaultValue);
+}
+
+QStringList translationParts(bool keys)
+{
+    QStringList parts;
+    const std::optional<IniFile> ini = IniFile::load(currentLanguageFile());
+    if (!ini)
+        return parts;
+    for (const auto &[key, value] : ini->entries(TranslationsSection))
+        parts << (keys ? key : value);
+    return parts;
+}
+
+void writeValue(const QString &section, const QString &key, const QString &value, const QString &path)
+{
+    std::optional<IniFile> ini = IniFile::load(path);
+    if (!ini)
+        return;
+    ini->setValue(section, key, value);
+    ini->save(path);
+}
+
+} // namespace
+
+QString resolveIniFile(const QString &file)
+{
+    return file == ConfigFile ? AppPaths::configFile() : file;
+}
+
+QString IniReadString(const QString &section, const QString &key, const QString &defaultValue,
+                      const QString &file)
+{
+    const ReadResult read = readValue(section, key, file);
+    if (!read.readable)
+        return QString();
+    return read.text.value_or(defaultValue);
+}
+
+int IniReadInteger(const QString &section, const QString &key, int defaultValue, const QString &file)
+{
+    return readInteger(section, key, defaultValue, file).value_or(-1);
+}
+
+bool IniReadBool(const QString &section, const QString &key, bool defaultValue, const QString &file)
+{
+    return readInteger(section, key, defaultValue ? 1 : 0, file).value_or(0) != 0;
+}
+
+void IniWriteString(const QString &section, const QString &key, const QString &value,
+                    const QString &file)
+{
+    writeValue(section, key, value, resolveIniFile(file));
+}
+
+void IniWriteInteger(const QString &section, const QString &key, int value, const QString &file)
+{
+    IniWriteString(section, key, QString::number(value), file);
+}
+
+void IniWriteBool(const QString &section, const QString &key, bool value, const QString &file)
+{
+    IniWriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"), file);
+}
+
+QString currentLanguageFile()
+{
+    return AppPaths::languageDir()
+        + IniReadString(QStringLiteral("Main"), QStringLiteral("CurrentLanguage"), QStringLiteral("简体中文"))
+        + QStringLiteral(".ini");
+}
+
+QStringList GetTranslationKeys() { return translationParts(true); }
+
+QStringList GetTranslationValues() { return translationParts(false); }
+
+void WriteTranslation(const QString &section, const QString &key, const QString &value)
+{
+    writeValue(section, key, value, currentLanguageFile());
+}
