@@ -1,14 +1,143 @@
 #include "data/AdoHelper.h"
-bool ConnectDatabase(int) { return false; }
-QSqlQuery GetQuery(const QString &, const QVariantList &) { return QSqlQuery(); }
-bool ExecSql(const QString &, const QVariantList &) { return false; }
-bool InsertData(const QString &s, const QVariantList &p) { return ExecSql(s, p); }
-bool UpdateData(const QString &s, const QVariantList &p) { return ExecSql(s, p); }
-bool DeleteData(const QString &s, const QVariantList &p) { return ExecSql(s, p); }
-bool Exists(const QString &, const QString &, const QString &) { return false; }
-bool NameExists(const QString &t, const QString &n) { return Exists(t, QStringLiteral("Name"), n); }
-std::optional<QStringList> GetStringList(const QString &, const QVariantList &) { return std::nullopt; }
-bool isPlainIdentifier(const QString &) { return false; }
-Transaction::Transaction() {}
-Transaction::~Transaction() {}
-bool Transaction::commit() { return false; }
+
+#include "data/Database.h"
+#include "data/MessageBoxes.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+
+namespace {
+
+const QString SqlErrorKind = QStringLiteral("QSqlError");
+
+// Prepares, binds and runs sql on the program's connection. On an error the
+// report names function and the returned query is inactive.
+QSqlQuery run(const QString &function, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery query(Database::connection());
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    if (ok) {
+        for (const QVariant &param : params)
+            query.addBindValue(param);
+        ok = query.exec();
+    }
+    if (!ok) {
+        ShowErrorReport(function, SqlErrorKind, query.lastError().text());
+        return QSqlQuery();
+    }
+    return query;
+}
+
+} // namespace
+
+bool ConnectDatabase(int /*timeoutSeconds*/)
+{
+    if (Database::isOpen()) {
+        // A cheap check that the file is still there (it may have been
+        // moved away by hand); SQLite would keep working on the old inode.
+        if (!QFileInfo::exists(Database::filePath())) {
+            Database::close();
+            return false;
+        }
+    }
+    return Database::open();
+}
+
+QSqlQuery GetQuery(const QString &sql, const QVariantList &params)
+{
+    if (!ConnectDatabase(3))
+        return QSqlQuery();
+    return run(QStringLiteral("GetQuery"), sql, params);
+}
+
+bool ExecSql(const QString &sql, const QVariantList &params)
+{
+    if (!ConnectDatabase(3))
+        return false;
+    const QSqlQuery query = run(QStringLiteral("ExecSql"), sql, params);
+    return query.isActive() && query.numRowsAffected() > 0;
+}
+
+bool InsertData(const QString &sql, const QVariantList &params) { return ExecSql(sql, params); }
+bool UpdateData(const QString &sql, const QVariantList &params) { return ExecSql(sql, params); }
+bool DeleteData(const QString &sql, const QVariantList &params) { return ExecSql(sql, params); }
+
+bool Exists(const QString &table, const QString &column, const QString &value)
+{
+    const QString function = QStringLiteral("Exists");
+    if (!isPlainIdentifier(table) || !isPlainIdentifier(column)) {
+        ShowErrorReport(function, QStringLiteral("InvalidName"),
+                        QStringLiteral("not a plain table or column name: %1.%2").arg(table, column));
+        return false;
+    }
+    if (!ConnectDatabase(3))
+        return false;
+    // SQLite's lower() folds A-Z only, which is the rule wanted here.
+    QSqlQuery query = run(function,
+                          QStringLiteral("select 1 from %1 where lower(%2) = lower(?) limit 1")
+                              .arg(table, column),
+                          {value});
+    return query.isActive() && query.next();
+}
+
+bool NameExists(const QString &table, const QString &name)
+{
+    return Exists(table, QStringLiteral("Name"), name);
+}
+
+std::optional<QStringList> GetStringList(const QString &sql, const QVariantList &params)
+{
+    if (!ConnectDatabase(3))
+        return std::nullopt;
+    QSqlQuery query = run(QStringLiteral("GetQuery"), sql, params);
+    if (!query.isActive())
+        return std::nullopt;
+    QStringList list;
+    while (query.next())
+        list << query.value(0).toString();
+    return list;
+}
+
+bool isPlainIdentifier(const QString &name)
+{
+    if (name.isEmpty() || name.front().isDigit())
+        return false;
+    for (const QChar c : name) {
+        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+Transaction::Transaction()
+{
+    if (!ConnectDatabase(3))
+        return;
+    QSqlDatabase db = Database::connection();
+    m_active = db.transaction();
+    if (!m_active)
+        ShowErrorReport(QStringLiteral("Transaction"), SqlErrorKind, db.lastError().text());
+}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        Database::connection().rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_active)
+        return false;
+    QSqlDatabase db = Database::connection();
+    if (!db.commit()) {
+        ShowErrorReport(QStringLiteral("Transaction"), SqlErrorKind, db.lastError().text());
+        return false;
+    }
+    m_active = false;
+    return true;
+}

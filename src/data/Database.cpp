@@ -1,9 +1,136 @@
 #include "data/Database.h"
-namespace Database {
-bool open() { return false; }
-void close() {}
-bool isOpen() { return false; }
-QSqlDatabase connection() { return QSqlDatabase(); }
-QString filePath() { return QString(); }
-void setFilePath(const QString &) {}
+
+#include "data/AppPaths.h"
+#include "data/Schema.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace {
+
+const QString ConnectionName = QStringLiteral("quillora");
+
+QString &setPath()
+{
+    static QString path;
+    return path;
 }
+
+// The absolute path of the file the open connection works on.
+QString &openedPath()
+{
+    static QString path;
+    return path;
+}
+
+// "file:" URI in read-write mode without create, so that SQLite itself
+// refuses to make a new file even if the file vanishes before opening.
+QString readWriteUri(const QString &absolutePath)
+{
+    QString path = absolutePath;
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/')); // "C:/..." becomes "/C:/..."
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/:"))
+        + QStringLiteral("?mode=rw");
+}
+
+bool execPragma(QSqlDatabase db, const QString &pragma)
+{
+    QSqlQuery query(db);
+    return query.exec(pragma);
+}
+
+// A Quillora database has a readable schema version no newer than ours and
+// the user table; an older schema is migrated here.
+bool isUsable(QSqlDatabase db)
+{
+    const int version = Schema::storedVersion(db); // fails on a file that is no database
+    if (version < 0 || version > Schema::currentVersion())
+        return false;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select 1 from sqlite_master where type = 'table' and name = ?"));
+    query.addBindValue(QStringLiteral("tb_User"));
+    if (!query.exec() || !query.next())
+        return false;
+    query.finish();
+    return version == Schema::currentVersion() || Schema::migrate(db);
+}
+
+} // namespace
+
+namespace Database {
+
+bool open()
+{
+    const QFileInfo file(filePath());
+    const QString path = file.absoluteFilePath();
+    if (isOpen()) {
+        if (openedPath() == path)
+            return true;
+        close();
+    }
+    if (!file.isFile())
+        return false;
+
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ConnectionName);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        db.setDatabaseName(readWriteUri(path));
+        if (db.open()) {
+            execPragma(db, QStringLiteral("PRAGMA busy_timeout = 3000"));
+            ok = isUsable(db);
+            // A plain rollback journal keeps the one file complete between
+            // statements, so backup can simply copy it.
+            if (ok)
+                execPragma(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
+        }
+        if (!ok)
+            db.close();
+    }
+    if (!ok) {
+        QSqlDatabase::removeDatabase(ConnectionName);
+        return false;
+    }
+    openedPath() = path;
+    return true;
+}
+
+void close()
+{
+    if (!QSqlDatabase::contains(ConnectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ConnectionName);
+    openedPath().clear();
+}
+
+bool isOpen()
+{
+    return QSqlDatabase::contains(ConnectionName)
+        && QSqlDatabase::database(ConnectionName, false).isOpen();
+}
+
+QSqlDatabase connection()
+{
+    if (!QSqlDatabase::contains(ConnectionName))
+        return QSqlDatabase();
+    return QSqlDatabase::database(ConnectionName, false);
+}
+
+QString filePath()
+{
+    return setPath().isEmpty() ? AppPaths::databaseFile() : setPath();
+}
+
+void setFilePath(const QString &path)
+{
+    close();
+    setPath() = path;
+}
+
+} // namespace Database

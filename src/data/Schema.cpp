@@ -1,7 +1,214 @@
 #include "data/Schema.h"
-namespace Schema {
-int currentVersion() { return 0; }
-int storedVersion(QSqlDatabase) { return -1; }
-bool migrate(QSqlDatabase, QString *) { return false; }
-bool createDatabaseFile(const QString &, QString *) { return false; }
+
+#include "users/Password.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <map>
+
+// The migrations live in a resource of the static core library; the linker
+// keeps its initializer only when something calls it.
+static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
+
+namespace {
+
+// Migration files are named "NNN_description.sql" and numbered 1, 2, 3 ...
+// without gaps; the number is the schema version the file leads to.
+std::map<int, QString> migrationFiles()
+{
+    static const std::map<int, QString> files = [] {
+        initSchemaResource();
+        std::map<int, QString> found;
+        static const QRegularExpression name(QStringLiteral("^(\\d+)_.*\\.sql$"));
+        const QDir dir(QStringLiteral(":/schema"));
+        for (const QString &entry : dir.entryList(QDir::Files, QDir::Name)) {
+            const auto match = name.match(entry);
+            if (match.hasMatch())
+                found.emplace(match.captured(1).toInt(), dir.filePath(entry));
+        }
+        return found;
+    }();
+    return files;
 }
+
+QString lastErrorText(const QSqlError &error)
+{
+    return error.text().isEmpty() ? QStringLiteral("unknown database error") : error.text();
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+// A script is split into statements at lines that end with ';'. Lines that
+// are only a "--" comment are dropped. This keeps the splitter trivial; the
+// price is that a ';' ending a line inside a text literal or a trigger body
+// would cut the statement, so migration files must not contain one.
+QStringList splitStatements(const QString &script)
+{
+    QStringList statements;
+    QString current;
+    const auto flush = [&] {
+        const QString statement = current.trimmed();
+        if (!statement.isEmpty() && statement != QLatin1String(";"))
+            statements << statement;
+        current.clear();
+    };
+    for (const QString &line : script.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("--")))
+            continue;
+        current += line;
+        current += QLatin1Char('\n');
+        if (trimmed.endsWith(QLatin1Char(';')))
+            flush();
+    }
+    flush();
+    return statements;
+}
+
+// Runs one migration and the version stamp in one transaction.
+bool applyMigration(QSqlDatabase db, int version, const QString &file, QString *error)
+{
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("cannot read migration %1").arg(file));
+        return false;
+    }
+    QStringList statements = splitStatements(QString::fromUtf8(source.readAll()));
+    statements << QStringLiteral("PRAGMA user_version = %1").arg(version);
+
+    if (!db.transaction()) {
+        setError(error, QStringLiteral("cannot begin migration %1: %2")
+                            .arg(version)
+                            .arg(lastErrorText(db.lastError())));
+        return false;
+    }
+    for (const QString &statement : statements) {
+        QSqlQuery query(db);
+        if (!query.exec(statement)) {
+            const QString text = QStringLiteral("migration %1 failed: %2\n%3")
+                                     .arg(version)
+                                     .arg(lastErrorText(query.lastError()), statement);
+            query.finish();
+            db.rollback();
+            setError(error, text);
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        const QString text = QStringLiteral("cannot commit migration %1: %2")
+                                 .arg(version)
+                                 .arg(lastErrorText(db.lastError()));
+        db.rollback();
+        setError(error, text);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace Schema {
+
+int currentVersion()
+{
+    return int(migrationFiles().size());
+}
+
+int storedVersion(QSqlDatabase db)
+{
+    if (!db.isOpen())
+        return -1;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+bool migrate(QSqlDatabase db, QString *error)
+{
+    const int stored = storedVersion(db);
+    if (stored < 0) {
+        setError(error, QStringLiteral("cannot read the schema version: %1")
+                            .arg(lastErrorText(db.lastError())));
+        return false;
+    }
+    const int current = currentVersion();
+    if (stored > current) {
+        setError(error, QStringLiteral("the database has schema version %1, newer than this "
+                                       "program's %2")
+                            .arg(stored)
+                            .arg(current));
+        return false;
+    }
+    const auto files = migrationFiles();
+    for (int version = stored + 1; version <= current; ++version) {
+        const auto file = files.find(version);
+        if (file == files.end()) {
+            setError(error, QStringLiteral("migration %1 is missing").arg(version));
+            return false;
+        }
+        if (!applyMigration(db, version, file->second, error))
+            return false;
+    }
+    return true;
+}
+
+bool createDatabaseFile(const QString &path, QString *error)
+{
+    if (QFileInfo::exists(path)) {
+        setError(error, QStringLiteral("%1 already exists").arg(path));
+        return false;
+    }
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+        setError(error, QStringLiteral("the SQLite driver is not available"));
+        return false;
+    }
+
+    const QString connectionName =
+        QStringLiteral("quillora-create-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            setError(error, QStringLiteral("cannot create %1: %2")
+                                .arg(path, lastErrorText(db.lastError())));
+        } else if (migrate(db, error)) {
+            const QString hash = Password::hash(QString());
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("update tb_User set PWD = ? where UserName = ?"));
+            query.addBindValue(hash);
+            query.addBindValue(QStringLiteral("admin"));
+            if (hash.isEmpty())
+                setError(error, QStringLiteral("cannot hash the administrator's password"));
+            else if (!query.exec())
+                setError(error, QStringLiteral("cannot set the administrator's password: %1")
+                                    .arg(lastErrorText(query.lastError())));
+            else if (query.numRowsAffected() != 1)
+                setError(error, QStringLiteral("the administrator account is missing"));
+            else
+                ok = true;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+
+    if (!ok) {
+        // A half-made file would later be taken for a database; remove it.
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+    }
+    return ok;
+}
+
+} // namespace Schema

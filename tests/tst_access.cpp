@@ -1,0 +1,443 @@
+#include "data/AdoHelper.h"
+#include "data/AppPaths.h"
+#include "data/ComboHelper.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "support/TestSupport.h"
+#include "users/Login.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+
+using Call = std::function<void()>;
+Q_DECLARE_METATYPE(Call)
+
+namespace {
+
+int payeeCount()
+{
+    QSqlQuery query = GetQuery("select count(*) from tb_Payee");
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+// Every function of the access layer once, as the windows call them.
+void callEverything()
+{
+    ConnectDatabase(3);
+    GetQuery("select * from tb_User");
+    ExecSql("update tb_User set Status = ? where ID = ?", {"有效", 1});
+    InsertData("insert into tb_Payee (Name) values (?)", {"x"});
+    UpdateData("update tb_Payee set Name = ? where ID = ?", {"y", 1});
+    DeleteData("delete from tb_Payee where ID = ?", {1});
+    Exists("tb_User", "UserName", "admin");
+    NameExists("tb_Payee", "x");
+    GetStringList("select Name from tb_Payee");
+    {
+        Transaction transaction;
+        transaction.commit();
+    }
+    QComboBox combo;
+    BindComboBox1(&combo, "select Name from tb_PayType", "Name");
+    BindNameCombo("tb_PayType", &combo);
+    Login::activeUserNames();
+    Login::authenticate("admin", "");
+}
+
+} // namespace
+
+class TestAccess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void existsIgnoresAsciiCase_data();
+    void existsIgnoresAsciiCase();
+    void valuesTravelUnchanged_data();
+    void valuesTravelUnchanged();
+    void existsRefusesOddNames_data();
+    void existsRefusesOddNames();
+    void missingFileIsSilent();
+    void unusableFileIsSilent_data();
+    void unusableFileIsSilent();
+    void vanishedFileIsSilent();
+    void sqlErrorReportedOnce_data();
+    void sqlErrorReportedOnce();
+    void updateOfNoRowIsSilent();
+    void stringList();
+    void transaction_data();
+    void transaction();
+    void fileCanBeReplaced();
+    void bindComboFills();
+    void bindComboWithoutRows();
+    void bindComboKeepsItemsOnError();
+    void setComboItem_data();
+    void setComboItem();
+};
+
+void TestAccess::existsIgnoresAsciiCase_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("lower") << "ABC" << "abc" << true;
+    QTest::newRow("mixed") << "ABC" << "Abc" << true;
+    QTest::newRow("same") << "ABC" << "ABC" << true;
+    QTest::newRow("prefix") << "ABC" << "AB" << false;
+    QTest::newRow("trailing blank") << "ABC" << "ABC " << false;
+    QTest::newRow("chinese") << "现金" << "现金" << true;
+    QTest::newRow("only A-Z fold") << "Ä" << "ä" << false;
+}
+
+void TestAccess::existsIgnoresAsciiCase()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, asked);
+    QFETCH(bool, found);
+    TempProgram program;
+    RecordingPrompter prompter;
+    QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {stored}));
+    QCOMPARE(NameExists("tb_Payee", asked), found);
+    QCOMPARE(Exists("tb_Payee", "Name", asked), found);
+    QVERIFY(prompter.messages.isEmpty());
+}
+
+void TestAccess::valuesTravelUnchanged_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("apostrophe") << "O'Brien's";
+    QTest::newRow("injection") << "x'); delete from tb_Payee; --";
+    QTest::newRow("wildcards") << "100%_*";
+    QTest::newRow("quotes and brackets") << "\"[index]\" ; --";
+    QTest::newRow("line breaks") << "a\r\nb";
+}
+
+void TestAccess::valuesTravelUnchanged()
+{
+    QFETCH(QString, value);
+    TempProgram program;
+    RecordingPrompter prompter;
+    QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {"other"}));
+    QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {value}));
+    QVERIFY(NameExists("tb_Payee", value));
+    QVERIFY(NameExists("tb_Payee", value.toUpper()));
+    QVERIFY(!NameExists("tb_Payee", value + "x"));
+    QCOMPARE(*GetStringList("select Name from tb_Payee where Name = ?", {value}), QStringList{value});
+    QVERIFY(UpdateData("update tb_Payee set Name = ? where Name = ?", {value + value, value}));
+    QCOMPARE(payeeCount(), 2);
+    QVERIFY(prompter.messages.isEmpty());
+}
+
+void TestAccess::existsRefusesOddNames_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("statement in table") << "tb_Payee; delete from tb_Payee" << "Name";
+    QTest::newRow("blank in column") << "tb_Payee" << "Name ";
+    QTest::newRow("empty table") << "" << "Name";
+    QTest::newRow("leading digit") << "1tb" << "Name";
+    QTest::newRow("bracketed") << "tb_Payee" << "[Name]";
+}
+
+void TestAccess::existsRefusesOddNames()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    TempProgram program;
+    RecordingPrompter prompter;
+    QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {"x"}));
+    QVERIFY(!Exists(table, column, "x"));
+    QCOMPARE(prompter.messages.size(), 1);
+    QCOMPARE(prompter.messages.first().first, MessageKind::Plain);
+    QVERIFY(prompter.messages.first().second.startsWith("函数名：Exists\r异常类名："));
+    QCOMPARE(payeeCount(), 1);
+}
+
+void TestAccess::missingFileIsSilent()
+{
+    TempProgram program(TempProgram::EmptyData);
+    RecordingPrompter prompter;
+    QVERIFY(!ConnectDatabase(3));
+    QVERIFY(!GetQuery("select * from tb_User").isActive());
+    QVERIFY(!ExecSql("delete from tb_User"));
+    QVERIFY(!Exists("tb_User", "UserName", "admin"));
+    QVERIFY(!GetStringList("select UserName from tb_User"));
+    QVERIFY(!Transaction().active());
+    QVERIFY(!Login::activeUserNames());
+    QVERIFY(!Login::authenticate("admin", ""));
+    callEverything();
+    QVERIFY(prompter.messages.isEmpty());
+    QVERIFY(!QFileInfo::exists(AppPaths::databaseFile()));
+}
+
+void TestAccess::unusableFileIsSilent_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("garbage") << QByteArray("this is not a database at all, just some text\n")
+                                    .repeated(200);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("text database header") << QByteArray("SQLite format 3").append('\0').append(
+        QByteArray(4080, 'x'));
+}
+
+void TestAccess::unusableFileIsSilent()
+{
+    QFETCH(QByteArray, content);
+    TempProgram program(TempProgram::EmptyData);
+    program.writeFile("Data/Data.db", content);
+    RecordingPrompter prompter;
+    QVERIFY(!ConnectDatabase(3));
+    QVERIFY(!Database::isOpen());
+    callEverything();
+    QVERIFY(prompter.messages.isEmpty());
+    QCOMPARE(program.readFile("Data/Data.db"), content);
+}
+
+void TestAccess::vanishedFileIsSilent()
+{
+    TempProgram program;
+    RecordingPrompter prompter;
+    QVERIFY(ConnectDatabase(3));
+    QVERIFY(QFile::rename(AppPaths::databaseFile(), program.path("moved.db")));
+    QVERIFY(!ConnectDatabase(3));
+    QVERIFY(!Database::isOpen());
+    callEverything();
+    QVERIFY(prompter.messages.isEmpty());
+    QVERIFY(!QFileInfo::exists(AppPaths::databaseFile()));
+
+    // A directory where the file should be is no database either.
+    QVERIFY(QDir().mkpath(AppPaths::databaseFile()));
+    QVERIFY(!ConnectDatabase(3));
+    QVERIFY(prompter.messages.isEmpty());
+}
+
+void TestAccess::sqlErrorReportedOnce_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QString>("function");
+    QTest::newRow("GetQuery") << Call([] { QVERIFY(!GetQuery("select * from tb_Missing").isActive()); })
+                              << "GetQuery";
+    QTest::newRow("GetQuery syntax") << Call([] { QVERIFY(!GetQuery("selec 1").isActive()); })
+                                     << "GetQuery";
+    QTest::newRow("ExecSql") << Call([] { QVERIFY(!ExecSql("update tb_User set Nope = 1")); })
+                             << "ExecSql";
+    QTest::newRow("InsertData") << Call([] {
+        QVERIFY(!InsertData("insert into tb_ReceiptMain (ReceiptNO) values (?)", {QVariant()}));
+    }) << "ExecSql";
+    QTest::newRow("DeleteData") << Call([] { QVERIFY(!DeleteData("delete from tb_Missing")); })
+                                << "ExecSql";
+    QTest::newRow("GetStringList") << Call([] { QVERIFY(!GetStringList("select Nope from tb_User")); })
+                                   << "GetQuery";
+    QTest::newRow("BindComboBox1") << Call([] {
+        QComboBox combo;
+        QCOMPARE(BindComboBox1(&combo, "select Nope from tb_User", "Nope"), 0);
+    }) << "GetQuery";
+    QTest::newRow("BindComboBox1 field") << Call([] {
+        QComboBox combo;
+        QCOMPARE(BindComboBox1(&combo, "select Name from tb_PayType", "Nope"), 0);
+    }) << "BindComboBox1";
+    QTest::newRow("BindNameCombo") << Call([] {
+        QComboBox combo;
+        QCOMPARE(BindNameCombo("tb_PayType order by 1; --", &combo), 0);
+    }) << "BindNameCombo";
+}
+
+void TestAccess::sqlErrorReportedOnce()
+{
+    QFETCH(Call, call);
+    QFETCH(QString, function);
+    TempProgram program;
+    RecordingPrompter prompter;
+    call();
+    QCOMPARE(prompter.messages.size(), 1);
+    QCOMPARE(prompter.messages.first().first, MessageKind::Plain);
+    const QString text = prompter.messages.first().second;
+    QVERIFY2(text.startsWith("函数名：" + function + "\r异常类名："), qPrintable(text));
+    QVERIFY2(text.contains("\r异常信息："), qPrintable(text));
+    // The layer stays usable after an error.
+    QVERIFY(ConnectDatabase());
+    QVERIFY(GetQuery("select 1").isActive());
+}
+
+void TestAccess::updateOfNoRowIsSilent()
+{
+    TempProgram program;
+    RecordingPrompter prompter;
+    QVERIFY(!UpdateData("update tb_PrintSetting set ReceiptTitle = ? where id = ?", {"x", 2}));
+    QVERIFY(!DeleteData("delete from tb_Payee where ID = ?", {1}));
+    QVERIFY(UpdateData("update tb_PrintSetting set ReceiptTitle = ? where id = ?", {"x", 1}));
+    QVERIFY(prompter.messages.isEmpty());
+}
+
+void TestAccess::stringList()
+{
+    TempProgram program;
+    const auto none = GetStringList("select Name from tb_Payee");
+    QVERIFY(none);
+    QVERIFY(none->isEmpty());
+    QVERIFY(InsertData("insert into tb_Product (Code, Name, Price) values (?, ?, ?)",
+                       {"a", "Apple", 1.25}));
+    QVERIFY(InsertData("insert into tb_Product (Code, Name, Price) values (?, ?, ?)",
+                       {"b", "Box", 3}));
+    QCOMPARE(*GetStringList("select Name, Code from tb_Product order by ID"),
+             (QStringList{"Apple", "Box"}));
+    QCOMPARE(*GetStringList("select Price from tb_Product where Code = ?", {"a"}),
+             QStringList{"1.25"});
+}
+
+void TestAccess::transaction_data()
+{
+    QTest::addColumn<bool>("commit");
+    QTest::addColumn<QStringList>("payees");
+    QTest::newRow("left without commit") << false << QStringList{};
+    QTest::newRow("committed") << true << QStringList{"a", "b"};
+}
+
+void TestAccess::transaction()
+{
+    QFETCH(bool, commit);
+    QFETCH(QStringList, payees);
+    TempProgram program;
+    RecordingPrompter prompter;
+    {
+        Transaction transaction;
+        QVERIFY(transaction.active());
+        QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {"a"}));
+        QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {"b"}));
+        if (commit) {
+            QVERIFY(transaction.commit());
+            QVERIFY(!transaction.active());
+        }
+    }
+    QCOMPARE(*GetStringList("select Name from tb_Payee order by ID"), payees);
+    // The connection is back in autocommit: a plain statement persists.
+    QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {"c"}));
+    Database::close();
+    QCOMPARE(*GetStringList("select Name from tb_Payee order by ID"), payees + QStringList{"c"});
+    QVERIFY(prompter.messages.isEmpty());
+}
+
+void TestAccess::fileCanBeReplaced()
+{
+    TempProgram program;
+    RecordingPrompter prompter;
+    const QString other = program.path("other.db");
+    QVERIFY(Schema::createDatabaseFile(other));
+    Database::setFilePath(other);
+    QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {"from the other file"}));
+
+    Database::setFilePath(QString());
+    QVERIFY(Database::filePath() == AppPaths::databaseFile());
+    QCOMPARE(*GetStringList("select Name from tb_Payee"), QStringList{});
+    QSqlQuery held = GetQuery("select Name from tb_Payee");
+    QVERIFY(held.isActive());
+    held = QSqlQuery();
+
+    // What restore does: close, replace the file, carry on.
+    Database::close();
+    QVERIFY(!Database::isOpen());
+    QVERIFY(QFile::remove(AppPaths::databaseFile()));
+    QVERIFY(QFile::copy(other, AppPaths::databaseFile()));
+    QVERIFY(ConnectDatabase());
+    QCOMPARE(*GetStringList("select Name from tb_Payee"), QStringList{"from the other file"});
+    QVERIFY(prompter.messages.isEmpty());
+}
+
+void TestAccess::bindComboFills()
+{
+    TempProgram program;
+    QComboBox combo;
+    combo.addItems({"old 1", "old 2"});
+    combo.setCurrentIndex(1);
+    QSignalSpy changed(&combo, &QComboBox::currentIndexChanged);
+    QCOMPARE(BindNameCombo("tb_PayType", &combo), 4);
+    QCOMPARE(combo.count(), 4);
+    QCOMPARE(combo.itemText(3), QStringLiteral("支付宝"));
+    QCOMPARE(combo.currentIndex(), 0);
+    QCOMPARE(combo.currentText(), QStringLiteral("现金"));
+    QCOMPARE(changed.count(), 0);
+
+    QCOMPARE(BindComboBox1(&combo, "select Name from tb_ProductUnit where Name <> ? order by ID",
+                           "Name", {"次"}),
+             5);
+    QCOMPARE(combo.currentText(), QStringLiteral("箱"));
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestAccess::bindComboWithoutRows()
+{
+    TempProgram program;
+    RecordingPrompter prompter;
+    for (bool editable : {false, true}) {
+        QComboBox combo;
+        combo.setEditable(editable);
+        combo.addItems({"old"});
+        QCOMPARE(BindNameCombo("tb_Payee", &combo), 0);
+        QCOMPARE(combo.count(), 0);
+        QCOMPARE(combo.currentIndex(), -1);
+        QCOMPARE(combo.currentText(), QString());
+    }
+    QVERIFY(prompter.messages.isEmpty());
+}
+
+void TestAccess::bindComboKeepsItemsOnError()
+{
+    TempProgram program;
+    RecordingPrompter prompter;
+    QComboBox combo;
+    combo.addItems({"kept"});
+    QCOMPARE(BindNameCombo("tb_Missing", &combo), 0);
+    QCOMPARE(prompter.messages.size(), 1);
+    QCOMPARE(combo.count(), 1);
+    QCOMPARE(combo.currentText(), QStringLiteral("kept"));
+}
+
+void TestAccess::setComboItem_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("shown");
+
+    const QStringList items{"现金", "Card", "转账", "Card"};
+    for (bool editable : {false, true}) {
+        const QByteArray kind = editable ? "editable " : "list ";
+        QTest::newRow(kind + "in list") << items << editable << "转账" << 2 << "转账";
+        QTest::newRow(kind + "first of equal items") << items << editable << "Card" << 1 << "Card";
+        QTest::newRow(kind + "case counts") << items << editable << "card" << 0 << "现金";
+        QTest::newRow(kind + "not in list") << items << editable << "支票" << 0 << "现金";
+        QTest::newRow(kind + "empty not in list") << items << editable << "" << -1 << "";
+        QTest::newRow(kind + "empty in list") << QStringList{"a", ""} << editable << "" << 1 << "";
+        QTest::newRow(kind + "no items") << QStringList{} << editable << "x" << -1 << "";
+        QTest::newRow(kind + "no items, empty") << QStringList{} << editable << "" << -1 << "";
+    }
+}
+
+void TestAccess::setComboItem()
+{
+    QFETCH(QStringList, items);
+    QFETCH(bool, editable);
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QFETCH(QString, shown);
+    QComboBox combo;
+    combo.setEditable(editable);
+    combo.addItems(items);
+    if (editable)
+        combo.setEditText("typed before");
+    else if (!items.isEmpty())
+        combo.setCurrentIndex(items.size() - 1);
+    QSignalSpy changed(&combo, &QComboBox::currentIndexChanged);
+    SetComboBoxItemIndex(&combo, text);
+    QCOMPARE(combo.currentIndex(), index);
+    QCOMPARE(combo.currentText(), shown);
+    QCOMPARE(changed.count(), 0);
+}
+
+QTEST_MAIN(TestAccess)
+#include "tst_access.moc"

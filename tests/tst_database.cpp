@@ -1,0 +1,325 @@
+#include "data/AdoHelper.h"
+#include "data/AppPaths.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "support/TestSupport.h"
+#include "users/Password.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A connection of its own to any SQLite file, for databases made by hand.
+class ScratchConnection
+{
+public:
+    explicit ScratchConnection(const QString &path)
+        : m_name(QStringLiteral("scratch-%1").arg(++s_count))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~ScratchConnection()
+    {
+        db().close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    bool exec(const QString &sql) const
+    {
+        QSqlQuery query(db());
+        return query.exec(sql);
+    }
+    QStringList tables() const { return db().tables(); }
+
+private:
+    static inline int s_count = 0;
+    QString m_name;
+};
+
+QStringList columnsOf(const QString &table)
+{
+    QStringList columns;
+    QSqlQuery query(Database::connection());
+    query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    while (query.next())
+        columns << query.value(1).toString();
+    return columns;
+}
+
+bool rawExec(const QString &sql, const QVariantList &params = {})
+{
+    QSqlQuery query(Database::connection());
+    query.prepare(sql);
+    for (const QVariant &param : params)
+        query.addBindValue(param);
+    return query.exec();
+}
+
+} // namespace
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tableColumns_data();
+    void tableColumns();
+    void administratorAccount();
+    void printSettingRow();
+    void starterLists_data();
+    void starterLists();
+    void storesCurrentVersion();
+    void receiptNumberUniqueIgnoringCase();
+    void indexColumnInBrackets();
+    void idsAreNeverReused();
+    void createRefusesExistingFile();
+    void createFailureLeavesNoFile();
+    void migratesEmptyDatabase();
+    void failedMigrationChangesNothing();
+    void newerVersionRefused();
+    void openNeverCreatesFile();
+};
+
+void TestDatabase::tableColumns_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+
+    QTest::newRow("user") << "tb_User"
+                          << QStringList{"ID", "UserName", "RealName", "PWD", "Power", "Status"};
+    QTest::newRow("receipt") << "tb_ReceiptMain"
+                             << QStringList{"ID", "ReceiptNO", "ReceiptDate", "PayUnit",
+                                            "PayUnitPhone", "PayUnitAddress", "PayType",
+                                            "Accountant", "Payee", "TotalMoney", "TotalMoneyBig",
+                                            "Remark"};
+    QTest::newRow("line") << "tb_ReceiptDetail"
+                          << QStringList{"ID", "index", "ReceiptNO", "Product", "ProUnit",
+                                         "Price", "Num", "SubTotal", "Remark", "Money9", "Money8",
+                                         "Money7", "Money6", "Money5", "Money4", "Money3",
+                                         "Money2", "Money1"};
+    QTest::newRow("product") << "tb_Product"
+                             << QStringList{"ID", "Code", "Name", "Unit", "Price", "Remark"};
+    QTest::newRow("pay unit") << "tb_PayUnit" << QStringList{"ID", "Name", "Phone", "Address"};
+    for (const char *table : {"tb_ProductUnit", "tb_PayType", "tb_Accountant", "tb_Payee",
+                              "tb_Remark"})
+        QTest::newRow(table) << table << QStringList{"ID", "Name"};
+    QTest::newRow("print") << "tb_PrintSetting"
+                           << QStringList{"id", "Logo", "QRCode", "ReceiptTitle", "BottomRemark"};
+}
+
+void TestDatabase::tableColumns()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    TempProgram program;
+    QVERIFY(program.isValid());
+    QVERIFY(ConnectDatabase());
+    QCOMPARE(columnsOf(table), columns);
+}
+
+void TestDatabase::administratorAccount()
+{
+    TempProgram program;
+    QVERIFY(ConnectDatabase());
+    QSqlQuery query = GetQuery(
+        "select UserName, RealName, PWD, Power, Status from tb_User order by ID");
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("admin"));
+    QCOMPARE(query.value(1).toString(), QStringLiteral("管理员"));
+    const QString pwd = query.value(2).toString();
+    QVERIFY2(Password::isHash(pwd), qPrintable(pwd));
+    QVERIFY(Password::verify(QString(), pwd));
+    QCOMPARE(query.value(3).toString(), QStringLiteral("管理员"));
+    QCOMPARE(query.value(4).toString(), QStringLiteral("有效"));
+    QVERIFY(!query.next());
+}
+
+void TestDatabase::printSettingRow()
+{
+    TempProgram program;
+    QSqlQuery query = GetQuery(
+        "select id, Logo, QRCode, ReceiptTitle, BottomRemark from tb_PrintSetting");
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 1);
+    QCOMPARE(query.value(1).toString(), QString());
+    QCOMPARE(query.value(2).toString(), QString());
+    QCOMPARE(query.value(3).toString(), QStringLiteral("收 款 收 据"));
+    QCOMPARE(query.value(4).toString(), QString());
+    QVERIFY(!query.next());
+}
+
+void TestDatabase::starterLists_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("newestFirst");
+    QTest::newRow("pay types") << "tb_PayType" << QStringList{"现金", "转账", "微信", "支付宝"};
+    QTest::newRow("units") << "tb_ProductUnit" << QStringList{"个", "件", "台", "套", "箱", "次"};
+    QTest::newRow("accountants") << "tb_Accountant" << QStringList{};
+    QTest::newRow("payees") << "tb_Payee" << QStringList{};
+    QTest::newRow("remarks") << "tb_Remark" << QStringList{};
+}
+
+void TestDatabase::starterLists()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, newestFirst);
+    TempProgram program;
+    const auto names = GetStringList(QStringLiteral("select Name from %1 order by ID desc").arg(table));
+    QVERIFY(names);
+    QCOMPARE(*names, newestFirst);
+}
+
+void TestDatabase::storesCurrentVersion()
+{
+    TempProgram program;
+    QVERIFY(ConnectDatabase());
+    QVERIFY(Schema::currentVersion() >= 1);
+    QCOMPARE(Schema::storedVersion(Database::connection()), Schema::currentVersion());
+}
+
+void TestDatabase::receiptNumberUniqueIgnoringCase()
+{
+    TempProgram program;
+    QVERIFY(ConnectDatabase());
+    const QString insert = "insert into tb_ReceiptMain (ReceiptNO) values (?)";
+    QVERIFY(rawExec(insert, {"NO-a1"}));
+    QVERIFY(!rawExec(insert, {"NO-A1"}));
+    QVERIFY(!rawExec(insert, {"NO-a1"}));
+    QVERIFY(rawExec(insert, {"NO-a2"}));
+    QCOMPARE(*GetStringList("select ReceiptNO from tb_ReceiptMain order by ID"),
+             (QStringList{"NO-a1", "NO-a2"}));
+}
+
+void TestDatabase::indexColumnInBrackets()
+{
+    TempProgram program;
+    const QString insert =
+        "insert into tb_ReceiptDetail ([index], ReceiptNO, Product, Price, Num, SubTotal)\r\n"
+        "values (?, ?, ?, ?, ?, ?)";
+    QVERIFY(InsertData(insert, {2, "000001", "B", 1.5, 2.0, 3.0}));
+    QVERIFY(InsertData(insert, {1, "000001", "A", 10.25, 1.0, 10.25}));
+    QSqlQuery query = GetQuery(
+        "select [index], Product, SubTotal from tb_ReceiptDetail where ReceiptNO = ? order by [index]",
+        {"000001"});
+    QVERIFY(query.next());
+    QCOMPARE(query.value("index").toInt(), 1);
+    QCOMPARE(query.value("Product").toString(), QStringLiteral("A"));
+    QCOMPARE(query.value("SubTotal").toDouble(), 10.25);
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 2);
+    QVERIFY(!query.next());
+}
+
+void TestDatabase::idsAreNeverReused()
+{
+    TempProgram program;
+    const QString insert = "insert into tb_ReceiptMain (ReceiptNO) values (?)";
+    QVERIFY(InsertData(insert, {"000001"}));
+    QVERIFY(InsertData(insert, {"000002"}));
+    // Editing a receipt deletes it and inserts it again: it must come back
+    // on top of the newest-first list, so the deleted ID is not reused.
+    QVERIFY(DeleteData("delete from tb_ReceiptMain where ReceiptNO = ?", {"000002"}));
+    QVERIFY(InsertData(insert, {"000002"}));
+    QVERIFY(DeleteData("delete from tb_ReceiptMain where ReceiptNO = ?", {"000001"}));
+    QVERIFY(InsertData(insert, {"000001"}));
+    QCOMPARE(*GetStringList("select ReceiptNO from tb_ReceiptMain order by ID desc"),
+             (QStringList{"000001", "000002"}));
+    QCOMPARE(*GetStringList("select ID from tb_ReceiptMain order by ID desc"),
+             (QStringList{"4", "3"}));
+}
+
+void TestDatabase::createRefusesExistingFile()
+{
+    TempProgram program(TempProgram::EmptyData);
+    program.writeFile("Data/Data.db", "keep me");
+    QString error;
+    QVERIFY(!Schema::createDatabaseFile(AppPaths::databaseFile(), &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(program.readFile("Data/Data.db"), QByteArray("keep me"));
+
+    TempProgram made;
+    QVERIFY(!Schema::createDatabaseFile(AppPaths::databaseFile(), &error));
+    QVERIFY(ConnectDatabase());
+}
+
+void TestDatabase::createFailureLeavesNoFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing-folder/Data.db");
+    QString error;
+    QVERIFY(!Schema::createDatabaseFile(path, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestDatabase::migratesEmptyDatabase()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.db");
+    {
+        ScratchConnection old(path);
+        QCOMPARE(Schema::storedVersion(old.db()), 0);
+        QString error;
+        QVERIFY2(Schema::migrate(old.db(), &error), qPrintable(error));
+        QCOMPARE(Schema::storedVersion(old.db()), Schema::currentVersion());
+        QVERIFY(old.tables().contains("tb_ReceiptDetail"));
+        // Migrating an up-to-date database changes nothing.
+        QVERIFY(Schema::migrate(old.db()));
+        QCOMPARE(Schema::storedVersion(old.db()), Schema::currentVersion());
+    }
+    RecordingPrompter prompter;
+    Database::setFilePath(path);
+    QVERIFY(ConnectDatabase());
+    QCOMPARE(*GetStringList("select UserName from tb_User"), QStringList{"admin"});
+    Database::setFilePath(QString());
+    QVERIFY(prompter.messages.isEmpty());
+}
+
+void TestDatabase::failedMigrationChangesNothing()
+{
+    QTemporaryDir dir;
+    ScratchConnection db(dir.filePath("clash.db"));
+    // The last table of the first migration is already there, so the step
+    // fails after creating everything else.
+    QVERIFY(db.exec("create table tb_PrintSetting (x integer)"));
+    QString error;
+    QVERIFY(!Schema::migrate(db.db(), &error));
+    QVERIFY(error.contains("tb_PrintSetting"));
+    QCOMPARE(Schema::storedVersion(db.db()), 0);
+    QCOMPARE(db.tables(), QStringList{"tb_PrintSetting"});
+}
+
+void TestDatabase::newerVersionRefused()
+{
+    TempProgram program;
+    {
+        ScratchConnection db(AppPaths::databaseFile());
+        QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = %1").arg(Schema::currentVersion() + 1)));
+        QString error;
+        QVERIFY(!Schema::migrate(db.db(), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(Schema::storedVersion(db.db()), Schema::currentVersion() + 1);
+    }
+    RecordingPrompter prompter;
+    QVERIFY(!ConnectDatabase());
+    QVERIFY(!Database::isOpen());
+    QVERIFY(prompter.messages.isEmpty());
+}
+
+void TestDatabase::openNeverCreatesFile()
+{
+    TempProgram program(TempProgram::EmptyData);
+    QVERIFY(!Database::open());
+    QVERIFY(!Database::isOpen());
+    QVERIFY(!QFileInfo::exists(Database::filePath()));
+    QCOMPARE(Database::filePath(), program.path("Data/Data.db"));
+}
+
+QTEST_MAIN(TestDatabase)
+#include "tst_database.moc"
