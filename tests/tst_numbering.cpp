@@ -1,0 +1,337 @@
+// Receipt numbers: composing, advancing the sequence in the settings file,
+// and finding a free number when the wanted one is already stored.
+#include "data/AdoHelper.h"
+#include "data/Clock.h"
+#include "data/IniHelper.h"
+#include "receipt/ReceiptNumbering.h"
+#include "support/TestSupport.h"
+
+#include <QtTest>
+
+using namespace ReceiptNumbering;
+
+namespace {
+
+const QString Missing = QStringLiteral("<missing>");
+
+// Writes section "Main" with the given "key=value" lines only.
+void writeMain(const TempProgram &program, const QStringList &lines)
+{
+    program.writeFile(QStringLiteral("Data/Config.ini"),
+                      (QStringLiteral("[Main]\n") + lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+}
+
+void writeScheme(const TempProgram &program, const QString &prefix, const QString &dateFlag,
+                 const QString &sequence)
+{
+    writeMain(program, {QStringLiteral("ReceiptNOPreCustom=") + prefix,
+                        QStringLiteral("ReceiptNOPreDate=") + dateFlag,
+                        QStringLiteral("ReceiptNOBeginNum=") + sequence});
+}
+
+QString storedBeginNum()
+{
+    return IniReadString(QStringLiteral("Main"), QStringLiteral("ReceiptNOBeginNum"), Missing);
+}
+
+void fixDate(int year, int month, int day, const QTime &time = QTime(12, 0))
+{
+    Clock::setFixed(QDateTime(QDate(year, month, day), time));
+}
+
+bool insertReceipt(const QString &number)
+{
+    return ExecSql(QStringLiteral("insert into tb_ReceiptMain (ReceiptNO) values (?)"), {number});
+}
+
+int receiptCount()
+{
+    QSqlQuery query = GetQuery(QStringLiteral("select count(*) from tb_ReceiptMain"));
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+} // namespace
+
+class TestNumbering : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Clock::setFixed(QDateTime()); }
+
+    void compose_data();
+    void compose();
+    void nextSequence_data();
+    void nextSequence();
+    void dateFlagTexts_data();
+    void dateFlagTexts();
+    void advance_data();
+    void advance();
+    void dateChangeKeepsTheSequence();
+    void plan_data();
+    void plan();
+    void consecutiveAddsNeverShareANumber();
+};
+
+void TestNumbering::compose_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<bool>("withDate");
+    QTest::addColumn<QString>("sequence");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("expected");
+
+    const QDate may11(2017, 5, 11);
+    QTest::newRow("sequence only") << "" << false << "0000001" << may11 << "0000001";
+    QTest::newRow("custom prefix") << "A" << false << "0000001" << may11 << "A0000001";
+    QTest::newRow("date only") << "" << true << "0000001" << may11 << "1705110000001";
+    QTest::newRow("prefix and date") << "A" << true << "0000001" << may11 << "A1705110000001";
+    QTest::newRow("year end") << "NO-" << true << "42" << QDate(2017, 12, 31) << "NO-17123142";
+    QTest::newRow("new year") << "NO-" << true << "42" << QDate(2018, 1, 1) << "NO-18010142";
+    QTest::newRow("leap day") << "收" << true << "7" << QDate(2020, 2, 29) << "收2002297";
+    QTest::newRow("empty sequence") << "A" << false << "" << may11 << "A";
+}
+
+void TestNumbering::compose()
+{
+    QFETCH(QString, prefix);
+    QFETCH(bool, withDate);
+    QFETCH(QString, sequence);
+    QFETCH(QDate, today);
+    QFETCH(QString, expected);
+
+    Clock::setFixed(QDateTime(today, QTime(23, 59, 59)));
+    QCOMPARE(composeReceiptNO(prefix, withDate, sequence), expected);
+
+    // The same through the settings file.
+    TempProgram program(TempProgram::EmptyData);
+    writeScheme(program, prefix, withDate ? QStringLiteral("-1") : QStringLiteral("0"), sequence);
+    QCOMPARE(GetNewReceiptNO(), expected);
+}
+
+void TestNumbering::nextSequence_data()
+{
+    QTest::addColumn<QString>("sequence");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("keeps zeros") << "0000001" << "0000002";
+    QTest::newRow("carry inside width") << "0099" << "0100";
+    QTest::newRow("0999") << "0999" << "1000";
+    QTest::newRow("9 grows") << "9" << "10";
+    QTest::newRow("999 grows") << "999" << "1000";
+    QTest::newRow("zero") << "0" << "1";
+    QTest::newRow("int32 max") << "2147483647" << "2147483648";
+    QTest::newRow("uint32 max") << "4294967295" << "4294967296";
+    QTest::newRow("twelve nines") << "999999999999" << "1000000000000";
+    QTest::newRow("forty nines") << QString(40, QLatin1Char('9'))
+                                 << QLatin1Char('1') + QString(40, QLatin1Char('0'));
+    QTest::newRow("int64 range passed") << "99999999999999999999" << "100000000000000000000";
+    QTest::newRow("blanks around") << " 12 " << "13";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("blank") << "  " << "";
+    QTest::newRow("letters") << "abc" << "";
+    QTest::newRow("digits then letter") << "12a" << "";
+    QTest::newRow("sign") << "-5" << "";
+    QTest::newRow("decimal point") << "1.5" << "";
+    QTest::newRow("inner blank") << "12 3" << "";
+    QTest::newRow("full-width digits") << "１２" << "";
+}
+
+void TestNumbering::nextSequence()
+{
+    QFETCH(QString, sequence);
+    QFETCH(QString, expected);
+    QCOMPARE(ReceiptNumbering::nextSequence(sequence), expected);
+}
+
+void TestNumbering::dateFlagTexts_data()
+{
+    QTest::addColumn<QString>("flag");   // Missing: no key at all
+    QTest::addColumn<bool>("on");
+
+    QTest::newRow("-1") << "-1" << true;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("True") << "True" << true;
+    QTest::newRow("false") << "false" << false;
+    QTest::newRow("TRUE") << "TRUE" << true;
+    QTest::newRow("2") << "2" << true;
+    QTest::newRow("00") << "00" << false;
+    QTest::newRow("abc") << "abc" << false;
+    QTest::newRow("yes") << "yes" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("missing") << Missing << false;
+}
+
+void TestNumbering::dateFlagTexts()
+{
+    QFETCH(QString, flag);
+    QFETCH(bool, on);
+
+    TempProgram program(TempProgram::EmptyData);
+    RecordingPrompter prompts;
+    fixDate(2017, 5, 11);
+    QStringList lines{QStringLiteral("ReceiptNOPreCustom=A"), QStringLiteral("ReceiptNOBeginNum=0000001")};
+    if (flag != Missing)
+        lines << QStringLiteral("ReceiptNOPreDate=") + flag;
+    writeMain(program, lines);
+
+    QCOMPARE(GetReceiptNOPreDate(), on);
+    QCOMPARE(GetNewReceiptNO(), on ? QStringLiteral("A1705110000001") : QStringLiteral("A0000001"));
+    QVERIFY(prompts.messages.isEmpty());
+}
+
+void TestNumbering::advance_data()
+{
+    QTest::addColumn<QString>("stored");   // Missing: no key at all
+    QTest::addColumn<bool>("advanced");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("0000001") << "0000001" << true << "0000002";
+    QTest::newRow("0099") << "0099" << true << "0100";
+    QTest::newRow("999") << "999" << true << "1000";
+    QTest::newRow("int32 max") << "2147483647" << true << "2147483648";
+    QTest::newRow("missing key is the default") << Missing << true << "0000002";
+    QTest::newRow("letters") << "abc" << false << "abc";
+    QTest::newRow("empty") << "" << false << "";
+    QTest::newRow("negative") << "-3" << false << "-3";
+}
+
+void TestNumbering::advance()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, advanced);
+    QFETCH(QString, after);
+
+    TempProgram program(TempProgram::EmptyData);
+    RecordingPrompter prompts;
+    QStringList lines{QStringLiteral("ReceiptNOPreCustom="), QStringLiteral("ReceiptNOPreDate=0")};
+    if (stored != Missing)
+        lines << QStringLiteral("ReceiptNOBeginNum=") + stored;
+    writeMain(program, lines);
+
+    QCOMPARE(IncReceiptNOBeginNum(), advanced);
+    QCOMPARE(storedBeginNum(), after);
+    if (advanced) {
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(GetNewReceiptNO(), after);
+    } else {
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().first, MessageKind::Error);
+        QVERIFY2(prompts.messages.first().second.contains(QStringLiteral("“%1”").arg(stored)),
+                 qPrintable(prompts.messages.first().second));
+    }
+}
+
+void TestNumbering::dateChangeKeepsTheSequence()
+{
+    TempProgram program(TempProgram::EmptyData);
+    RecordingPrompter prompts;
+    writeScheme(program, QStringLiteral("A"), QStringLiteral("-1"), QStringLiteral("0000005"));
+
+    fixDate(2017, 12, 31, QTime(23, 59, 59));
+    QCOMPARE(GetNewReceiptNO(), QStringLiteral("A1712310000005"));
+    QVERIFY(IncReceiptNOBeginNum());
+    fixDate(2018, 1, 1, QTime(0, 0, 1));
+    QCOMPARE(GetNewReceiptNO(), QStringLiteral("A1801010000006"));
+    QVERIFY(prompts.messages.isEmpty());
+}
+
+void TestNumbering::plan_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("dateFlag");
+    QTest::addColumn<QString>("sequence");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<int>("maxAttempts");
+    QTest::addColumn<QString>("number");   // empty: no plan
+    QTest::addColumn<QString>("sequenceAfter");
+
+    const int many = 100000;
+    QTest::newRow("wanted is free") << "" << "0" << "0000003" << QStringList{"0000001", "0000002"}
+                                    << "0000003" << many << "0000003" << "0000004";
+    QTest::newRow("wanted kept though not composed")
+        << "A" << "0" << "0000003" << QStringList{} << "B-17" << many << "B-17" << "0000004";
+    QTest::newRow("taken in another letter case")
+        << "A" << "0" << "0000001" << QStringList{"a0000001"} << "A0000001" << many << "A0000002" << "0000003";
+    QTest::newRow("apostrophe in a taken number")
+        << "" << "0" << "0000001" << QStringList{"O'Brien-1"} << "o'brien-1" << many << "0000001" << "0000002";
+    QTest::newRow("start set back, next two taken")
+        << "A" << "0" << "0000001" << QStringList{"A0000001", "A0000002"} << "A0000001" << many
+        << "A0000003" << "0000004";
+    QTest::newRow("reopened receipt, date on")
+        << "A" << "-1" << "0000010" << QStringList{"A1705110000003", "A1705110000010"} << "A1705110000003"
+        << many << "A1705110000011" << "0000012";
+    QTest::newRow("search grows the width")
+        << "" << "0" << "99" << QStringList{"99", "100"} << "99" << many << "101" << "102";
+    QTest::newRow("no wanted number") << "" << "0" << "0000004" << QStringList{} << "" << many << "0000004"
+                                      << "0000005";
+    QTest::newRow("invalid sequence") << "" << "0" << "abc" << QStringList{} << "X1" << many << "" << "";
+    QTest::newRow("empty sequence") << "" << "0" << "" << QStringList{} << "X1" << many << "" << "";
+    QTest::newRow("nothing free within the attempts")
+        << "" << "0" << "1" << QStringList{"1", "2", "3"} << "1" << 3 << "" << "";
+}
+
+void TestNumbering::plan()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, dateFlag);
+    QFETCH(QString, sequence);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, wanted);
+    QFETCH(int, maxAttempts);
+    QFETCH(QString, number);
+    QFETCH(QString, sequenceAfter);
+
+    TempProgram program;
+    QVERIFY(program.isValid());
+    RecordingPrompter prompts;
+    fixDate(2017, 5, 11);
+    writeScheme(program, prefix, dateFlag, sequence);
+    for (const QString &taken : stored)
+        QVERIFY(insertReceipt(taken));
+    const QByteArray configBefore = program.readFile(QStringLiteral("Data/Config.ini"));
+
+    const std::optional<ReceiptNumberPlan> plan = planNewReceiptNumber(wanted, maxAttempts);
+
+    if (number.isEmpty()) {
+        QVERIFY(!plan);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().first, MessageKind::Error);
+        QVERIFY(prompts.messages.first().second.contains(QStringLiteral("“%1”").arg(sequence)));
+    } else {
+        QVERIFY(plan);
+        QCOMPARE(plan->receiptNO, number);
+        QCOMPARE(plan->sequenceAfterSave, sequenceAfter);
+        QVERIFY(prompts.messages.isEmpty());
+    }
+    // Planning only looks.
+    QCOMPARE(program.readFile(QStringLiteral("Data/Config.ini")), configBefore);
+    QCOMPARE(receiptCount(), int(stored.size()));
+}
+
+void TestNumbering::consecutiveAddsNeverShareANumber()
+{
+    // The add action's order: plan, write the receipt, then store the
+    // sequence. The start was set back below a stored receipt.
+    TempProgram program;
+    QVERIFY(program.isValid());
+    RecordingPrompter prompts;
+    writeScheme(program, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("0000001"));
+    QVERIFY(insertReceipt(QStringLiteral("A0000002")));
+
+    QStringList written;
+    for (int i = 0; i < 4; ++i) {
+        const auto plan = planNewReceiptNumber(GetNewReceiptNO());
+        QVERIFY(plan);
+        QVERIFY2(insertReceipt(plan->receiptNO), qPrintable(plan->receiptNO));
+        QVERIFY(storeReceiptNOBeginNum(plan->sequenceAfterSave));
+        written << plan->receiptNO;
+    }
+    QCOMPARE(written, QStringList({"A0000001", "A0000003", "A0000004", "A0000005"}));
+    QCOMPARE(GetNewReceiptNO(), QStringLiteral("A0000006"));
+    QVERIFY(prompts.messages.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestNumbering)
+#include "tst_numbering.moc"
