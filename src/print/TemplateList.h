@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+// The report templates: the files "<name>.fr3" in AppPaths::templateDir().
+//
+// The names are sorted by character code (QString's own order), not by the
+// folder's own order (which differs between file systems) nor by the
+// locale's collation (which differs between machines), because the history
+// tab remembers the chosen template by its position in this list.
+
+// The template names, sorted; empty when the folder is missing. Only files
+// whose name ends in ".fr3" exactly, in lower case, are listed, and only
+// that ending is cut off, so name + ".fr3" is always the file again
+// ("a.fr3.fr3" is listed as "a.fr3"). Folders are skipped.
+QStringList templateNames();
+
+// storedIndex when it is a position in a list of count names, else 0 for
+// the first name; -1 when the list is empty.
+int templateIndexOrFirst(int storedIndex, int count);

@@ -1,0 +1,653 @@
+#include "data/AdoHelper.h"
+#include "data/AppPaths.h"
+#include "data/Clock.h"
+#include "print/TemplateList.h"
+#include "receipt/ReceiptListFilter.h"
+#include "receipt/ReceiptListModel.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(ReceiptListFilter)
+
+namespace {
+
+struct StoredReceipt
+{
+    QString receiptNO;
+    QString date;
+    double total = 0;
+    QString payUnit;
+    QString payUnitPhone;
+    QString payUnitAddress;
+    QString payType;
+    QString accountant;
+    QString payee;
+    QString remark;
+};
+
+// The columns refuse NULL, which is what a null QString binds as.
+QVariant text(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+bool store(const StoredReceipt &r)
+{
+    return ExecSql("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, TotalMoney, PayUnit, PayUnitPhone,"
+                   " PayUnitAddress, PayType, Accountant, Payee, Remark) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   {text(r.receiptNO), text(r.date), r.total, text(r.payUnit), text(r.payUnitPhone),
+                    text(r.payUnitAddress), text(r.payType), text(r.accountant), text(r.payee),
+                    text(r.remark)});
+}
+
+bool store(const QString &receiptNO, const QString &date, double total = 0)
+{
+    StoredReceipt r;
+    r.receiptNO = receiptNO;
+    r.date = date;
+    r.total = total;
+    return store(r);
+}
+
+QString cell(const QAbstractItemModel &model, int row, int column, int role = Qt::DisplayRole)
+{
+    return model.data(model.index(row, column), role).toString();
+}
+
+QStringList columnTexts(const QAbstractItemModel &model, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts << cell(model, row, column);
+    return texts;
+}
+
+// A receipt's wall-clock time as the list keeps it.
+QDateTime at(const char *text)
+{
+    const QDateTime local = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return QDateTime(local.date(), local.time(), Qt::UTC);
+}
+
+} // namespace
+
+class TestReceiptList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void dateRanges_data();
+    void dateRanges();
+    void filterTexts_data();
+    void filterTexts();
+    void refreshByFilter_data();
+    void refreshByFilter();
+    void newestInsertFirstNotNewestDate();
+    void dateText_data();
+    void dateText();
+    void totalText_data();
+    void totalText();
+    void textsShownUnchanged_data();
+    void textsShownUnchanged();
+    void repeatedTextsStayWithTheirReceipts();
+    void alignment();
+    void sortRoleSortsNumbersAsNumbers_data();
+    void sortRoleSortsNumbersAsNumbers();
+    void summaryAndNumbers();
+    void emptyTable();
+    void failingQueryKeepsRows();
+    void titles();
+    void passesModelTester();
+
+    void templateNames_data();
+    void templateNames();
+    void missingTemplateFolder();
+    void templateIndexOrFirst_data();
+    void templateIndexOrFirst();
+
+private:
+    std::unique_ptr<TempProgram> m_program;
+    std::unique_ptr<RecordingPrompter> m_prompter;
+};
+
+void TestReceiptList::init()
+{
+    m_prompter = std::make_unique<RecordingPrompter>();
+    // Creating a database hashes a password; the tests of ranges and
+    // templates do without one.
+    static const QByteArrayList withoutDatabase{"dateRanges", "filterTexts", "templateNames",
+                                                "missingTemplateFolder", "templateIndexOrFirst"};
+    const bool needsDatabase = !withoutDatabase.contains(QTest::currentTestFunction());
+    m_program = std::make_unique<TempProgram>(needsDatabase ? TempProgram::WithDatabase : TempProgram::EmptyData);
+    QVERIFY(m_program->isValid());
+    Clock::setFixed(QDateTime(QDate(2024, 2, 29), QTime(8, 0)));
+}
+
+void TestReceiptList::cleanup()
+{
+    Clock::setFixed(QDateTime());
+    m_program.reset();
+    m_prompter.reset();
+}
+
+void TestReceiptList::dateRanges_data()
+{
+    QTest::addColumn<ReceiptListFilter>("filter");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+
+    const auto F = ReceiptListFilter::Today;
+    const auto M = ReceiptListFilter::ThisMonth;
+    QTest::newRow("normal day") << F << QDate(2017, 5, 17) << "2017-05-17 00:00:00" << "2017-05-17 23:59:59";
+    QTest::newRow("31 Dec") << F << QDate(2023, 12, 31) << "2023-12-31 00:00:00" << "2023-12-31 23:59:59";
+    QTest::newRow("29 Feb") << F << QDate(2024, 2, 29) << "2024-02-29 00:00:00" << "2024-02-29 23:59:59";
+    QTest::newRow("month of a normal day") << M << QDate(2017, 5, 17) << "2017-05-01 00:00:00"
+                                           << "2017-05-31 23:59:59";
+    QTest::newRow("month of 31 Dec") << M << QDate(2023, 12, 31) << "2023-12-01 00:00:00"
+                                     << "2023-12-31 23:59:59";
+    QTest::newRow("month of 1 Jan") << M << QDate(2024, 1, 1) << "2024-01-01 00:00:00" << "2024-01-31 23:59:59";
+    QTest::newRow("leap February") << M << QDate(2024, 2, 29) << "2024-02-01 00:00:00" << "2024-02-29 23:59:59";
+    QTest::newRow("leap February, early day") << M << QDate(2024, 2, 3) << "2024-02-01 00:00:00"
+                                              << "2024-02-29 23:59:59";
+    QTest::newRow("February 2023") << M << QDate(2023, 2, 14) << "2023-02-01 00:00:00" << "2023-02-28 23:59:59";
+    QTest::newRow("February 2100, no leap year") << M << QDate(2100, 2, 1) << "2100-02-01 00:00:00"
+                                                 << "2100-02-28 23:59:59";
+    QTest::newRow("30-day month") << M << QDate(2024, 4, 30) << "2024-04-01 00:00:00" << "2024-04-30 23:59:59";
+    QTest::newRow("31-day month") << M << QDate(2024, 7, 1) << "2024-07-01 00:00:00" << "2024-07-31 23:59:59";
+    QTest::newRow("all") << ReceiptListFilter::All << QDate(2024, 2, 29) << QString() << QString();
+}
+
+void TestReceiptList::dateRanges()
+{
+    QFETCH(ReceiptListFilter, filter);
+    QFETCH(QDate, today);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+
+    const std::optional<DateRange> range = dateRangeFor(filter, today);
+    QCOMPARE(range.has_value(), !from.isNull());
+    if (range) {
+        QCOMPARE(range->from, from);
+        QCOMPARE(range->to, to);
+    }
+}
+
+void TestReceiptList::filterTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<ReceiptListFilter>("filter");
+
+    QTest::newRow("all") << "全部单据" << 0 << ReceiptListFilter::All;
+    QTest::newRow("today") << "当天单据" << 1 << ReceiptListFilter::Today;
+    QTest::newRow("this month") << "当月单据" << 2 << ReceiptListFilter::ThisMonth;
+    // Values edited by hand fall back to the first item.
+    QTest::newRow("unknown text, index past the end") << "当年单据" << 3 << ReceiptListFilter::All;
+    QTest::newRow("empty text, negative index") << "" << -1 << ReceiptListFilter::All;
+}
+
+void TestReceiptList::filterTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QFETCH(ReceiptListFilter, filter);
+
+    QCOMPARE(filterFromText(text), filter);
+    QCOMPARE(filterFromIndex(index), filter);
+    if (index >= 0 && index < 3) {
+        QCOMPARE(receiptListFilterTexts().at(index), text);
+        QCOMPARE(filterText(filter), text);
+    }
+}
+
+void TestReceiptList::refreshByFilter_data()
+{
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<ReceiptListFilter>("filter");
+    QTest::addColumn<QStringList>("listed");
+
+    const auto A = ReceiptListFilter::All;
+    const auto F = ReceiptListFilter::Today;
+    const auto M = ReceiptListFilter::ThisMonth;
+    QTest::newRow("all") << "2024-02-29 08:00:00" << A
+                         << QStringList{"R07", "R06", "R05", "R04", "R03", "R02", "R01"};
+    QTest::newRow("today: its first and last second, not yesterday's last")
+        << "2024-02-29 08:00:00" << F << QStringList{"R06", "R02"};
+    QTest::newRow("today at the last second") << "2024-02-28 23:59:59" << F << QStringList{"R01"};
+    QTest::newRow("today just after midnight") << "2024-03-01 00:00:00" << F << QStringList{"R05"};
+    QTest::newRow("leap February up to the 29th 23:59:59")
+        << "2024-02-10 12:00:00" << M << QStringList{"R06", "R04", "R02", "R01"};
+    QTest::newRow("January up to its last second") << "2024-01-01 00:00:00" << M << QStringList{"R03"};
+    QTest::newRow("March from its first second") << "2024-03-31 23:59:59" << M << QStringList{"R05"};
+    QTest::newRow("February of another year") << "2023-02-28 00:00:00" << M << QStringList{"R07"};
+    QTest::newRow("a month without receipts") << "2024-04-15 10:00:00" << M << QStringList{};
+}
+
+void TestReceiptList::refreshByFilter()
+{
+    QFETCH(QString, now);
+    QFETCH(ReceiptListFilter, filter);
+    QFETCH(QStringList, listed);
+
+    QVERIFY(store("R01", "2024-02-28 23:59:59"));
+    QVERIFY(store("R02", "2024-02-29 23:59:59"));
+    QVERIFY(store("R03", "2024-01-31 23:59:59"));
+    QVERIFY(store("R04", "2024-02-01 00:00:00"));
+    QVERIFY(store("R05", "2024-03-01 00:00:00"));
+    QVERIFY(store("R06", "2024-02-29 00:00:00"));
+    QVERIFY(store("R07", "2023-02-28 12:00:00"));
+
+    Clock::setFixed(QDateTime::fromString(now, QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    ReceiptListModel model;
+    QVERIFY(model.refresh(filter));
+    QCOMPARE(model.receiptNOs(), listed);
+    QCOMPARE(columnTexts(model, ReceiptListModel::ColReceiptNO), listed);
+    QCOMPARE(model.rowCount(), listed.size());
+    QVERIFY(m_prompter->messages.isEmpty());
+}
+
+void TestReceiptList::newestInsertFirstNotNewestDate()
+{
+    QVERIFY(store("A", "2024-02-20 10:00:00"));
+    QVERIFY(store("B", "2024-02-01 09:00:00"));
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::ThisMonth));
+    QCOMPARE(model.receiptNOs(), QStringList({"B", "A"}));
+    QCOMPARE(columnTexts(model, ReceiptListModel::ColNumber), QStringList({"1", "2"}));
+
+    // An edited receipt is stored again and moves to the top.
+    QVERIFY(DeleteData("delete from tb_ReceiptMain where ReceiptNO = ?", {"A"}));
+    QVERIFY(store("A", "2024-02-20 10:00:00"));
+    QVERIFY(model.refresh(ReceiptListFilter::ThisMonth));
+    QCOMPARE(model.receiptNOs(), QStringList({"A", "B"}));
+    QCOMPARE(columnTexts(model, ReceiptListModel::ColNumber), QStringList({"1", "2"}));
+}
+
+void TestReceiptList::dateText_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QDateTime>("sortValue");
+
+    QTest::newRow("midnight without time") << "2024-02-29 00:00:00" << "2024-02-29" << at("2024-02-29 00:00:00");
+    QTest::newRow("one second past midnight") << "2024-02-29 00:00:01" << "2024-02-29 00:00:01"
+                                              << at("2024-02-29 00:00:01");
+    QTest::newRow("last second") << "2024-02-29 23:59:59" << "2024-02-29 23:59:59" << at("2024-02-29 23:59:59");
+    QTest::newRow("afternoon") << "2017-05-03 14:05:09" << "2017-05-03 14:05:09" << at("2017-05-03 14:05:09");
+    QTest::newRow("date only") << "2024-02-09" << "2024-02-09" << at("2024-02-09 00:00:00");
+    QTest::newRow("no such day, shown as stored") << "2023-02-29 10:00:00" << "2023-02-29 10:00:00" << QDateTime();
+    QTest::newRow("not a date, shown as stored") << "gestern 10:00" << "gestern 10:00" << QDateTime();
+}
+
+void TestReceiptList::dateText()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(QDateTime, sortValue);
+
+    QVERIFY(store("R1", stored));
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(cell(model, 0, ReceiptListModel::ColDate), shown);
+    const QVariant raw = model.data(model.index(0, ReceiptListModel::ColDate), ReceiptListModel::SortRole);
+    QCOMPARE(raw.metaType(), QMetaType::fromType<QDateTime>());
+    QCOMPARE(raw.toDateTime(), sortValue);
+    QCOMPARE(model.receipt(0).date, sortValue);
+}
+
+void TestReceiptList::totalText_data()
+{
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<qint64>("cents");
+
+    QTest::newRow("one decimal") << 1234.5 << "1234.50" << qint64(123450);
+    QTest::newRow("zero") << 0.0 << "0.00" << qint64(0);
+    QTest::newRow("binary sum") << 0.1 + 0.2 << "0.30" << qint64(30);
+    QTest::newRow("half cent of the text") << 1.005 << "1.01" << qint64(101);
+    QTest::newRow("no thousands separator") << 12345678.9 << "12345678.90" << qint64(1234567890);
+    QTest::newRow("negative") << -3.0 << "-3.00" << qint64(-300);
+}
+
+void TestReceiptList::totalText()
+{
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+    QFETCH(qint64, cents);
+
+    QVERIFY(store("R1", "2024-02-29 10:00:00", stored));
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(cell(model, 0, ReceiptListModel::ColTotalMoney), shown);
+    const QVariant raw = model.data(model.index(0, ReceiptListModel::ColTotalMoney), ReceiptListModel::SortRole);
+    QCOMPARE(raw.metaType(), QMetaType::fromType<qint64>());
+    QCOMPARE(raw.toLongLong(), cents);
+    QCOMPARE(model.receipt(0).totalCents, cents);
+}
+
+void TestReceiptList::textsShownUnchanged_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("number") << int(ReceiptListModel::ColReceiptNO) << "No.'1'\"";
+    QTest::newRow("pay unit") << int(ReceiptListModel::ColPayUnit)
+                              << "O'Brien \"&\" Co'; drop table tb_ReceiptMain; --";
+    QTest::newRow("phone") << int(ReceiptListModel::ColPayUnitPhone) << "100% _?_ #2017-05-01#";
+    QTest::newRow("address") << int(ReceiptListModel::ColPayUnitAddress) << "北京市\\朝阳区\r\n二号楼";
+    QTest::newRow("pay type") << int(ReceiptListModel::ColPayType) << "现金";
+    QTest::newRow("accountant") << int(ReceiptListModel::ColAccountant) << "' or '1'='1";
+    QTest::newRow("payee") << int(ReceiptListModel::ColPayee) << "[index]";
+    QTest::newRow("remark") << int(ReceiptListModel::ColRemark) << "  spaces kept  ";
+    QTest::newRow("empty remark") << int(ReceiptListModel::ColRemark) << "";
+}
+
+void TestReceiptList::textsShownUnchanged()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+
+    StoredReceipt r{"R1", "2024-02-29 10:00:00", 1, "unit", "phone", "address", "type", "accountant",
+                    "payee", "remark"};
+    QString *fields[ReceiptListModel::ColumnCount] = {nullptr, &r.receiptNO, nullptr, nullptr, &r.payUnit, &r.payUnitPhone,
+                         &r.payUnitAddress, &r.payType, &r.accountant, &r.payee, &r.remark};
+    *fields[column] = text;
+    QVERIFY(store(r));
+    QVERIFY(store("R2", "2024-02-29 11:00:00"));
+
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(cell(model, 1, column), text);
+    QCOMPARE(cell(model, 1, column, ReceiptListModel::SortRole), text);
+    QCOMPARE(model.data(model.index(1, column), ReceiptListModel::SortRole).metaType(),
+             QMetaType::fromType<QString>());
+}
+
+void TestReceiptList::repeatedTextsStayWithTheirReceipts()
+{
+    // Runs, alternations and more distinct values than rows remember, in
+    // every text column, with neighbours that differ only in case or blanks.
+    const QStringList values{"现金", "现金", "微信", "现金", "Cash", "cash", "", " 现金", "现金 ",
+                             "转账", "支付宝", "微信", "", "", "cash", "现金"};
+    QList<StoredReceipt> stored;
+    for (int i = 0; i < values.size(); ++i) {
+        const QString &a = values.at(i);
+        const QString &b = values.at((i * 7) % values.size());
+        StoredReceipt r{QStringLiteral("R%1").arg(i), "2024-02-29 10:00:00", double(i), a, b, a, b, a, b, a};
+        QVERIFY(store(r));
+        stored.prepend(r);
+    }
+
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(model.rowCount(), stored.size());
+    for (int row = 0; row < stored.size(); ++row) {
+        const StoredReceipt &r = stored.at(row);
+        const QStringList expected{r.receiptNO, r.payUnit, r.payUnitPhone, r.payUnitAddress, r.payType,
+                                   r.accountant, r.payee, r.remark};
+        const QStringList shown{cell(model, row, ReceiptListModel::ColReceiptNO),
+                                cell(model, row, ReceiptListModel::ColPayUnit),
+                                cell(model, row, ReceiptListModel::ColPayUnitPhone),
+                                cell(model, row, ReceiptListModel::ColPayUnitAddress),
+                                cell(model, row, ReceiptListModel::ColPayType),
+                                cell(model, row, ReceiptListModel::ColAccountant),
+                                cell(model, row, ReceiptListModel::ColPayee),
+                                cell(model, row, ReceiptListModel::ColRemark)};
+        QCOMPARE(shown, expected);
+    }
+}
+
+void TestReceiptList::alignment()
+{
+    QVERIFY(store("R1", "2024-02-29 10:00:00", 1234.5));
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    for (int column = 0; column < ReceiptListModel::ColumnCount; ++column) {
+        const Qt::Alignment expected = column == ReceiptListModel::ColTotalMoney
+            ? (Qt::AlignRight | Qt::AlignVCenter)
+            : Qt::Alignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        const QVariant alignment = model.data(model.index(0, column), Qt::TextAlignmentRole);
+        QCOMPARE(alignment.value<Qt::Alignment>(), expected);
+    }
+}
+
+void TestReceiptList::sortRoleSortsNumbersAsNumbers_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("ascending");
+
+    QTest::newRow("total") << int(ReceiptListModel::ColTotalMoney)
+                           << QStringList{"-5.00", "0.50", "9.00", "20.50", "100.00", "1000.00"};
+    QTest::newRow("row number") << int(ReceiptListModel::ColNumber)
+                                << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"};
+    QTest::newRow("date") << int(ReceiptListModel::ColDate)
+                          << QStringList{"2023-12-31 23:59:59", "2024-01-01", "2024-01-01 00:00:01",
+                                         "2024-02-09 08:00:00", "2024-02-10 07:00:00"};
+}
+
+void TestReceiptList::sortRoleSortsNumbersAsNumbers()
+{
+    QFETCH(int, column);
+    QFETCH(QStringList, ascending);
+
+    QVERIFY(store("R1", "2024-02-10 07:00:00", 100));
+    QVERIFY(store("R2", "2024-01-01 00:00:01", 9));
+    QVERIFY(store("R3", "2023-12-31 23:59:59", 1000));
+    QVERIFY(store("R4", "2024-01-01 00:00:00", 20.5));
+    QVERIFY(store("R5", "2024-02-09 08:00:00", 0.5));
+    QVERIFY(store("R6", "", -5));
+    for (int i = 7; i <= 11; ++i)
+        QVERIFY(store(QStringLiteral("R%1").arg(i), "", 0));
+    // Totals and dates are compared on the first receipts only: the others
+    // have no date and a zero total.
+    if (column != ReceiptListModel::ColNumber)
+        QVERIFY(ExecSql("delete from tb_ReceiptMain where ID > ?", {column == ReceiptListModel::ColDate ? 5 : 6}));
+
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.setSortRole(ReceiptListModel::SortRole);
+    proxy.sort(column, Qt::AscendingOrder);
+    QCOMPARE(columnTexts(proxy, column), ascending);
+    proxy.sort(column, Qt::DescendingOrder);
+    std::reverse(ascending.begin(), ascending.end());
+    QCOMPARE(columnTexts(proxy, column), ascending);
+}
+
+void TestReceiptList::summaryAndNumbers()
+{
+    StoredReceipt r{"000001", "2024-02-29 10:30:00", 88.8, "甲公司", "010-1", "北京", "现金", "会计甲",
+                    "收款甲", "备注"};
+    QVERIFY(store(r));
+    QVERIFY(store("000002", "2024-02-29 11:00:00"));
+
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::Today));
+    QCOMPARE(model.count(), 2);
+    QCOMPARE(model.receiptNOs(), QStringList({"000002", "000001"}));
+    QCOMPARE(model.receiptNO(1), QString("000001"));
+    QCOMPARE(model.receiptNO(2), QString());
+    QCOMPARE(model.receiptNO(-1), QString());
+
+    const ReceiptSummary &s = model.receipt(1);
+    QCOMPARE(s.receiptNO, r.receiptNO);
+    QCOMPARE(s.date, at("2024-02-29 10:30:00"));
+    QCOMPARE(s.totalCents, qint64(8880));
+    QCOMPARE(s.payUnit, r.payUnit);
+    QCOMPARE(s.payUnitPhone, r.payUnitPhone);
+    QCOMPARE(s.payUnitAddress, r.payUnitAddress);
+    QCOMPARE(s.payType, r.payType);
+    QCOMPARE(s.accountant, r.accountant);
+    QCOMPARE(s.payee, r.payee);
+    QCOMPARE(s.remark, r.remark);
+    QVERIFY(s.id < model.receipt(0).id);
+
+    const QStringList shown{"2", "000001", "2024-02-29 10:30:00", "88.80", "甲公司", "010-1", "北京",
+                            "现金", "会计甲", "收款甲", "备注"};
+    for (int c = 0; c < ReceiptListModel::ColumnCount; ++c)
+        QCOMPARE(cell(model, 1, c), shown.at(c));
+}
+
+void TestReceiptList::emptyTable()
+{
+    ReceiptListModel model;
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.count(), 0);
+    QVERIFY(model.receiptNOs().isEmpty());
+    QCOMPARE(resets.count(), 1);
+    QVERIFY(m_prompter->messages.isEmpty());
+
+    // Rows that were listed go away when the table is emptied.
+    QVERIFY(store("R1", "2024-02-29 10:00:00"));
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(model.rowCount(), 1);
+    QVERIFY(ExecSql("delete from tb_ReceiptMain"));
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestReceiptList::failingQueryKeepsRows()
+{
+    QVERIFY(store("R1", "2024-02-29 10:00:00", 5));
+    QVERIFY(store("R2", "2024-02-29 11:00:00", 6));
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::Today));
+    QCOMPARE(model.receiptNOs(), QStringList({"R2", "R1"}));
+
+    ExecSql("drop table tb_ReceiptMain");
+    m_prompter->clear();
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy aboutToReset(&model, &QAbstractItemModel::modelAboutToBeReset);
+    QVERIFY(!model.refresh(ReceiptListFilter::All));
+
+    QCOMPARE(m_prompter->messages.size(), 1);
+    QCOMPARE(m_prompter->messages.first().first, MessageKind::Plain);
+    QVERIFY(m_prompter->messages.first().second.startsWith(QStringLiteral("函数名：GetQuery\r")));
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(aboutToReset.count(), 0);
+    QCOMPARE(model.receiptNOs(), QStringList({"R2", "R1"}));
+    QCOMPARE(cell(model, 1, ReceiptListModel::ColTotalMoney), QString("5.00"));
+}
+
+void TestReceiptList::titles()
+{
+    ReceiptListModel model;
+    const QStringList titles{"序号", "收据单号", "收据日期", "总金额", "交款单位", "联系方式",
+                             "详细地址", "付款方式", "会计", "收款人", "收据备注"};
+    QCOMPARE(model.columnCount(), titles.size());
+    for (int c = 0; c < titles.size(); ++c)
+        QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), titles.at(c));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::headerDataChanged);
+    QVERIFY(model.setHeaderData(3, Qt::Horizontal, "Total"));
+    QVERIFY(model.setHeaderData(10, Qt::Horizontal, "Remark", Qt::DisplayRole));
+    QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QString("Total"));
+    QCOMPARE(model.headerData(3, Qt::Horizontal, Qt::EditRole).toString(), QString("Total"));
+    QCOMPARE(model.headerData(10, Qt::Horizontal).toString(), QString("Remark"));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.first().at(1).toInt(), 3);
+
+    QVERIFY(!model.setHeaderData(11, Qt::Horizontal, "x"));
+    QVERIFY(!model.setHeaderData(0, Qt::Vertical, "x"));
+    QVERIFY(!model.setHeaderData(0, Qt::Horizontal, "x", Qt::ToolTipRole));
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), titles.first());
+    QCOMPARE(changed.count(), 2);
+}
+
+void TestReceiptList::passesModelTester()
+{
+    ReceiptListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QVERIFY(store("R1", "2024-02-29 10:00:00", 1));
+    QVERIFY(store("R2", "2024-02-01 00:00:00", 2));
+    QVERIFY(store("R3", "2023-01-01 00:00:00", 3));
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QVERIFY(model.refresh(ReceiptListFilter::ThisMonth));
+    QCOMPARE(model.rowCount(), 2);
+    QVERIFY(model.setHeaderData(1, Qt::Horizontal, "No."));
+}
+
+void TestReceiptList::templateNames_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("only .fr3 in lower case")
+        << QStringList{"Receipt.fr3", "Other.FR3", "notes.txt", "fr3", "Receipt.fr3.bak"}
+        << QStringList{"Receipt"};
+    QTest::newRow("only the ending is cut") << QStringList{"a.fr3.fr3", "b.fr3x.fr3"}
+                                            << QStringList{"a.fr3", "b.fr3x"};
+    QTest::newRow("sorted by character code")
+        << QStringList{"三等分（固定行数）.fr3", "A4纸张（自适应行数）.fr3", "二等分（固定行数）.fr3",
+                       "a4.fr3", "B.fr3", "三等分无明细.fr3"}
+        << QStringList{"A4纸张（自适应行数）", "B", "a4", "三等分无明细", "三等分（固定行数）",
+                       "二等分（固定行数）"};
+    QTest::newRow("no templates") << QStringList{"readme.txt"} << QStringList{};
+    QTest::newRow("empty folder") << QStringList{} << QStringList{};
+}
+
+void TestReceiptList::templateNames()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, names);
+
+    for (const QString &file : files)
+        m_program->writeFile("Data/Template/" + file, "<TfrxReport/>");
+    // A folder is never a template, whatever its name.
+    QVERIFY(QDir().mkpath(AppPaths::templateDir() + "folder.fr3"));
+
+    QCOMPARE(::templateNames(), names);
+    for (const QString &name : names)
+        QVERIFY(QFileInfo(AppPaths::templateDir() + name + ".fr3").isFile());
+}
+
+void TestReceiptList::missingTemplateFolder()
+{
+    m_program->writeFile("Data/Template/Receipt.fr3", "x");
+    QVERIFY(QDir(AppPaths::templateDir()).removeRecursively());
+    QVERIFY(::templateNames().isEmpty());
+}
+
+void TestReceiptList::templateIndexOrFirst_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("first") << 0 << 3 << 0;
+    QTest::newRow("middle") << 1 << 3 << 1;
+    QTest::newRow("last") << 2 << 3 << 2;
+    QTest::newRow("one past the end") << 3 << 3 << 0;
+    QTest::newRow("far past the end") << 100 << 3 << 0;
+    QTest::newRow("negative") << -1 << 3 << 0;
+    QTest::newRow("single template") << 0 << 1 << 0;
+    QTest::newRow("no templates") << 0 << 0 << -1;
+    QTest::newRow("no templates, stored past the end") << 2 << 0 << -1;
+}
+
+void TestReceiptList::templateIndexOrFirst()
+{
+    QFETCH(int, stored);
+    QFETCH(int, count);
+    QFETCH(int, index);
+    QCOMPARE(::templateIndexOrFirst(stored, count), index);
+}
+
+QTEST_GUILESS_MAIN(TestReceiptList)
+#include "tst_receipt_list.moc"
