@@ -14,11 +14,11 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTimeEdit>
 #include <QtTest>
 
@@ -90,8 +90,8 @@ private slots:
         auto *payType = child<QComboBox>(window, "cbbPayType");
         QVERIFY(payType->count() >= 4);
         QCOMPARE(payType->currentIndex(), 0);
-        QCOMPARE(child<QTableWidget>(window, "sgAdd")->rowCount(), 50);
-        QCOMPARE(child<QTableWidget>(window, "sgAdd")->item(49, 0)->text(), QStringLiteral("50"));
+        QCOMPARE(child<QTableView>(window, "sgAdd")->model()->rowCount(), 50);
+        QCOMPARE(child<QTableView>(window, "sgAdd")->model()->index(49, 0).data().toString(), QStringLiteral("50"));
         QCOMPARE(child<QTableView>(window, "sgList")->model()->columnCount(), 11);
         QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("0.00"));
         QCOMPARE(child<QLineEdit>(window, "edtTotalMoneyBig")->text(), QStringLiteral("零元零角零分"));

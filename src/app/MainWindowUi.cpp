@@ -20,7 +20,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -259,14 +258,16 @@ void MainWindowUi::setupEntryPage()
     for (int column : {1, 3, 5})
         fields->setColumnStretch(column, 1);
 
-    sgAdd = named(new QTableWidget(50, 7, p), "sgAdd");
+    sgAdd = named(new QTableView(p), "sgAdd");
     sgAdd->verticalHeader()->hide();
     sgAdd->setSelectionMode(QAbstractItemView::SingleSelection);
     sgAdd->setSelectionBehavior(QAbstractItemView::SelectItems);
-    sgAdd->setContextMenuPolicy(Qt::DefaultContextMenu);
+    sgAdd->setContextMenuPolicy(Qt::CustomContextMenu);
+    sgAdd->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    sgAdd->setTabKeyNavigation(true);
     applyGridLook(sgAdd);
 
-    sgSelectProduct = named(new QTableWidget(0, 6, sgAdd), "sgSelectProduct");
+    sgSelectProduct = named(new QTableView(sgAdd), "sgSelectProduct");
     sgSelectProduct->verticalHeader()->hide();
     sgSelectProduct->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgSelectProduct->setSelectionMode(QAbstractItemView::SingleSelection);

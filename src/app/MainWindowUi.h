@@ -15,7 +15,6 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QTableView;
-class QTableWidget;
 class QTimeEdit;
 class QWidget;
 class ClickableImage;
@@ -85,8 +84,8 @@ struct MainWindowUi
     QPushButton *btnAddAndPrint = nullptr;
     QPushButton *btnClean = nullptr;
     QPushButton *btnEdit = nullptr;
-    QTableWidget *sgAdd = nullptr;
-    QTableWidget *sgSelectProduct = nullptr;
+    QTableView *sgAdd = nullptr;
+    QTableView *sgSelectProduct = nullptr;
     QMenu *pmAdd = nullptr;
     QAction *mnCleanSGInput = nullptr;
     QAction *mnCleanSGAllInput = nullptr;

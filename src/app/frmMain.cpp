@@ -9,6 +9,7 @@
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
 #include "i18n/LanguageHelper.h"
+#include "receipt/ReceiptNumbering.h"
 #include "users/Session.h"
 
 #include <QAction>
@@ -18,29 +19,21 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTimeEdit>
 #include <QTimer>
 
 namespace {
 
 const QString Main = QStringLiteral("Main");
-
-void setGridTitles(QTableWidget *grid, const QStringList &titles, const QList<int> &widths)
-{
-    grid->setColumnCount(titles.size());
-    grid->setHorizontalHeaderLabels(titles);
-    for (int column = 0; column < widths.size(); ++column)
-        grid->setColumnWidth(column, widths.at(column));
-}
 
 QString defaultBackupPath()
 {
@@ -53,6 +46,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     : QMainWindow(parent)
 {
     m_ui.setupUi(this);
+    setupEntryPage();
+    setupHistoryPage();
 
     const bool skin = IniReadBool(Main, QStringLiteral("ActiveSkin"), true);
     Skin::setActive(skin);
@@ -66,7 +61,7 @@ TfrmMain::TfrmMain(QWidget *parent)
 
     // Windows that later parts of the program bring stay unavailable until then.
     for (QAction *item : {m_ui.mniUser, m_ui.mniBackup, m_ui.mniRestore, m_ui.mniTranslate,
-                          m_ui.mniReceiptNO, m_ui.mniProduct, m_ui.mniProductUnit, m_ui.mniPayUnit,
+                          m_ui.mniProduct, m_ui.mniProductUnit, m_ui.mniPayUnit,
                           m_ui.mniPayType, m_ui.mniAccountant, m_ui.mniPayee, m_ui.mniRemark,
                           m_ui.mniPrintSetting, m_ui.mniTemplate, m_ui.mniStatReceipt, m_ui.mniStatSale,
                           m_ui.mniHelp})
@@ -84,7 +79,6 @@ TfrmMain::TfrmMain(QWidget *parent)
         panel->installEventFilter(this);
 
     const QList<QPair<ClickableImage *, QPair<QString, QComboBox *>>> refreshers = {
-        {m_ui.imgRefreshPayUnit, {QStringLiteral("tb_PayUnit"), m_ui.cbbPayUnit}},
         {m_ui.imgRefreshRemarkMain, {QStringLiteral("tb_Remark"), m_ui.cbbRemarkMain}},
         {m_ui.imgRefreshPayType, {QStringLiteral("tb_PayType"), m_ui.cbbPayType}},
         {m_ui.imgRefreshAccountant, {QStringLiteral("tb_Accountant"), m_ui.cbbAccountant}},
@@ -108,34 +102,13 @@ TfrmMain::TfrmMain(QWidget *parent)
 
 void TfrmMain::InitGrids()
 {
-    setGridTitles(m_ui.sgAdd,
-                  {QStringLiteral("序号"), QStringLiteral("名称及规格"), QStringLiteral("单位"),
-                   QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额"),
-                   QStringLiteral("明细备注")},
-                  {50, 300, 100, 100, 100, 100, 200});
-    for (int line = 1; line <= m_ui.sgAdd->rowCount(); ++line) {
-        auto *number = new QTableWidgetItem(QString::number(line));
-        number->setFlags(Qt::ItemIsEnabled);
-        number->setTextAlignment(Qt::AlignCenter);
-        m_ui.sgAdd->setItem(line - 1, 0, number);
-    }
-
-    setGridTitles(m_ui.sgSelectProduct,
-                  {QStringLiteral("序号"), QStringLiteral("助记码"), QStringLiteral("名称及规格"),
-                   QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("明细备注")},
-                  {50, 100, 300, 70, 100, 100});
-
-    const QStringList listTitles = {
-        QStringLiteral("序号"), QStringLiteral("收据单号"), QStringLiteral("收据日期"),
-        QStringLiteral("总金额"), QStringLiteral("交款单位"), QStringLiteral("联系方式"),
-        QStringLiteral("详细地址"), QStringLiteral("付款方式"), QStringLiteral("会计"),
-        QStringLiteral("收款人"), QStringLiteral("收据备注")};
-    const QList<int> listWidths = {50, 130, 130, 130, 200, 200, 200, 90, 85, 85, 200};
-    auto *listModel = new QStandardItemModel(0, listTitles.size(), this);
-    listModel->setHorizontalHeaderLabels(listTitles);
-    m_ui.sgList->setModel(listModel);
-    for (int column = 0; column < listWidths.size(); ++column)
-        m_ui.sgList->setColumnWidth(column, listWidths.at(column));
+    const auto setWidths = [](QTableView *grid, const QList<int> &widths) {
+        for (int column = 0; column < widths.size(); ++column)
+            grid->setColumnWidth(column, widths.at(column));
+    };
+    setWidths(m_ui.sgAdd, {50, 300, 100, 100, 100, 100, 200});
+    setWidths(m_ui.sgSelectProduct, {50, 100, 300, 70, 100, 100});
+    setWidths(m_ui.sgList, {50, 130, 130, 130, 200, 200, 200, 90, 85, 85, 200});
 }
 
 void TfrmMain::BuildLanguageMenu()
@@ -180,7 +153,12 @@ void TfrmMain::FormShow()
     m_ui.stmpckrReceiptTime->setTime(now.time());
     m_ui.chkUpdateCurTime->setChecked(IniReadBool(Main, QStringLiteral("UpdateCurTime"), true));
 
+    m_ui.edtReceiptNO->setText(ReceiptNumbering::GetNewReceiptNO());
+
     bindNameCombos();
+    BindTemplateComboBox();
+    selectStoredTemplateAndFilter();
+    RefreshReceiptList();
 
     Session::CurrentBackupPath = IniReadString(Main, QStringLiteral("DatabaseBackupPath"), defaultBackupPath());
 }
@@ -234,6 +212,23 @@ void TfrmMain::storeWindowState()
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_ui.edtReceiptNO) {
+        if (event->type() == QEvent::MouseButtonPress)
+            edtReceiptNOClick();
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            edtReceiptNODblClick();
+    } else if (watched == m_ui.sgAdd->viewport() && event->type() == QEvent::MouseMove) {
+        FMouseY = static_cast<QMouseEvent *>(event)->position().toPoint().y() + 20;
+    } else if (watched == m_ui.sgAdd && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Up
+            || key == Qt::Key_Down) {
+            bool handled = false;
+            onLookupKey(key, &handled);
+            if (handled)
+                return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick
         && (watched == m_ui.stat1 || watched == m_ui.statUser || watched == m_ui.statProgramDir)) {
         Desktop::openFolder(AppPaths::programDir());

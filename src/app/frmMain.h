@@ -4,10 +4,19 @@
 
 #include <QMainWindow>
 
+class QSortFilterProxyModel;
 class QTimer;
+class ProductLookupModel;
+class ReceiptLineDelegate;
+class ReceiptLinesModel;
+class ReceiptListModel;
+class TfrmReceiptNO;
+struct StoredReceipt;
 
 // The main window: the receipt entry page, the receipt history page, the
 // menus that open every other window, the status bar and the clock.
+// Behaviour is split by page: frmMain.cpp (shell), frmMainEntry.cpp (entry
+// page), frmMainHistory.cpp (history page).
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -15,9 +24,30 @@ public:
     explicit TfrmMain(QWidget *parent = nullptr);
 
     const MainWindowUi &ui() const { return m_ui; }
+    ReceiptLinesModel *lines() const { return m_lines; }
+    ReceiptListModel *receiptList() const { return m_list; }
 
     // One tick of the clock that keeps the receipt date and time current.
     void tmrUpdateCurTimeTimer();
+
+    // Entry page actions; the add and change actions return whether the
+    // receipt was stored.
+    bool btnOnlyAddClick();
+    void btnAddAndPrintClick();
+    void btnCleanClick();
+    bool btnEditClick();
+    void edtReceiptNOClick();
+    void edtReceiptNODblClick();
+
+    // History page actions, on the row selected in the list.
+    void RefreshReceiptList();
+    void sgListDblClick();
+    void mnDeleteReceiptClick();
+    void mnDeleteAllReceiptClick();
+    void btnPreviewReceiptClick();
+    void btnPrintReceiptClick();
+    // Selects row (0-based, in the order shown) of the receipt list.
+    void selectListRow(int row);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -26,6 +56,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Shell
     void FormShow();
     void InitGrids();
     void BuildLanguageMenu();
@@ -37,7 +68,37 @@ private:
     void startCalculator();
     void bindNameCombos();
 
+    // Entry page
+    void setupEntryPage();
+    void ClearReceiptForm();
+    bool CollectReceiptValues(StoredReceipt *receipt);
+    void cbbPayUnitChange();
+    void edtTotalMoneyChange();
+    void showProductLookup(const QString &text);
+    void sgSelectProductClick();
+    void onLookupKey(int key, bool *handled);
+    void commitOpenEditor();
+    void sgAddClickCell(const QModelIndex &index);
+    void checkEditedNumber(QWidget *editor);
+    void showReceiptNODialog();
+
+    // History page
+    void setupHistoryPage();
+    void BindTemplateComboBox();
+    void selectStoredTemplateAndFilter();
+    int selectedListRow() const;
+    bool printPreconditions();
+
     MainWindowUi m_ui;
     QTimer *tmrUpdateCurTime = nullptr;
     bool m_shown = false;
+
+    ReceiptLinesModel *m_lines = nullptr;
+    ReceiptLineDelegate *m_lineDelegate = nullptr;
+    ProductLookupModel *m_products = nullptr;
+    int FMouseY = 0;
+    TfrmReceiptNO *m_receiptNODialog = nullptr;
+
+    ReceiptListModel *m_list = nullptr;
+    QSortFilterProxyModel *m_listSort = nullptr;
 };

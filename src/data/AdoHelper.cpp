@@ -18,8 +18,14 @@ QSqlQuery run(const QString &function, const QString &sql, const QVariantList &p
     query.setForwardOnly(true);
     bool ok = query.prepare(sql);
     if (ok) {
-        for (const QVariant &param : params)
-            query.addBindValue(param);
+        for (const QVariant &param : params) {
+            // A null QString (an empty drop-down's text) is an empty text to
+            // the program, never SQL NULL.
+            if (param.typeId() == QMetaType::QString && param.toString().isNull())
+                query.addBindValue(QString(QLatin1String("")));
+            else
+                query.addBindValue(param);
+        }
         ok = query.exec();
     }
     if (!ok) {

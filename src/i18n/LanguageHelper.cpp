@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <functional>
+
 namespace {
 
 const QString LanguageSuffix = QStringLiteral(".ini");
@@ -33,11 +35,13 @@ bool wantsTranslation(const QObject *object)
     return !flag.isValid() || flag.toBool();
 }
 
+using TextLookup = std::function<QString(const QString &)>;
+
 template<typename Get, typename Set>
-void translateText(const Translator &translator, Get get, Set set)
+void translateText(const TextLookup &translator, Get get, Set set)
 {
     const QString text = get();
-    const QString translated = translator.translate(text);
+    const QString translated = translator(text);
     if (translated != text)
         set(translated);
 }
@@ -45,7 +49,7 @@ void translateText(const Translator &translator, Get get, Set set)
 class FormTranslator
 {
 public:
-    explicit FormTranslator(const Translator &translator) : m_translator(translator) {}
+    explicit FormTranslator(TextLookup translator) : m_translator(std::move(translator)) {}
 
     void translateWidget(QWidget *widget)
     {
@@ -124,7 +128,7 @@ private:
                 [=](const QString &t) { model->setHeaderData(column, Qt::Horizontal, t, Qt::DisplayRole); });
     }
 
-    const Translator &m_translator;
+    TextLookup m_translator;
     QSet<QAction *> m_actions;
     QSet<QAbstractItemModel *> m_models;
 };
@@ -146,15 +150,34 @@ QString languageFilePath(const QString &language)
     return AppPaths::languageDir() + language + LanguageSuffix;
 }
 
+namespace {
+void translateWindow(QWidget *window, const TextLookup &translator)
+{
+    if (wantsTranslation(window))
+        translateText(translator, [=] { return window->windowTitle(); },
+                      [=](const QString &t) { window->setWindowTitle(t); });
+    FormTranslator form(translator);
+    form.translateChildren(window);
+}
+} // namespace
+
 void TranslateForm(QWidget *window)
 {
     if (!window)
         return;
     const Translator translator(languageFilePath(Session::CurrentLanguage));
-    if (wantsTranslation(window))
-        translateText(translator, [=] { return window->windowTitle(); },
-                      [=](const QString &t) { window->setWindowTitle(t); });
+    translateWindow(window, [&translator](const QString &text) { return translator.translate(text); });
+}
 
-    FormTranslator form(translator);
-    form.translateChildren(window);
+QStringList translatableTexts(QWidget *window)
+{
+    QStringList texts;
+    if (!window)
+        return texts;
+    translateWindow(window, [&texts](const QString &text) {
+        if (!text.trimmed().isEmpty())
+            texts << text;
+        return text;
+    });
+    return texts;
 }

@@ -17,5 +17,10 @@ QString languageFilePath(const QString &language);
 // buttons with their hints, check boxes, radio buttons, grid titles, tab
 // captions, group boxes) by its custom text in the file of
 // Session::CurrentLanguage. A text without a custom text is trimmed.
-// Widgets with the property "translate" set to false are left alone.
+// Widgets with the property "translate" set to false are left alone, and
+// so are other windows parented to this one (they translate themselves).
 void TranslateForm(QWidget *window);
+
+// The texts TranslateForm would look up in window (blank ones left out),
+// in the order it visits them; the language files are checked against it.
+QStringList translatableTexts(QWidget *window);

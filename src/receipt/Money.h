@@ -37,9 +37,11 @@ public:
     // Two decimals, a point, no thousands separator: "12.50", "-3.00".
     QString toMoneyText() const;
 
-    Decimal operator+(Decimal other) const { return fromUnits(m_units + other.m_units); }
-    Decimal operator-(Decimal other) const { return fromUnits(m_units - other.m_units); }
-    Decimal &operator+=(Decimal other) { m_units += other.m_units; return *this; }
+    // Sums saturate far outside the money range instead of overflowing, so
+    // adding up many huge amounts still fails isWithinMoneyRange().
+    Decimal operator+(Decimal other) const { return fromUnits(saturatedSum(m_units, other.m_units)); }
+    Decimal operator-(Decimal other) const { return fromUnits(saturatedSum(m_units, -other.m_units)); }
+    Decimal &operator+=(Decimal other) { m_units = saturatedSum(m_units, other.m_units); return *this; }
     // Exact product, rounded to Scale decimals (halves away from zero).
     Decimal operator*(Decimal other) const;
     bool operator==(Decimal other) const { return m_units == other.m_units; }
@@ -51,6 +53,13 @@ public:
     bool isWithinMoneyRange() const;
 
 private:
+    static qint64 saturatedSum(qint64 a, qint64 b)
+    {
+        constexpr qint64 Limit = Q_INT64_C(4000000000000000000);
+        const qint64 sum = qBound(-Limit, a, Limit) + qBound(-Limit, b, Limit);
+        return qBound(-Limit, sum, Limit);
+    }
+
     qint64 m_units = 0;
 };
 

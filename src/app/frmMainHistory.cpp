@@ -1,0 +1,213 @@
+// The receipt history page of the main window: the list with its filter,
+// the template choice, opening and deleting receipts.
+#include "app/ClickableImage.h"
+#include "app/frmMain.h"
+#include "data/ComboHelper.h"
+#include "data/IniHelper.h"
+#include "data/MessageBoxes.h"
+#include "print/TemplateList.h"
+#include "receipt/ReceiptLinesModel.h"
+#include "receipt/ReceiptListModel.h"
+#include "receipt/ReceiptStore.h"
+#include "users/Session.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimeEdit>
+
+namespace {
+const QString Main = QStringLiteral("Main");
+const QString AdminOnly = QStringLiteral("只有管理员才能删除收据！");
+const QString PrintingNotReady = QStringLiteral("打印功能尚未提供，暂时不能预览或打印收据。");
+// Shows a stored receipt's value in its drop-down even when the base data no
+// longer lists it, so saving the opened receipt again keeps the value.
+void showStoredValue(QComboBox *combo, const QString &text)
+{
+    SetComboBoxItemIndex(combo, text);
+    if (combo->currentText() == text)
+        return;
+    const QSignalBlocker quiet(combo);
+    if (combo->isEditable()) {
+        combo->setEditText(text);
+    } else {
+        combo->addItem(text);
+        combo->setCurrentIndex(combo->count() - 1);
+    }
+}
+
+} // namespace
+
+void TfrmMain::setupHistoryPage()
+{
+    m_list = new ReceiptListModel(this);
+    m_listSort = new QSortFilterProxyModel(this);
+    m_listSort->setSourceModel(m_list);
+    m_listSort->setSortRole(ReceiptListModel::SortRole);
+    m_ui.sgList->setModel(m_listSort);
+    m_ui.sgList->horizontalHeader()->setSortIndicatorShown(true);
+    m_ui.sgList->sortByColumn(-1, Qt::AscendingOrder);
+
+    connect(m_ui.sgList, &QTableView::doubleClicked, this, &TfrmMain::sgListDblClick);
+    connect(m_ui.sgList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_ui.pmList->popup(m_ui.sgList->viewport()->mapToGlobal(at)); });
+    connect(m_ui.mnNDeleteReceipt, &QAction::triggered, this, &TfrmMain::mnDeleteReceiptClick);
+    connect(m_ui.mnDeleteAllReceipt, &QAction::triggered, this, &TfrmMain::mnDeleteAllReceiptClick);
+    connect(m_ui.mnPreviewReceipt, &QAction::triggered, this, &TfrmMain::btnPreviewReceiptClick);
+    connect(m_ui.mnPrintReceipt, &QAction::triggered, this, &TfrmMain::btnPrintReceiptClick);
+    connect(m_ui.btnPreviewReceipt, &QPushButton::clicked, this, &TfrmMain::btnPreviewReceiptClick);
+    connect(m_ui.btnPrintReceipt, &QPushButton::clicked, this, &TfrmMain::btnPrintReceiptClick);
+
+    connect(m_ui.cbbListFilter, &QComboBox::currentIndexChanged, this, [this](int index) {
+        RefreshReceiptList();
+        IniWriteInteger(Main, QStringLiteral("ReceiptListFilter"), index);
+    });
+    connect(m_ui.cbbTemplate, &QComboBox::currentIndexChanged, this, [](int index) {
+        IniWriteInteger(Main, QStringLiteral("ReceiptTemplateIndex"), index);
+    });
+    connect(m_ui.imgRefreshTemplate, &ClickableImage::clicked, this, &TfrmMain::BindTemplateComboBox);
+}
+
+// Fills the template choice from the template folder, the first selected;
+// filling does not count as the user's choice.
+void TfrmMain::BindTemplateComboBox()
+{
+    const QSignalBlocker quiet(m_ui.cbbTemplate);
+    m_ui.cbbTemplate->clear();
+    m_ui.cbbTemplate->addItems(templateNames());
+    m_ui.cbbTemplate->setCurrentIndex(m_ui.cbbTemplate->count() > 0 ? 0 : -1);
+}
+
+void TfrmMain::selectStoredTemplateAndFilter()
+{
+    {
+        const QSignalBlocker quiet(m_ui.cbbTemplate);
+        m_ui.cbbTemplate->setCurrentIndex(templateIndexOrFirst(
+            IniReadInteger(Main, QStringLiteral("ReceiptTemplateIndex"), 0), m_ui.cbbTemplate->count()));
+    }
+    const QSignalBlocker quiet(m_ui.cbbListFilter);
+    m_ui.cbbListFilter->setCurrentIndex(
+        int(filterFromIndex(IniReadInteger(Main, QStringLiteral("ReceiptListFilter"), 0))));
+}
+
+void TfrmMain::RefreshReceiptList()
+{
+    if (!m_list->refresh(filterFromText(m_ui.cbbListFilter->currentText())))
+        return;
+    // A refresh shows the rows in the list's own order again.
+    m_ui.sgList->sortByColumn(-1, Qt::AscendingOrder);
+    m_listSort->sort(-1);
+    m_ui.pgc1->setTabText(m_ui.pgc1->indexOf(m_ui.tsHistory),
+                          QStringLiteral("【收据记录：%1】").arg(m_list->count()));
+}
+
+int TfrmMain::selectedListRow() const
+{
+    const QModelIndex current = m_ui.sgList->currentIndex();
+    if (!current.isValid() || !m_ui.sgList->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        return -1;
+    return m_listSort->mapToSource(current).row();
+}
+
+void TfrmMain::selectListRow(int row)
+{
+    if (row < 0 || row >= m_listSort->rowCount())
+        return;
+    m_ui.sgList->setCurrentIndex(m_listSort->index(row, ReceiptListModel::ColReceiptNO));
+    m_ui.sgList->selectRow(row);
+}
+
+void TfrmMain::sgListDblClick()
+{
+    if (!Session::isAdmin()) {
+        ShowTip(AdminOnly);
+        return;
+    }
+    const int row = selectedListRow();
+    if (row < 0 || m_list->receiptNO(row).isEmpty())
+        return;
+    const ReceiptSummary receipt = m_list->receipt(row);
+    const auto lines = ReceiptStore::loadLines(receipt.receiptNO);
+    if (!lines)
+        return;
+
+    m_ui.btnEdit->setEnabled(true);
+    ClearReceiptForm();
+    m_ui.edtReceiptNO->setText(receipt.receiptNO);
+    m_ui.lblReceiptNO->setText(receipt.receiptNO);
+    if (receipt.date.isValid()) {
+        m_ui.edtReceiptDate->setDate(receipt.date.date());
+        m_ui.stmpckrReceiptTime->setTime(receipt.date.time());
+    }
+    m_ui.edtPayUnitPhone->setText(receipt.payUnitPhone);
+    m_ui.edtPayUnitAddress->setText(receipt.payUnitAddress);
+    showStoredValue(m_ui.cbbPayUnit, receipt.payUnit);
+    showStoredValue(m_ui.cbbPayType, receipt.payType);
+    showStoredValue(m_ui.cbbAccountant, receipt.accountant);
+    showStoredValue(m_ui.cbbPayee, receipt.payee);
+    showStoredValue(m_ui.cbbRemarkMain, receipt.remark);
+
+    int row50 = 0;
+    for (const StoredReceiptLine &line : *lines) {
+        if (row50 >= ReceiptLinesModel::LineCount)
+            break;
+        m_lines->setLine(row50++, {line.product, line.unit, plainNumberText(line.num), line.price.toMoneyText(),
+                                   line.subTotal.toMoneyText(), line.remark});
+    }
+    m_ui.edtTotalMoney->setText(formatMoney(Decimal::fromCents(receipt.totalCents)));
+    m_ui.pgc1->setCurrentWidget(m_ui.tsEdit);
+}
+
+void TfrmMain::mnDeleteReceiptClick()
+{
+    if (!Session::isAdmin()) {
+        ShowTip(AdminOnly);
+        return;
+    }
+    const int row = selectedListRow();
+    if (row < 0)
+        return;
+    ReceiptStore::deleteReceipts({m_list->receiptNO(row)});
+    RefreshReceiptList();
+}
+
+void TfrmMain::mnDeleteAllReceiptClick()
+{
+    if (!Session::isAdmin()) {
+        ShowTip(AdminOnly);
+        return;
+    }
+    if (!ShowConfirm(QStringLiteral("将删除全部收据，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作")))
+        return;
+    ReceiptStore::deleteReceipts(m_list->receiptNOs());
+    RefreshReceiptList();
+}
+
+bool TfrmMain::printPreconditions()
+{
+    const int row = selectedListRow();
+    if (row < 0 || m_list->receiptNO(row).trimmed().isEmpty()) {
+        ShowTip(QStringLiteral("请先选择要打印的收据！"));
+        return false;
+    }
+    return true;
+}
+
+void TfrmMain::btnPreviewReceiptClick()
+{
+    if (printPreconditions())
+        ShowTip(PrintingNotReady);
+}
+
+void TfrmMain::btnPrintReceiptClick()
+{
+    if (printPreconditions())
+        ShowTip(PrintingNotReady);
+}

@@ -1,0 +1,81 @@
+#include "receipt/ReceiptLineDelegate.h"
+
+#include "receipt/ReceiptLinesModel.h"
+#include "receipt/ReceiptStore.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+QWidget *ReceiptLineDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                           const QModelIndex &index) const
+{
+    switch (index.column()) {
+    case ReceiptLinesModel::ColUnit:
+    case ReceiptLinesModel::ColRemark: {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        const auto names = index.column() == ReceiptLinesModel::ColUnit ? GetProductUnitNames() : GetRemarkNames();
+        if (names)
+            combo->addItems(*names);
+        return combo;
+    }
+    case ReceiptLinesModel::ColNum:
+    case ReceiptLinesModel::ColPrice: {
+        auto *edit = new QLineEdit(parent);
+        edit->setAlignment(index.column() == ReceiptLinesModel::ColPrice ? Qt::AlignRight : Qt::AlignCenter);
+        // A minus only first, one point, digits.
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), edit));
+        auto *self = const_cast<ReceiptLineDelegate *>(this);
+        connect(edit, &QLineEdit::textEdited, self, [self, edit] { emit self->commitData(edit); });
+        return edit;
+    }
+    default: {
+        auto *edit = new QLineEdit(parent);
+        if (index.column() == ReceiptLinesModel::ColProduct) {
+            connect(edit, &QLineEdit::textEdited, this, &ReceiptLineDelegate::productTextEdited);
+            edit->installEventFilter(const_cast<ReceiptLineDelegate *>(this));
+        }
+        return edit;
+    }
+    }
+}
+
+void ReceiptLineDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        combo->setCurrentIndex(combo->findText(text));
+        combo->setEditText(text);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        // Live commits must not move the cursor while typing.
+        if (edit->text() != text)
+            edit->setText(text);
+    }
+}
+
+void ReceiptLineDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        model->setData(index, combo->currentText());
+    else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        model->setData(index, edit->text());
+}
+
+bool ReceiptLineDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter
+            || key == Qt::Key_Escape) {
+            bool handled = false;
+            emit lookupKeyPressed(key, &handled);
+            if (handled)
+                return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}

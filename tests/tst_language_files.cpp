@@ -1,0 +1,114 @@
+// The delivered language files cover every translatable text of the
+// windows, and English really replaces them.
+#include "app/frmLogin.h"
+#include "app/frmMain.h"
+#include "data/IniFile.h"
+#include "i18n/LanguageHelper.h"
+#include "receipt/frmReceiptNO.h"
+#include "support/TestSupport.h"
+#include "users/Session.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray deliveredFile(const QString &name)
+{
+    QFile file(QStringLiteral(QUILLORA_SOURCE_DIR "/Data/Language/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every window the program has so far, built the way the program builds it.
+std::vector<std::unique_ptr<QWidget>> allWindows()
+{
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.push_back(std::make_unique<TfrmLogin>());
+    auto main = std::make_unique<TfrmMain>();
+    windows.push_back(std::make_unique<TfrmReceiptNO>(main.get()));
+    windows.push_back(std::move(main));
+    return windows;
+}
+
+bool hasChinese(const QString &text)
+{
+    static const QRegularExpression han(QStringLiteral("[\\x{3400}-\\x{9FFF}]"));
+    return text.contains(han);
+}
+
+} // namespace
+
+class TestLanguageFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyTextHasAnEntry_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Chinese") << QStringLiteral("简体中文");
+        QTest::newRow("English") << QStringLiteral("English");
+    }
+
+    void everyTextHasAnEntry()
+    {
+        QFETCH(QString, language);
+        TempProgram program;
+        const QString file = QStringLiteral("Data/Language/") + language + QStringLiteral(".ini");
+        program.writeFile(file, deliveredFile(language + QStringLiteral(".ini")));
+        program.writeFile(QStringLiteral("Data/Language/简体中文.ini"), deliveredFile(QStringLiteral("简体中文.ini")));
+        const auto ini = IniFile::load(program.path(file));
+        QVERIFY(ini);
+        QSet<QString> keys;
+        for (const auto &entry : ini->entries(QStringLiteral("Translations")))
+            keys.insert(entry.first.trimmed().toCaseFolded());
+
+        // The language menu lists the language names themselves; they must
+        // have no entry, or clicking one would store the translated name.
+        const QStringList languageNames = GetLanguageList();
+        for (const QString &name : languageNames)
+            QVERIFY2(!keys.contains(name.toCaseFolded()), qPrintable(name));
+
+        Session::CurrentLanguage = QStringLiteral("none");
+        program.writeFile(QStringLiteral("Data/Config.ini"), "[Main]\nCurrentLanguage=none\n");
+        for (const auto &window : allWindows()) {
+            for (const QString &text : translatableTexts(window.get())) {
+                if (!hasChinese(text) || languageNames.contains(text))
+                    continue;
+                QVERIFY2(keys.contains(text.trimmed().toCaseFolded()),
+                         qPrintable(window->objectName() + QStringLiteral(": ") + text));
+            }
+        }
+    }
+
+    void englishLeavesNoChineseText()
+    {
+        TempProgram program;
+        program.writeFile(QStringLiteral("Data/Language/English.ini"), deliveredFile(QStringLiteral("English.ini")));
+        program.writeFile(QStringLiteral("Data/Config.ini"), "[Main]\nCurrentLanguage=English\n");
+        Session::CurrentLanguage = QStringLiteral("English");
+        for (const auto &window : allWindows()) {
+            for (const QString &text : translatableTexts(window.get()))
+                if (text != QStringLiteral("English"))
+                    QVERIFY2(!hasChinese(text), qPrintable(window->objectName() + QStringLiteral(": ") + text));
+        }
+    }
+
+    void chineseFileMapsEveryTextToItself()
+    {
+        TempProgram program;
+        program.writeFile(QStringLiteral("Data/Language/x.ini"), deliveredFile(QStringLiteral("简体中文.ini")));
+        const auto ini = IniFile::load(program.path(QStringLiteral("Data/Language/x.ini")));
+        QVERIFY(ini);
+        const auto entries = ini->entries(QStringLiteral("Translations"));
+        QVERIFY(!entries.empty());
+        for (const auto &entry : entries)
+            QCOMPARE(entry.second.trimmed(), entry.first.trimmed());
+    }
+};
+
+QTEST_MAIN(TestLanguageFiles)
+#include "tst_language_files.moc"

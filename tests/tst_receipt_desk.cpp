@@ -1,0 +1,406 @@
+// The receipt desk driven through the main window: storing, numbering,
+// opening, changing and deleting receipts, as a clerk would.
+#include "app/frmMain.h"
+#include "data/AdoHelper.h"
+#include "data/Clock.h"
+#include "data/IniHelper.h"
+#include "receipt/ReceiptLinesModel.h"
+#include "receipt/ReceiptListModel.h"
+#include "support/TestSupport.h"
+#include "users/Session.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+template <typename T>
+T *child(QWidget &window, const char *name)
+{
+    T *found = window.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no widget %s", name);
+    return found;
+}
+
+void logIn(const QString &power)
+{
+    Session::CurrentUserName = QStringLiteral("someone");
+    Session::CurrentRealName = QStringLiteral("某人");
+    Session::CurrentUserPower = power;
+}
+
+void setLine(TfrmMain &window, int line, const QString &product, const QString &num, const QString &price)
+{
+    QAbstractItemModel *model = child<QTableView>(window, "sgAdd")->model();
+    model->setData(model->index(line - 1, ReceiptLinesModel::ColProduct), product);
+    model->setData(model->index(line - 1, ReceiptLinesModel::ColNum), num);
+    model->setData(model->index(line - 1, ReceiptLinesModel::ColPrice), price);
+}
+
+QString sequence()
+{
+    return IniReadString(QStringLiteral("Main"), QStringLiteral("ReceiptNOBeginNum"), QStringLiteral("<absent>"));
+}
+
+int count(const QString &sql, const QVariantList &params = {})
+{
+    QSqlQuery query = GetQuery(sql, params);
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+QStringList listedNumbers(TfrmMain &window)
+{
+    QStringList numbers;
+    const QAbstractItemModel *model = child<QTableView>(window, "sgList")->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        numbers << model->index(row, ReceiptListModel::ColReceiptNO).data().toString();
+    return numbers;
+}
+
+void selectRowOf(TfrmMain &window, const QString &number)
+{
+    window.selectListRow(int(listedNumbers(window).indexOf(number)));
+}
+
+} // namespace
+
+class TestReceiptDesk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        logIn(Session::PowerAdmin);
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 30, 0)));
+    }
+    void cleanup() { Clock::setFixed(QDateTime()); }
+
+    void storesUsedLinesNumberedWithoutGaps()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmMain window;
+        window.show();
+        QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("0000001"));
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("3"), QStringLiteral("0.1"));
+        setLine(window, 2, QStringLiteral("笔"), QStringLiteral("2"), QStringLiteral("1234.5"));
+        setLine(window, 4, QStringLiteral("没有金额"), QString(), QString());
+        setLine(window, 5, QStringLiteral("退款"), QStringLiteral("1"), QStringLiteral("-0.05"));
+        QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("2469.25"));
+        QCOMPARE(child<QLineEdit>(window, "edtTotalMoneyBig")->text(), QStringLiteral("贰仟肆佰陆拾玖元贰角伍分"));
+
+        QVERIFY2(window.btnOnlyAddClick(), qPrintable(prompts.texts().join('|')));
+        QVERIFY(prompts.messages.isEmpty());
+
+        QSqlQuery lines = GetQuery(QStringLiteral(
+            "select [index], Product, Num, Price, SubTotal, Money9 || Money8 || Money7 || Money6 || Money5"
+            " || Money4 || Money3 || Money2 || Money1 from tb_ReceiptDetail where ReceiptNO = ? order by [index]"),
+            {QStringLiteral("0000001")});
+        QList<QStringList> stored;
+        while (lines.next())
+            stored << QStringList{lines.value(0).toString(), lines.value(1).toString(),
+                                  QString::number(lines.value(2).toDouble()), QString::number(lines.value(3).toDouble()),
+                                  QString::number(lines.value(4).toDouble()), lines.value(5).toString()};
+        QCOMPARE(stored, (QList<QStringList>{{"1", "纸", "3", "0.1", "0.3", "￥030"},
+                                             {"2", "笔", "2", "1234.5", "2469", "￥246900"},
+                                             {"3", "退款", "1", "-0.05", "-0.05", "￥-005"}}));
+        QSqlQuery header = GetQuery(QStringLiteral("select ReceiptDate, TotalMoney, TotalMoneyBig from tb_ReceiptMain"));
+        QVERIFY(header.next());
+        QCOMPARE(header.value(0).toString(), QStringLiteral("2024-03-05 10:30:00"));
+        QCOMPARE(header.value(1).toDouble(), 2469.25);
+        QCOMPARE(header.value(2).toString(), QStringLiteral("贰仟肆佰陆拾玖元贰角伍分"));
+
+        // The page is cleared for the next receipt, which gets the next number.
+        QCOMPARE(sequence(), QStringLiteral("0000002"));
+        QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("0000002"));
+        QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("0.00"));
+        QCOMPARE(child<QTableView>(window, "sgAdd")->model()->index(0, 1).data().toString(), QString());
+        QCOMPARE(listedNumbers(window), QStringList(QStringLiteral("0000001")));
+        QCOMPARE(child<QTabWidget>(window, "pgc1")->tabText(1), QStringLiteral("【收据记录：1】"));
+    }
+
+    void payingPartyTypedByHandIsAddedOnce()
+    {
+        TempProgram program;
+        TfrmMain window;
+        window.show();
+        auto *payUnit = child<QComboBox>(window, "cbbPayUnit");
+        payUnit->setEditText(QStringLiteral("O'Brien & \"Sons\"; drop table tb_User;--"));
+        child<QLineEdit>(window, "edtPayUnitPhone")->setText(QStringLiteral("010-'1'"));
+        QVERIFY(window.btnOnlyAddClick());
+        payUnit->setEditText(QStringLiteral("o'brien & \"SONS\"; DROP TABLE tb_User;--"));
+        QVERIFY(window.btnOnlyAddClick());
+
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_PayUnit")), 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_PayUnit where Name = ? and Phone = ?"),
+                       {QStringLiteral("O'Brien & \"Sons\"; drop table tb_User;--"), QStringLiteral("010-'1'")}),
+                 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_User")), 1);
+
+        // Choosing it again fills in its phone.
+        child<QLineEdit>(window, "edtPayUnitPhone")->clear();
+        payUnit->setEditText(QStringLiteral("O'Brien & \"Sons\"; drop table tb_User;--"));
+        QCOMPARE(child<QLineEdit>(window, "edtPayUnitPhone")->text(), QStringLiteral("010-'1'"));
+    }
+
+    void quotesAndSqlInEveryFieldRoundTrip()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        const QString nasty = QStringLiteral("a'b\"c;--%_\\ [index] 表'");
+        QVERIFY(ExecSql(QStringLiteral("insert into tb_Remark (Name) values (?)"), {nasty}));
+        TfrmMain window;
+        window.show();
+        child<QComboBox>(window, "cbbPayUnit")->setEditText(nasty);
+        child<QLineEdit>(window, "edtPayUnitPhone")->setText(nasty);
+        child<QLineEdit>(window, "edtPayUnitAddress")->setText(nasty);
+        child<QComboBox>(window, "cbbRemarkMain")->setEditText(nasty);
+        QAbstractItemModel *lines = child<QTableView>(window, "sgAdd")->model();
+        setLine(window, 1, nasty, QStringLiteral("1"), QStringLiteral("2"));
+        lines->setData(lines->index(0, ReceiptLinesModel::ColUnit), nasty);
+        lines->setData(lines->index(0, ReceiptLinesModel::ColRemark), nasty);
+        QVERIFY(window.btnOnlyAddClick());
+
+        QSqlQuery header = GetQuery(QStringLiteral("select PayUnit, PayUnitPhone, PayUnitAddress, Remark from tb_ReceiptMain"));
+        QVERIFY(header.next());
+        for (int column = 0; column < 4; ++column)
+            QCOMPARE(header.value(column).toString(), nasty);
+
+        selectRowOf(window, QStringLiteral("0000001"));
+        window.sgListDblClick();
+        QCOMPARE(child<QComboBox>(window, "cbbPayUnit")->currentText(), nasty);
+        QCOMPARE(child<QLineEdit>(window, "edtPayUnitAddress")->text(), nasty);
+        QCOMPARE(child<QComboBox>(window, "cbbRemarkMain")->currentText(), nasty);
+        for (int column : {int(ReceiptLinesModel::ColProduct), int(ReceiptLinesModel::ColUnit),
+                           int(ReceiptLinesModel::ColRemark)})
+            QCOMPARE(lines->index(0, column).data().toString(), nasty);
+        QCOMPARE(child<QTableView>(window, "sgList")->model()->index(0, ReceiptListModel::ColPayUnit).data().toString(),
+                 nasty);
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void changeKeepsNumberMovesToTopAndDoesNotAdvance()
+    {
+        TempProgram program;
+        TfrmMain window;
+        window.show();
+        setLine(window, 1, QStringLiteral("一"), QStringLiteral("1"), QStringLiteral("10"));
+        QVERIFY(window.btnOnlyAddClick());
+        setLine(window, 1, QStringLiteral("二"), QStringLiteral("1"), QStringLiteral("20"));
+        QVERIFY(window.btnOnlyAddClick());
+        QCOMPARE(listedNumbers(window), QStringList({QStringLiteral("0000002"), QStringLiteral("0000001")}));
+
+        selectRowOf(window, QStringLiteral("0000001"));
+        window.sgListDblClick();
+        QVERIFY(child<QPushButton>(window, "btnEdit")->isEnabled());
+        QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("0000001"));
+        QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("10.00"));
+        QAbstractItemModel *lines = child<QTableView>(window, "sgAdd")->model();
+        QCOMPARE(lines->index(0, ReceiptLinesModel::ColNum).data().toString(), QStringLiteral("1"));
+        QCOMPARE(lines->index(0, ReceiptLinesModel::ColPrice).data().toString(), QStringLiteral("10.00"));
+
+        lines->setData(lines->index(0, ReceiptLinesModel::ColNum), QStringLiteral("3"));
+        QVERIFY(window.btnEditClick());
+        QCOMPARE(listedNumbers(window), QStringList({QStringLiteral("0000001"), QStringLiteral("0000002")}));
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain where ReceiptNO = ? and TotalMoney = 30"),
+                       {QStringLiteral("0000001")}),
+                 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail where ReceiptNO = ?"),
+                       {QStringLiteral("0000001")}),
+                 1);
+        QCOMPARE(sequence(), QStringLiteral("0000003"));
+        QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("0000003"));
+        QVERIFY(!child<QPushButton>(window, "btnEdit")->isEnabled());
+    }
+
+    void openingKeepsValuesTheListsNoLongerHold()
+    {
+        TempProgram program;
+        TfrmMain window;
+        window.show();
+        child<QComboBox>(window, "cbbPayUnit")->setEditText(QStringLiteral("旧客户"));
+        child<QComboBox>(window, "cbbPayType")->setCurrentText(QStringLiteral("支付宝"));
+        QVERIFY(window.btnOnlyAddClick());
+        QVERIFY(ExecSql(QStringLiteral("delete from tb_PayType where Name = ?"), {QStringLiteral("支付宝")}));
+        QVERIFY(ExecSql(QStringLiteral("delete from tb_PayUnit")));
+        TfrmMain later;
+        later.show();
+        selectRowOf(later, QStringLiteral("0000001"));
+        later.sgListDblClick();
+        QCOMPARE(child<QComboBox>(later, "cbbPayUnit")->currentText(), QStringLiteral("旧客户"));
+        QCOMPARE(child<QComboBox>(later, "cbbPayType")->currentText(), QStringLiteral("支付宝"));
+        QVERIFY(later.btnEditClick());
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain where PayUnit = ? and PayType = ?"),
+                       {QStringLiteral("旧客户"), QStringLiteral("支付宝")}),
+                 1);
+    }
+
+    void addOnAnOpenedReceiptStoresACopy()
+    {
+        TempProgram program;
+        TfrmMain window;
+        window.show();
+        setLine(window, 1, QStringLiteral("一"), QStringLiteral("1"), QStringLiteral("10"));
+        QVERIFY(window.btnOnlyAddClick());
+        selectRowOf(window, QStringLiteral("0000001"));
+        window.sgListDblClick();
+        QVERIFY(window.btnOnlyAddClick());
+
+        QCOMPARE(listedNumbers(window), QStringList({QStringLiteral("0000002"), QStringLiteral("0000001")}));
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), 2);
+        QCOMPARE(sequence(), QStringLiteral("0000003"));
+        QVERIFY(child<QPushButton>(window, "btnEdit")->isEnabled());
+    }
+
+    void collisionInAnotherLetterCaseIsAvoided()
+    {
+        TempProgram program;
+        IniWriteString(QStringLiteral("Main"), QStringLiteral("ReceiptNOPreCustom"), QStringLiteral("A"));
+        QVERIFY(ExecSql(QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate) values (?, ?)"),
+                        {QStringLiteral("a0000001"), QStringLiteral("2024-03-01 08:00:00")}));
+        QVERIFY(ExecSql(QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate) values (?, ?)"),
+                        {QStringLiteral("a0000002"), QStringLiteral("2024-03-01 08:00:00")}));
+        TfrmMain window;
+        window.show();
+        QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("A0000001"));
+        QVERIFY(window.btnOnlyAddClick());
+        QCOMPARE(listedNumbers(window).first(), QStringLiteral("A0000003"));
+        QCOMPARE(sequence(), QStringLiteral("0000004"));
+    }
+
+    void failedStoreKeepsThePageAndTheSequence()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        // The lines cannot be written, after the header was: nothing may stay.
+        QVERIFY(GetQuery(QStringLiteral("create trigger refuse before insert on tb_ReceiptDetail"
+                                        " begin select raise(abort, 'disk is full'); end")).isActive());
+        TfrmMain window;
+        window.show();
+        child<QComboBox>(window, "cbbPayUnit")->setEditText(QStringLiteral("新客户"));
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("2"), QStringLiteral("5"));
+        QVERIFY(!window.btnOnlyAddClick());
+
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_PayUnit")), 0);
+        QCOMPARE(sequence(), QStringLiteral("<absent>"));
+        QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("0000001"));
+        QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("10.00"));
+        QCOMPARE(child<QTableView>(window, "sgAdd")->model()->index(0, 1).data().toString(), QStringLiteral("纸"));
+        QVERIFY(prompts.texts().last().contains(QStringLiteral("页面内容保持不变")));
+    }
+
+    void badQuantityIsNamedAndNothingStored()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmMain window;
+        window.show();
+        setLine(window, 2, QStringLiteral("纸"), QStringLiteral("2"), QStringLiteral("5"));
+        QAbstractItemModel *lines = child<QTableView>(window, "sgAdd")->model();
+        lines->setData(lines->index(1, ReceiptLinesModel::ColNum), QStringLiteral("."));
+        QVERIFY(!window.btnOnlyAddClick());
+        QCOMPARE(prompts.texts(), QStringList(QStringLiteral("第 2 行的数量“.”不是有效的数字！")));
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 0);
+    }
+
+    void negativePriceTypedInTheGridReducesTheTotal()
+    {
+        TempProgram program;
+        TfrmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("10"));
+        auto *grid = child<QTableView>(window, "sgAdd");
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, ReceiptLinesModel::ColNum));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("-"));
+        QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("10.00"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.5"));
+        QCOMPARE(grid->model()->index(1, ReceiptLinesModel::ColSubTotal).data().toString(), QStringLiteral("-4.50"));
+        QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("5.50"));
+        QCOMPARE(child<QLineEdit>(window, "edtTotalMoneyBig")->text(), QStringLiteral("伍元伍角零分"));
+    }
+
+    void normalUserCannotOpenOrDelete()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        logIn(Session::PowerUser);
+        TfrmMain window;
+        window.show();
+        QVERIFY(window.btnOnlyAddClick());
+        selectRowOf(window, QStringLiteral("0000001"));
+        window.sgListDblClick();
+        window.mnDeleteReceiptClick();
+        window.mnDeleteAllReceiptClick();
+        QCOMPARE(prompts.texts(), QStringList(3, QStringLiteral("只有管理员才能删除收据！")));
+        QVERIFY(prompts.questions.isEmpty());
+        QVERIFY(!child<QPushButton>(window, "btnEdit")->isEnabled());
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 1);
+    }
+
+    void deleteAllRemovesOnlyWhatTheListShows()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        QVERIFY(ExecSql(QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate) values ('old', '2024-02-29 23:59:59')")));
+        QVERIFY(ExecSql(QStringLiteral("insert into tb_ReceiptDetail ([index], ReceiptNO) values (1, 'old')")));
+        IniWriteInteger(QStringLiteral("Main"), QStringLiteral("ReceiptListFilter"), 2);
+        TfrmMain window;
+        window.show();
+        QVERIFY(window.btnOnlyAddClick());
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(window.btnOnlyAddClick());
+        QCOMPARE(listedNumbers(window).size(), 2);
+
+        prompts.answers.enqueue(false);
+        window.mnDeleteAllReceiptClick();
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 3);
+
+        prompts.answers.enqueue(true);
+        window.mnDeleteAllReceiptClick();
+        QCOMPARE(prompts.questions.last(),
+                 QStringLiteral("将删除全部收据，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作"));
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), 1);
+        QVERIFY(listedNumbers(window).isEmpty());
+    }
+
+    void deleteSelectedRemovesHeaderAndLines()
+    {
+        TempProgram program;
+        TfrmMain window;
+        window.show();
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(window.btnOnlyAddClick());
+        QVERIFY(window.btnOnlyAddClick());
+        selectRowOf(window, QStringLiteral("0000001"));
+        window.mnDeleteReceiptClick();
+        QCOMPARE(listedNumbers(window), QStringList(QStringLiteral("0000002")));
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), 0);
+    }
+
+    void printingWithoutSelectionAsksForOne()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmMain window;
+        window.show();
+        window.btnPreviewReceiptClick();
+        QCOMPARE(prompts.texts(), QStringList(QStringLiteral("请先选择要打印的收据！")));
+    }
+};
+
+QTEST_MAIN(TestReceiptDesk)
+#include "tst_receipt_desk.moc"
