@@ -69,6 +69,17 @@ void selectRowOf(TfrmMain &window, const QString &number)
     window.selectListRow(int(listedNumbers(window).indexOf(number)));
 }
 
+// Types text (any characters, Chinese too) into the focused widget.
+void typeText(const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+    }
+}
+
 } // namespace
 
 class TestReceiptDesk : public QObject
@@ -330,6 +341,48 @@ private slots:
         QCOMPARE(grid->model()->index(1, ReceiptLinesModel::ColSubTotal).data().toString(), QStringLiteral("-4.50"));
         QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("5.50"));
         QCOMPARE(child<QLineEdit>(window, "edtTotalMoneyBig")->text(), QStringLiteral("伍元伍角零分"));
+    }
+
+    void productLookupFollowsTypingAndFillsTheLine()
+    {
+        TempProgram program;
+        const QString insert = QStringLiteral("insert into tb_Product (Code, Name, Unit, Price, Remark) values (?, ?, ?, ?, ?)");
+        QVERIFY(ExecSql(insert, {QStringLiteral("BJB"), QStringLiteral("笔记本 A5"), QStringLiteral("本"), 12.5,
+                                 QStringLiteral("蓝色")}));
+        QVERIFY(ExecSql(insert, {QStringLiteral("QB"), QStringLiteral("铅笔"), QStringLiteral("支"), 1, QString()}));
+        QVERIFY(ExecSql(insert, {QStringLiteral("MB"), QStringLiteral("100%棉布"), QStringLiteral("米"), 30, QString()}));
+        TfrmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *grid = child<QTableView>(window, "sgAdd");
+        auto *lookup = child<QTableView>(window, "sgSelectProduct");
+        QVERIFY(!lookup->isVisible());
+
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+        QVERIFY(lookup->isVisible());
+        QCOMPARE(lookup->model()->rowCount(), 3);
+
+        typeText(QStringLiteral("笔"));
+        QCOMPARE(lookup->model()->rowCount(), 2);
+        QCOMPARE(lookup->model()->index(0, 2).data().toString(), QStringLiteral("铅笔"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+        QVERIFY(!lookup->isVisible());
+        QStringList line;
+        for (int column = 1; column < 7; ++column)
+            line << grid->model()->index(0, column).data().toString();
+        QCOMPARE(line, QStringList({QStringLiteral("笔记本 A5"), QStringLiteral("本"), QStringLiteral("1"),
+                                    QStringLiteral("12.50"), QStringLiteral("12.50"), QStringLiteral("蓝色")}));
+        QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("12.50"));
+
+        // The clerk's own % and _ act as wildcards.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
+        typeText(QStringLiteral("_笔"));
+        QCOMPARE(lookup->model()->rowCount(), 1);
+        QCOMPARE(lookup->model()->index(0, 2).data().toString(), QStringLiteral("铅笔"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!lookup->isVisible());
     }
 
     void normalUserCannotOpenOrDelete()

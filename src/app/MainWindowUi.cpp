@@ -311,6 +311,7 @@ void MainWindowUi::setupHistoryPage()
     sgList->setSelectionMode(QAbstractItemView::SingleSelection);
     sgList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgList->setSortingEnabled(true);
+    sgList->setWordWrap(false);
     sgList->verticalHeader()->hide();
     sgList->setContextMenuPolicy(Qt::CustomContextMenu);
     applyGridLook(sgList);

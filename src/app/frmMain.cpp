@@ -108,7 +108,7 @@ void TfrmMain::InitGrids()
     };
     setWidths(m_ui.sgAdd, {50, 300, 100, 100, 100, 100, 200});
     setWidths(m_ui.sgSelectProduct, {50, 100, 300, 70, 100, 100});
-    setWidths(m_ui.sgList, {50, 130, 130, 130, 200, 200, 200, 90, 85, 85, 200});
+    setWidths(m_ui.sgList, {50, 130, 150, 130, 200, 200, 200, 90, 85, 85, 200});
 }
 
 void TfrmMain::BuildLanguageMenu()
@@ -217,7 +217,8 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
             edtReceiptNOClick();
         else if (event->type() == QEvent::MouseButtonDblClick)
             edtReceiptNODblClick();
-    } else if (watched == m_ui.sgAdd->viewport() && event->type() == QEvent::MouseMove) {
+    } else if (watched == m_ui.sgAdd->viewport()
+               && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)) {
         FMouseY = static_cast<QMouseEvent *>(event)->position().toPoint().y() + 20;
     } else if (watched == m_ui.sgAdd && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -56,7 +56,9 @@ void TfrmMain::setupEntryPage()
     connect(m_lineDelegate, &ReceiptLineDelegate::lookupKeyPressed, this, &TfrmMain::onLookupKey);
     connect(m_lineDelegate, &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *editor) { checkEditedNumber(editor); });
-    connect(m_ui.sgAdd, &QTableView::clicked, this, &TfrmMain::sgAddClickCell);
+    // A click that moves to another cell opens its editor at once, and an
+    // editing view reports no click: the press is what counts.
+    connect(m_ui.sgAdd, &QTableView::pressed, this, &TfrmMain::sgAddClickCell);
     connect(m_ui.sgSelectProduct, &QTableView::clicked, this, &TfrmMain::sgSelectProductClick);
     connect(m_ui.cbbPayUnit, &QComboBox::currentTextChanged, this, &TfrmMain::cbbPayUnitChange);
     connect(m_ui.imgRefreshPayUnit, &ClickableImage::clicked, this, [this] {
@@ -119,14 +121,13 @@ void TfrmMain::cbbPayUnitChange()
     }
 }
 
-// The product lookup floats over the line grid, under the pointer.
+// The product lookup floats over the line grid; typing shows it where it
+// was last placed, a click places it under the pointer.
 void TfrmMain::showProductLookup(const QString &text)
 {
     m_products->SearchProduct(text);
     QTableView *lookup = m_ui.sgSelectProduct;
     lookup->setFixedHeight(10 * lookup->verticalHeader()->defaultSectionSize());
-    if (!lookup->isVisible())
-        lookup->move(0, FMouseY);
     lookup->show();
     lookup->raise();
     if (m_products->rowCount() > 0)
@@ -138,11 +139,8 @@ void TfrmMain::sgAddClickCell(const QModelIndex &index)
     if (!index.isValid())
         return;
     if (index.column() == ReceiptLinesModel::ColProduct) {
-        const bool wasVisible = m_ui.sgSelectProduct->isVisible();
-        m_ui.sgSelectProduct->hide();
         showProductLookup(m_lines->text(index.row(), index.column()));
-        if (!wasVisible)
-            m_ui.sgSelectProduct->move(0, FMouseY);
+        m_ui.sgSelectProduct->move(0, FMouseY);
     } else {
         m_ui.sgSelectProduct->hide();
     }

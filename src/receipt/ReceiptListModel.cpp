@@ -136,22 +136,17 @@ QString receiptDateText(const QDateTime &date)
 }
 
 ReceiptListModel::ReceiptListModel(QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_titles({QStringLiteral("序号"), QStringLiteral("收据单号"), QStringLiteral("收据日期"),
-                QStringLiteral("总金额"), QStringLiteral("交款单位"), QStringLiteral("联系方式"),
-                QStringLiteral("详细地址"), QStringLiteral("付款方式"), QStringLiteral("会计"),
-                QStringLiteral("收款人"), QStringLiteral("收据备注")})
+    : TitledTableModel({QStringLiteral("序号"), QStringLiteral("收据单号"), QStringLiteral("收据日期"),
+                        QStringLiteral("总金额"), QStringLiteral("交款单位"), QStringLiteral("联系方式"),
+                        QStringLiteral("详细地址"), QStringLiteral("付款方式"), QStringLiteral("会计"),
+                        QStringLiteral("收款人"), QStringLiteral("收据备注")},
+                       parent)
 {
 }
 
 int ReceiptListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : count();
-}
-
-int ReceiptListModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant ReceiptListModel::data(const QModelIndex &index, int role) const
@@ -220,24 +215,6 @@ Qt::ItemFlags ReceiptListModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-}
-
-QVariant ReceiptListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && section >= 0 && section < m_titles.size()
-        && (role == Qt::DisplayRole || role == Qt::EditRole))
-        return m_titles.at(section);
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-bool ReceiptListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_titles.size()
-        || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return false;
-    m_titles[section] = value.toString();
-    emit headerDataChanged(orientation, section, section);
-    return true;
 }
 
 bool ReceiptListModel::refresh(ReceiptListFilter filter)

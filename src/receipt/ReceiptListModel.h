@@ -2,7 +2,8 @@
 
 #include "receipt/ReceiptListFilter.h"
 
-#include <QAbstractTableModel>
+#include "data/TitledTableModel.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -36,7 +37,7 @@ struct ReceiptSummary
 // added last first. Read-only; the rows change only through refresh(), which
 // reads the database again. The row number shown in column 0 is the row's
 // position in the last refresh.
-class ReceiptListModel : public QAbstractTableModel
+class ReceiptListModel : public TitledTableModel
 {
     Q_OBJECT
 public:
@@ -62,12 +63,8 @@ public:
     explicit ReceiptListModel(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
-                       int role = Qt::EditRole) override;
 
     // Reads the receipts of filter (the date range taken from Clock::today())
     // with one query and replaces all rows in one model reset. When the query
@@ -88,7 +85,6 @@ private:
     QVariant sortValue(const ReceiptSummary &r, int row, int column) const;
 
     std::vector<ReceiptSummary> m_rows;
-    QStringList m_titles;
 };
 
 // The date column's text: "yyyy-MM-dd hh:mm:ss", or just "yyyy-MM-dd" when
