@@ -444,6 +444,26 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), 0);
     }
 
+    void enterOutsideTheGridAddsAndPrints()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *phone = child<QLineEdit>(window, "edtPayUnitPhone");
+        phone->setFocus();
+        QTest::keyClick(phone, Qt::Key_Return);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 1);
+        // Printing comes later; until then the clerk is told so, not misled.
+        QCOMPARE(prompts.texts(), QStringList(QStringLiteral("打印功能尚未提供，暂时不能预览或打印收据。")));
+
+        auto *grid = child<QTableView>(window, "sgAdd");
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 1);
+    }
+
     void printingWithoutSelectionAsksForOne()
     {
         TempProgram program;

@@ -13,6 +13,7 @@
 #include "receipt/frmReceiptNO.h"
 #include "users/Session.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimeEdit>
 
@@ -79,6 +81,21 @@ void TfrmMain::setupEntryPage()
             m_lines->clearLine(current.row());
     });
     connect(m_ui.mnCleanSGAllInput, &QAction::triggered, m_lines, &ReceiptLinesModel::clearAll);
+}
+
+// "新增并打印" is the page's default button: Enter presses it wherever the
+// focused control does not use Enter itself. The grids keep Enter for
+// their own work.
+void TfrmMain::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget *focus = QApplication::focusWidget();
+    const bool inGrid = focus && (m_ui.sgAdd->isAncestorOf(focus) || focus == m_ui.sgAdd);
+    if (enter && m_ui.pgc1->currentWidget() == m_ui.tsEdit && !inGrid && m_ui.btnAddAndPrint->isEnabled()) {
+        m_ui.btnAddAndPrint->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TfrmMain::edtTotalMoneyChange()

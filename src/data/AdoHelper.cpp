@@ -79,9 +79,10 @@ bool Exists(const QString &table, const QString &column, const QString &value)
     }
     if (!ConnectDatabase(3))
         return false;
-    // SQLite's lower() folds A-Z only, which is the rule wanted here.
+    // NOCASE folds A-Z only, which is the rule wanted here, and unlike
+    // lower() it lets SQLite use an index on the column (receipt numbers).
     QSqlQuery query = run(function,
-                          QStringLiteral("select 1 from %1 where lower(%2) = lower(?) limit 1")
+                          QStringLiteral("select 1 from %1 where %2 = ? collate nocase limit 1")
                               .arg(table, column),
                           {value});
     return query.isActive() && query.next();
