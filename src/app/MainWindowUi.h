@@ -110,7 +110,3 @@ private:
     void setupHistoryPage();
     void setupStatusBar(QMainWindow *window);
 };
-
-// The look every grid of the program shares: teal rows 30 pixels high,
-// white text, green selection.
-void applyGridLook(QWidget *grid);

@@ -1,0 +1,147 @@
+#include "basedata/frmBaseForm.h"
+
+#include "app/AutoHideMessage.h"
+#include "app/GridLook.h"
+#include "data/RecordListModel.h"
+#include "i18n/LanguageHelper.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+QPushButton *button(const char *name, const QString &caption, QStyle::StandardPixmap icon, QWidget *parent)
+{
+    auto *b = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setMinimumWidth(90);
+    return b;
+}
+} // namespace
+
+TfrmBaseForm::TfrmBaseForm(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmBaseForm"));
+    setWindowTitle(QStringLiteral("I'm Base Form"));
+    resize(827, 552);
+    setModal(false);
+
+    grpCtrl = new QGroupBox(QStringLiteral("编辑"), this);
+    grpCtrl->setObjectName(QStringLiteral("grpCtrl"));
+    lblName = new QLabel(QStringLiteral("名称"), grpCtrl);
+    lblName->setObjectName(QStringLiteral("lblName"));
+    edtName = new QLineEdit(grpCtrl);
+    edtName->setObjectName(QStringLiteral("edtName"));
+    QFont bold = edtName->font();
+    bold.setBold(true);
+    edtName->setFont(bold);
+    edtName->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: white; }"));
+
+    lblMsg = new QLabel(QStringLiteral("提示"), grpCtrl);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    // The message line is written by code and never translated.
+    lblMsg->setProperty("translate", false);
+
+    btnAdd = button("btnAdd", QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder, grpCtrl);
+    btnUpdate = button("btnUpdate", QStringLiteral("修改"), QStyle::SP_FileDialogDetailedView, grpCtrl);
+    btnDelete = button("btnDelete", QStringLiteral("删除"), QStyle::SP_TrashIcon, grpCtrl);
+    btnClean = button("btnClean", QStringLiteral("清空"), QStyle::SP_DialogResetButton, grpCtrl);
+    btnAdd->setDefault(true);
+    for (QPushButton *b : {btnUpdate, btnDelete, btnClean})
+        b->setAutoDefault(false);
+    setRowButtonsEnabled(false);
+
+    m_editLayout = new QGridLayout;
+    m_editLayout->addWidget(lblName, 0, 0);
+    m_editLayout->addWidget(edtName, 0, 1, 1, 3);
+    m_buttonLayout = new QHBoxLayout;
+    m_buttonLayout->addWidget(lblMsg, 1);
+    for (QPushButton *b : {btnAdd, btnUpdate, btnDelete, btnClean})
+        m_buttonLayout->addWidget(b);
+    auto *edit = new QVBoxLayout(grpCtrl);
+    edit->addLayout(m_editLayout);
+    edit->addLayout(m_buttonLayout);
+
+    gbList = new QGroupBox(QStringLiteral("记录总数: 0"), this);
+    gbList->setObjectName(QStringLiteral("gbList"));
+    sgList = new QTableView(gbList);
+    sgList->setObjectName(QStringLiteral("sgList"));
+    sgList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgList->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgList->verticalHeader()->hide();
+    sgList->setWordWrap(false);
+    applyGridLook(sgList);
+    QFont titleFont = sgList->horizontalHeader()->font();
+    titleFont.setBold(true);
+    sgList->horizontalHeader()->setFont(titleFont);
+    auto *list = new QVBoxLayout(gbList);
+    list->addWidget(sgList);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(10, 10, 10, 10);
+    page->addWidget(grpCtrl);
+    page->addWidget(gbList, 1);
+
+    tmrAutoHideMsg = new AutoHideMessage(lblMsg, QStringLiteral("提示"), this);
+
+    connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
+    connect(btnUpdate, &QPushButton::clicked, this, [this] { btnUpdateClick(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
+    connect(btnClean, &QPushButton::clicked, this, [this] { btnCleanClick(); });
+    connect(sgList, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            sgListClick(index.row());
+    });
+}
+
+void TfrmBaseForm::setupList(const QStringList &titles, const QList<int> &widths)
+{
+    listModel = new RecordListModel(titles, this);
+    sgList->setModel(listModel);
+    sgList->setSortingEnabled(true);
+    sgList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    for (int column = 0; column < widths.size(); ++column) {
+        if (widths.at(column) < 0)
+            sgList->hideColumn(column);
+        else
+            sgList->setColumnWidth(column, widths.at(column));
+    }
+}
+
+void TfrmBaseForm::FormCreate()
+{
+    TranslateForm(this);
+}
+
+void TfrmBaseForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (QWidget *owner = parentWidget())
+        move(owner->geometry().center() - rect().center());
+    FormShow();
+}
+
+void TfrmBaseForm::showMessage(const QString &text)
+{
+    lblMsg->setText(text);
+}
+
+void TfrmBaseForm::restartMessageCount()
+{
+    tmrAutoHideMsg->restartCount();
+}
+
+void TfrmBaseForm::setRowButtonsEnabled(bool enabled)
+{
+    btnUpdate->setEnabled(enabled);
+    btnDelete->setEnabled(enabled);
+}
