@@ -55,15 +55,6 @@ QString mainValue(const QString &key)
     return IniReadString(QStringLiteral("Main"), key, QStringLiteral("<absent>"));
 }
 
-template <typename T>
-T *child(QWidget &window, const char *name)
-{
-    T *found = window.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no widget %s", name);
-    return found;
-}
-
 } // namespace
 
 class TestMainWindow : public QObject

@@ -20,15 +20,6 @@
 
 namespace {
 
-template <typename T>
-T *child(QWidget &window, const char *name)
-{
-    T *found = window.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no widget %s", name);
-    return found;
-}
-
 void logIn(const QString &power)
 {
     Session::CurrentUserName = QStringLiteral("someone");

@@ -7,6 +7,7 @@
 #include <QQueue>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 
 // Records every message box instead of showing it and answers questions
 // from a queue (No when the queue is empty). Installs itself while alive.
@@ -47,3 +48,14 @@ private:
     QTemporaryDir m_dir;
     bool m_valid = false;
 };
+
+// The child widget (or other object) of window with that objectName; the
+// test stops when there is none.
+template <typename T>
+T *child(QObject &window, const char *name)
+{
+    T *found = window.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no %s named %s", T::staticMetaObject.className(), name);
+    return found;
+}
