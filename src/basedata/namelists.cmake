@@ -1,0 +1,1 @@
+target_sources(quillora_gui PRIVATE frmNameList.cpp frmNameList.h)
