@@ -2,6 +2,7 @@
 // windows, and English really replaces them.
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
+#include "basedata/frmNameList.h"
 #include "data/IniFile.h"
 #include "i18n/LanguageHelper.h"
 #include "receipt/frmReceiptNO.h"
@@ -29,6 +30,11 @@ std::vector<std::unique_ptr<QWidget>> allWindows()
     windows.push_back(std::make_unique<TfrmLogin>());
     auto main = std::make_unique<TfrmMain>();
     windows.push_back(std::make_unique<TfrmReceiptNO>(main.get()));
+    windows.push_back(std::make_unique<TfrmRemark>(main.get()));
+    windows.push_back(std::make_unique<TfrmProductUnit>(main.get()));
+    windows.push_back(std::make_unique<TfrmPayType>(main.get()));
+    windows.push_back(std::make_unique<TfrmAccountant>(main.get()));
+    windows.push_back(std::make_unique<TfrmPayee>(main.get()));
     windows.push_back(std::move(main));
     return windows;
 }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -102,6 +103,23 @@ private slots:
                                    QStringLiteral("销量统计"), QStringLiteral("帮助"),
                                    QStringLiteral("计算器")}));
         QVERIFY(!child<QAction>(window, "mniSqlServer")->isVisible());
+    }
+
+    void menuOpensEachWindowOnceAndShowsItAgain()
+    {
+        TempProgram program;
+        TfrmMain window;
+        window.show();
+        auto *payees = child<QAction>(window, "mniPayee");
+        QVERIFY(payees->isEnabled());
+        payees->trigger();
+        auto *editor = child<QDialog>(window, "frmPayee");
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->parentWidget(), &window);
+        editor->hide();
+        payees->trigger();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(window.findChildren<QDialog *>(QStringLiteral("frmPayee")).size(), 1);
     }
 
     void clockFollowsOnlyWhenChecked()

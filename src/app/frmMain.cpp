@@ -3,6 +3,7 @@
 #include "app/ClickableImage.h"
 #include "app/Desktop.h"
 #include "app/Skin.h"
+#include "basedata/frmNameList.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
 #include "data/ComboHelper.h"
@@ -61,12 +62,11 @@ TfrmMain::TfrmMain(QWidget *parent)
 
     // Windows that later parts of the program bring stay unavailable until then.
     for (QAction *item : {m_ui.mniUser, m_ui.mniBackup, m_ui.mniRestore, m_ui.mniTranslate,
-                          m_ui.mniProduct, m_ui.mniProductUnit, m_ui.mniPayUnit,
-                          m_ui.mniPayType, m_ui.mniAccountant, m_ui.mniPayee, m_ui.mniRemark,
-                          m_ui.mniPrintSetting, m_ui.mniTemplate, m_ui.mniStatReceipt, m_ui.mniStatSale,
+                          m_ui.mniProduct, m_ui.mniPayUnit, m_ui.mniPrintSetting, m_ui.mniTemplate, m_ui.mniStatReceipt, m_ui.mniStatSale,
                           m_ui.mniHelp})
         item->setEnabled(false);
 
+    connectMenuWindows();
     connect(m_ui.mniSkin, &QAction::triggered, this, &TfrmMain::mniSkinClick);
     connect(m_ui.mniOpenBackupDir, &QAction::triggered, this, &TfrmMain::openBackupFolder);
     connect(m_ui.mniDesktopShortcut, &QAction::triggered, this, &TfrmMain::createDesktopShortcut);
@@ -98,6 +98,15 @@ TfrmMain::TfrmMain(QWidget *parent)
     tmrUpdateCurTime->start();
 
     TranslateForm(this);
+}
+
+void TfrmMain::connectMenuWindows()
+{
+    connect(m_ui.mniProductUnit, &QAction::triggered, this, [this] { openWindow<TfrmProductUnit>(); });
+    connect(m_ui.mniPayType, &QAction::triggered, this, [this] { openWindow<TfrmPayType>(); });
+    connect(m_ui.mniAccountant, &QAction::triggered, this, [this] { openWindow<TfrmAccountant>(); });
+    connect(m_ui.mniPayee, &QAction::triggered, this, [this] { openWindow<TfrmPayee>(); });
+    connect(m_ui.mniRemark, &QAction::triggered, this, [this] { openWindow<TfrmRemark>(); });
 }
 
 void TfrmMain::InitGrids()

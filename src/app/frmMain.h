@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <map>
+
 class QSortFilterProxyModel;
 class QTimer;
 class ProductLookupModel;
@@ -57,6 +59,23 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Every secondary window is created on its first request with this window
+    // as owner, then shown again (modeless) on every later request.
+    template <typename Window>
+    Window *openWindow(bool *created = nullptr)
+    {
+        QWidget *&window = m_windows[&Window::staticMetaObject];
+        if (created)
+            *created = !window;
+        if (!window)
+            window = new Window(this);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return static_cast<Window *>(window);
+    }
+    void connectMenuWindows();
+
     // Shell
     void FormShow();
     void InitGrids();
@@ -98,8 +117,9 @@ private:
     ReceiptLineDelegate *m_lineDelegate = nullptr;
     ProductLookupModel *m_products = nullptr;
     int FMouseY = 0;
-    TfrmReceiptNO *m_receiptNODialog = nullptr;
 
     ReceiptListModel *m_list = nullptr;
     QSortFilterProxyModel *m_listSort = nullptr;
+
+    std::map<const QMetaObject *, QWidget *> m_windows;
 };

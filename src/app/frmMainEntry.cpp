@@ -117,13 +117,10 @@ void TfrmMain::edtReceiptNODblClick()
 
 void TfrmMain::showReceiptNODialog()
 {
-    if (!m_receiptNODialog) {
-        m_receiptNODialog = new TfrmReceiptNO(this);
-        connect(m_receiptNODialog, &TfrmReceiptNO::receiptNOSaved, this, &TfrmMain::edtReceiptNOClick);
-    }
-    m_receiptNODialog->show();
-    m_receiptNODialog->raise();
-    m_receiptNODialog->activateWindow();
+    bool created = false;
+    auto *dialog = openWindow<TfrmReceiptNO>(&created);
+    if (created)
+        connect(dialog, &TfrmReceiptNO::receiptNOSaved, this, &TfrmMain::edtReceiptNOClick);
 }
 
 void TfrmMain::cbbPayUnitChange()

@@ -109,6 +109,9 @@ void TfrmBaseForm::setupList(const QStringList &titles, const QList<int> &widths
     sgList->setModel(listModel);
     sgList->setSortingEnabled(true);
     sgList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    // A reload lists the rows in load order again; the arrow must say so.
+    connect(listModel, &QAbstractItemModel::modelReset, this,
+            [this] { sgList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); });
     for (int column = 0; column < widths.size(); ++column) {
         if (widths.at(column) < 0)
             sgList->hideColumn(column);
