@@ -1,0 +1,46 @@
+#include "users/frmHelp.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+TfrmHelp::TfrmHelp(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmHelp"));
+    setWindowTitle(QStringLiteral("使用说明"));
+    setModal(false);
+    resize(420, 260);
+
+    lblHelp = new QLabel(QStringLiteral("1、普通用户\r\n     只能添加收据，不能修改和删除\r\n\r\n2、管理员用户"
+                                        "\r\n   （1）拥有管理用户帐号的权限\r\n   （2）可以进行还原数据库操作  "
+                                        "\r\n   （3）可以添加、修改、删除收据"),
+                         this);
+    lblHelp->setObjectName(QStringLiteral("lblHelp"));
+    lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblHelp->setTextFormat(Qt::PlainText);
+    lblHelp->installEventFilter(this);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(16, 16, 16, 16);
+    page->addWidget(lblHelp);
+}
+
+void TfrmHelp::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        close();
+    else
+        QDialog::mouseReleaseEvent(event);
+}
+
+bool TfrmHelp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lblHelp && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        close();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

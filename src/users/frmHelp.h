@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+// The usage notes "使用说明": one label with the rules of the two roles.
+// A click anywhere in it or Esc closes (hides) it. Its texts are not run
+// through the language files.
+class TfrmHelp : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmHelp(QWidget *owner);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLabel *lblHelp = nullptr;
+};
