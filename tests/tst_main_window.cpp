@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QPushButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -120,6 +121,20 @@ private slots:
         payees->trigger();
         QVERIFY(editor->isVisible());
         QCOMPARE(window.findChildren<QDialog *>(QStringLiteral("frmPayee")).size(), 1);
+    }
+
+    void addingAPayUnitShowsItOnTheReceipt()
+    {
+        TempProgram program;
+        TfrmMain window;
+        window.show();
+        child<QAction>(window, "mniPayUnit")->trigger();
+        auto *editor = child<QDialog>(window, "frmPayUnit");
+        child<QLineEdit>(*editor, "edtName")->setText(QStringLiteral("新客户"));
+        child<QLineEdit>(*editor, "edtPhone")->setText(QStringLiteral("123"));
+        child<QPushButton>(*editor, "btnAdd")->click();
+        QCOMPARE(child<QComboBox>(window, "cbbPayUnit")->currentText(), QStringLiteral("新客户"));
+        QCOMPARE(child<QLineEdit>(window, "edtPayUnitPhone")->text(), QStringLiteral("123"));
     }
 
     void clockFollowsOnlyWhenChecked()

@@ -4,12 +4,16 @@
 #include "app/Desktop.h"
 #include "app/Skin.h"
 #include "basedata/frmNameList.h"
+#include "basedata/frmPayUnit.h"
+#include "basedata/frmProduct.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
 #include "data/ComboHelper.h"
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
 #include "i18n/LanguageHelper.h"
+#include "users/frmHelp.h"
+#include "users/frmUser.h"
 #include "receipt/ReceiptNumbering.h"
 #include "users/Session.h"
 
@@ -61,9 +65,8 @@ TfrmMain::TfrmMain(QWidget *parent)
         setWindowState(windowState() | Qt::WindowMaximized);
 
     // Windows that later parts of the program bring stay unavailable until then.
-    for (QAction *item : {m_ui.mniUser, m_ui.mniBackup, m_ui.mniRestore, m_ui.mniTranslate,
-                          m_ui.mniProduct, m_ui.mniPayUnit, m_ui.mniPrintSetting, m_ui.mniTemplate, m_ui.mniStatReceipt, m_ui.mniStatSale,
-                          m_ui.mniHelp})
+    for (QAction *item : {m_ui.mniBackup, m_ui.mniRestore, m_ui.mniTranslate, m_ui.mniPrintSetting,
+                          m_ui.mniTemplate, m_ui.mniStatReceipt, m_ui.mniStatSale})
         item->setEnabled(false);
 
     connectMenuWindows();
@@ -107,6 +110,16 @@ void TfrmMain::connectMenuWindows()
     connect(m_ui.mniAccountant, &QAction::triggered, this, [this] { openWindow<TfrmAccountant>(); });
     connect(m_ui.mniPayee, &QAction::triggered, this, [this] { openWindow<TfrmPayee>(); });
     connect(m_ui.mniRemark, &QAction::triggered, this, [this] { openWindow<TfrmRemark>(); });
+    connect(m_ui.mniUser, &QAction::triggered, this, [this] { openWindow<TfrmUser>(); });
+    connect(m_ui.mniHelp, &QAction::triggered, this, [this] { openWindow<TfrmHelp>(); });
+    connect(m_ui.mniProduct, &QAction::triggered, this, [this] { openWindow<TfrmProduct>(); });
+    connect(m_ui.mniPayUnit, &QAction::triggered, this, [this] {
+        bool created = false;
+        auto *editor = openWindow<TfrmPayUnit>(&created);
+        // A pay unit added there shows at once on the receipt being written.
+        if (created)
+            connect(editor, &TfrmPayUnit::payUnitAdded, this, &TfrmMain::refreshPayUnits);
+    });
 }
 
 void TfrmMain::InitGrids()

@@ -93,6 +93,9 @@ private:
     void ClearReceiptForm();
     bool CollectReceiptValues(StoredReceipt *receipt);
     void cbbPayUnitChange();
+    // Refills the pay-unit drop-down (newest first) and fills in its phone
+    // and address.
+    void refreshPayUnits();
     void edtTotalMoneyChange();
     void showProductLookup(const QString &text);
     void sgSelectProductClick();

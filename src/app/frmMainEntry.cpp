@@ -63,10 +63,7 @@ void TfrmMain::setupEntryPage()
     connect(m_ui.sgAdd, &QTableView::pressed, this, &TfrmMain::sgAddClickCell);
     connect(m_ui.sgSelectProduct, &QTableView::clicked, this, &TfrmMain::sgSelectProductClick);
     connect(m_ui.cbbPayUnit, &QComboBox::currentTextChanged, this, &TfrmMain::cbbPayUnitChange);
-    connect(m_ui.imgRefreshPayUnit, &ClickableImage::clicked, this, [this] {
-        BindNameCombo(QStringLiteral("tb_PayUnit"), m_ui.cbbPayUnit);
-        cbbPayUnitChange();
-    });
+    connect(m_ui.imgRefreshPayUnit, &ClickableImage::clicked, this, &TfrmMain::refreshPayUnits);
 
     connect(m_ui.btnOnlyAdd, &QPushButton::clicked, this, &TfrmMain::btnOnlyAddClick);
     connect(m_ui.btnAddAndPrint, &QPushButton::clicked, this, &TfrmMain::btnAddAndPrintClick);
@@ -121,6 +118,12 @@ void TfrmMain::showReceiptNODialog()
     auto *dialog = openWindow<TfrmReceiptNO>(&created);
     if (created)
         connect(dialog, &TfrmReceiptNO::receiptNOSaved, this, &TfrmMain::edtReceiptNOClick);
+}
+
+void TfrmMain::refreshPayUnits()
+{
+    BindNameCombo(QStringLiteral("tb_PayUnit"), m_ui.cbbPayUnit);
+    cbbPayUnitChange();
 }
 
 void TfrmMain::cbbPayUnitChange()

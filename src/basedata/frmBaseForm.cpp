@@ -47,6 +47,8 @@ TfrmBaseForm::TfrmBaseForm(QWidget *owner)
 
     lblMsg = new QLabel(QStringLiteral("提示"), grpCtrl);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    // Messages quote what the user typed: never read it as markup.
+    lblMsg->setTextFormat(Qt::PlainText);
     // The message line is written by code and never translated.
     lblMsg->setProperty("translate", false);
 
