@@ -9,7 +9,6 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QSignalSpy>
-#include <QSortFilterProxyModel>
 #include <QtTest>
 
 #include <memory>
@@ -56,9 +55,9 @@ bool store(const QString &receiptNO, const QString &date, double total = 0)
     return store(r);
 }
 
-QString cell(const QAbstractItemModel &model, int row, int column, int role = Qt::DisplayRole)
+QString cell(const QAbstractItemModel &model, int row, int column)
 {
-    return model.data(model.index(row, column), role).toString();
+    return model.data(model.index(row, column)).toString();
 }
 
 QStringList columnTexts(const QAbstractItemModel &model, int column)
@@ -74,6 +73,31 @@ QDateTime at(const char *text)
 {
     const QDateTime local = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     return QDateTime(local.date(), local.time(), Qt::UTC);
+}
+
+// Stores receipts "N00001" to "N<count>" (IDs 1 to count in a fresh
+// database) with total i and pay unit "unit i", in one statement.
+bool storeMany(int count)
+{
+    return ExecSql("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?)"
+                   " insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, TotalMoney, PayUnit)"
+                   " select printf('N%05d', i), '2024-02-29 10:00:00', i, 'unit ' || i from n",
+                   {count});
+}
+
+// What storeMany's list of count receipts shows at row: the receipt
+// stored last first.
+QStringList manyRow(int count, int row)
+{
+    const int i = count - row;
+    return {QString::number(row + 1), QStringLiteral("N%1").arg(i, 5, 10, QLatin1Char('0')),
+            QStringLiteral("%1.00").arg(i), QStringLiteral("unit %1").arg(i)};
+}
+
+QStringList shownRow(const QAbstractItemModel &model, int row)
+{
+    return {cell(model, row, ReceiptListModel::ColNumber), cell(model, row, ReceiptListModel::ColReceiptNO),
+            cell(model, row, ReceiptListModel::ColTotalMoney), cell(model, row, ReceiptListModel::ColPayUnit)};
 }
 
 } // namespace
@@ -101,11 +125,18 @@ private slots:
     void textsShownUnchanged();
     void repeatedTextsStayWithTheirReceipts();
     void alignment();
-    void sortRoleSortsNumbersAsNumbers_data();
-    void sortRoleSortsNumbersAsNumbers();
+    void sortsByStoredValues_data();
+    void sortsByStoredValues();
+    void sortKeepsTheRefreshedRange();
     void summaryAndNumbers();
     void emptyTable();
+    void failingQueryKeepsRows_data();
     void failingQueryKeepsRows();
+    void rowsAcrossBlocks_data();
+    void rowsAcrossBlocks();
+    void deletedAfterRefreshShowsEmpty();
+    void longListReadsAgainWhatItDropped();
+    void failingRowReadReportsOnce();
     void titles();
     void passesModelTester();
 
@@ -278,7 +309,7 @@ void TestReceiptList::dateText_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<QDateTime>("sortValue");
+    QTest::addColumn<QDateTime>("date");
 
     QTest::newRow("midnight without time") << "2024-02-29 00:00:00" << "2024-02-29" << at("2024-02-29 00:00:00");
     QTest::newRow("one second past midnight") << "2024-02-29 00:00:01" << "2024-02-29 00:00:01"
@@ -294,16 +325,17 @@ void TestReceiptList::dateText()
 {
     QFETCH(QString, stored);
     QFETCH(QString, shown);
-    QFETCH(QDateTime, sortValue);
+    QFETCH(QDateTime, date);
 
     QVERIFY(store("R1", stored));
     ReceiptListModel model;
     QVERIFY(model.refresh(ReceiptListFilter::All));
     QCOMPARE(cell(model, 0, ReceiptListModel::ColDate), shown);
-    const QVariant raw = model.data(model.index(0, ReceiptListModel::ColDate), ReceiptListModel::SortRole);
-    QCOMPARE(raw.metaType(), QMetaType::fromType<QDateTime>());
-    QCOMPARE(raw.toDateTime(), sortValue);
-    QCOMPARE(model.receipt(0).date, sortValue);
+    const ReceiptSummary r = model.receipt(0);
+    QCOMPARE(r.date, date);
+    if (date.isValid())
+        QCOMPARE(r.date.timeSpec(), Qt::UTC);
+    QCOMPARE(r.unreadableDate, date.isValid() ? QString() : stored);
 }
 
 void TestReceiptList::totalText_data()
@@ -330,9 +362,6 @@ void TestReceiptList::totalText()
     ReceiptListModel model;
     QVERIFY(model.refresh(ReceiptListFilter::All));
     QCOMPARE(cell(model, 0, ReceiptListModel::ColTotalMoney), shown);
-    const QVariant raw = model.data(model.index(0, ReceiptListModel::ColTotalMoney), ReceiptListModel::SortRole);
-    QCOMPARE(raw.metaType(), QMetaType::fromType<qint64>());
-    QCOMPARE(raw.toLongLong(), cents);
     QCOMPARE(model.receipt(0).totalCents, cents);
 }
 
@@ -370,9 +399,6 @@ void TestReceiptList::textsShownUnchanged()
     QVERIFY(model.refresh(ReceiptListFilter::All));
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(cell(model, 1, column), text);
-    QCOMPARE(cell(model, 1, column, ReceiptListModel::SortRole), text);
-    QCOMPARE(model.data(model.index(1, column), ReceiptListModel::SortRole).metaType(),
-             QMetaType::fromType<QString>());
 }
 
 void TestReceiptList::repeatedTextsStayWithTheirReceipts()
@@ -423,48 +449,100 @@ void TestReceiptList::alignment()
     }
 }
 
-void TestReceiptList::sortRoleSortsNumbersAsNumbers_data()
+void TestReceiptList::sortsByStoredValues_data()
 {
     QTest::addColumn<int>("column");
-    QTest::addColumn<QStringList>("ascending");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<QStringList>("listed");
 
-    QTest::newRow("total") << int(ReceiptListModel::ColTotalMoney)
-                           << QStringList{"-5.00", "0.50", "9.00", "20.50", "100.00", "1000.00"};
-    QTest::newRow("row number") << int(ReceiptListModel::ColNumber)
-                                << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"};
-    QTest::newRow("date") << int(ReceiptListModel::ColDate)
-                          << QStringList{"2023-12-31 23:59:59", "2024-01-01", "2024-01-01 00:00:01",
-                                         "2024-02-09 08:00:00", "2024-02-10 07:00:00"};
+    const auto Up = Qt::AscendingOrder;
+    const auto Down = Qt::DescendingOrder;
+    // Equal values keep the receipt added last first, in both orders. The
+    // sixth receipt is numbered "R10": numbers sort as text, before "R2".
+    QTest::newRow("total, numbers as numbers") << int(ReceiptListModel::ColTotalMoney) << Up
+                                               << QStringList{"R10", "R5", "R7", "R2", "R4", "R1", "R3"};
+    QTest::newRow("total descending") << int(ReceiptListModel::ColTotalMoney) << Down
+                                      << QStringList{"R3", "R1", "R4", "R7", "R2", "R5", "R10"};
+    QTest::newRow("date, chronologically") << int(ReceiptListModel::ColDate) << Up
+                                           << QStringList{"R3", "R4", "R10", "R2", "R5", "R7", "R1"};
+    QTest::newRow("date descending") << int(ReceiptListModel::ColDate) << Down
+                                     << QStringList{"R7", "R1", "R5", "R10", "R2", "R4", "R3"};
+    QTest::newRow("text by character code") << int(ReceiptListModel::ColPayUnit) << Up
+                                            << QStringList{"R7", "R4", "R5", "R3", "R1", "R10", "R2"};
+    QTest::newRow("text descending") << int(ReceiptListModel::ColPayUnit) << Down
+                                     << QStringList{"R10", "R2", "R3", "R1", "R5", "R4", "R7"};
+    QTest::newRow("receipt number") << int(ReceiptListModel::ColReceiptNO) << Up
+                                    << QStringList{"R1", "R10", "R2", "R3", "R4", "R5", "R7"};
+    QTest::newRow("receipt number descending") << int(ReceiptListModel::ColReceiptNO) << Down
+                                               << QStringList{"R7", "R5", "R4", "R3", "R2", "R10", "R1"};
+    QTest::newRow("row number: the list's own order") << int(ReceiptListModel::ColNumber) << Up
+                                                      << QStringList{"R7", "R10", "R5", "R4", "R3", "R2", "R1"};
+    QTest::newRow("row number descending: reversed") << int(ReceiptListModel::ColNumber) << Down
+                                                     << QStringList{"R1", "R2", "R3", "R4", "R5", "R10", "R7"};
+    QTest::newRow("no column: the list's own order") << -1 << Down
+                                                     << QStringList{"R7", "R10", "R5", "R4", "R3", "R2", "R1"};
+    QTest::newRow("column past the end") << int(ReceiptListModel::ColumnCount) << Up
+                                         << QStringList{"R7", "R10", "R5", "R4", "R3", "R2", "R1"};
 }
 
-void TestReceiptList::sortRoleSortsNumbersAsNumbers()
+void TestReceiptList::sortsByStoredValues()
 {
     QFETCH(int, column);
-    QFETCH(QStringList, ascending);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QStringList, listed);
 
-    QVERIFY(store("R1", "2024-02-10 07:00:00", 100));
-    QVERIFY(store("R2", "2024-01-01 00:00:01", 9));
-    QVERIFY(store("R3", "2023-12-31 23:59:59", 1000));
-    QVERIFY(store("R4", "2024-01-01 00:00:00", 20.5));
-    QVERIFY(store("R5", "2024-02-09 08:00:00", 0.5));
-    QVERIFY(store("R6", "", -5));
-    for (int i = 7; i <= 11; ++i)
-        QVERIFY(store(QStringLiteral("R%1").arg(i), "", 0));
-    // Totals and dates are compared on the first receipts only: the others
-    // have no date and a zero total.
-    if (column != ReceiptListModel::ColNumber)
-        QVERIFY(ExecSql("delete from tb_ReceiptMain where ID > ?", {column == ReceiptListModel::ColDate ? 5 : 6}));
+    StoredReceipt r1{"R1", "2024-02-10 07:00:00", 100, "乙公司"};
+    StoredReceipt r2{"R2", "2024-01-01 00:00:01", 9, "甲公司"};
+    StoredReceipt r3{"R3", "2023-12-31 23:59:59", 1000, "乙公司"};
+    StoredReceipt r4{"R4", "2024-01-01", 20.5, "B"};
+    StoredReceipt r5{"R5", "2024-02-09 08:00:00", 0.5, "a"};
+    StoredReceipt r6{"R10", "2024-01-01 00:00:01", -5, "甲公司"};
+    StoredReceipt r7{"R7", "2024-02-10 07:00:00", 9, ""};
+    for (const StoredReceipt &r : {r1, r2, r3, r4, r5, r6, r7})
+        QVERIFY(store(r));
 
     ReceiptListModel model;
     QVERIFY(model.refresh(ReceiptListFilter::All));
-    QSortFilterProxyModel proxy;
-    proxy.setSourceModel(&model);
-    proxy.setSortRole(ReceiptListModel::SortRole);
-    proxy.sort(column, Qt::AscendingOrder);
-    QCOMPARE(columnTexts(proxy, column), ascending);
-    proxy.sort(column, Qt::DescendingOrder);
-    std::reverse(ascending.begin(), ascending.end());
-    QCOMPARE(columnTexts(proxy, column), ascending);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.sort(column, order);
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(columnTexts(model, ReceiptListModel::ColReceiptNO), listed);
+    QCOMPARE(model.receiptNOs(), listed);
+    QCOMPARE(columnTexts(model, ReceiptListModel::ColNumber), QStringList({"1", "2", "3", "4", "5", "6", "7"}));
+    for (int row = 0; row < listed.size(); ++row)
+        QCOMPARE(model.receiptNO(row), listed.at(row));
+
+    // Sorting again by no column, or refreshing, gives the list's own order.
+    const QStringList own{"R7", "R10", "R5", "R4", "R3", "R2", "R1"};
+    model.sort(-1);
+    QCOMPARE(columnTexts(model, ReceiptListModel::ColReceiptNO), own);
+    model.sort(column, order);
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(columnTexts(model, ReceiptListModel::ColReceiptNO), own);
+    QVERIFY(m_prompter->messages.isEmpty());
+}
+
+void TestReceiptList::sortKeepsTheRefreshedRange()
+{
+    QVERIFY(store("R1", "2024-02-29 10:00:00", 3));
+    QVERIFY(store("R2", "2024-03-01 00:00:00", 1));
+    QVERIFY(store("R3", "2024-02-01 00:00:00", 2));
+    QVERIFY(store("R4", "2024-01-31 23:59:59", 4));
+
+    // Nothing is listed before the first refresh, whatever the view asks.
+    ReceiptListModel model;
+    model.sort(ReceiptListModel::ColTotalMoney, Qt::AscendingOrder);
+    QCOMPARE(model.rowCount(), 0);
+
+    QVERIFY(model.refresh(ReceiptListFilter::ThisMonth));
+    // The list does not follow the clock: sorting after midnight of the
+    // month's end still sorts February.
+    Clock::setFixed(QDateTime(QDate(2024, 3, 1), QTime(0, 0, 1)));
+    model.sort(ReceiptListModel::ColTotalMoney, Qt::DescendingOrder);
+    QCOMPARE(model.receiptNOs(), QStringList({"R1", "R3"}));
+    QCOMPARE(columnTexts(model, ReceiptListModel::ColTotalMoney), QStringList({"3.00", "2.00"}));
+    model.sort(-1);
+    QCOMPARE(model.receiptNOs(), QStringList({"R3", "R1"}));
 }
 
 void TestReceiptList::summaryAndNumbers()
@@ -482,7 +560,7 @@ void TestReceiptList::summaryAndNumbers()
     QCOMPARE(model.receiptNO(2), QString());
     QCOMPARE(model.receiptNO(-1), QString());
 
-    const ReceiptSummary &s = model.receipt(1);
+    const ReceiptSummary s = model.receipt(1);
     QCOMPARE(s.receiptNO, r.receiptNO);
     QCOMPARE(s.date, at("2024-02-29 10:30:00"));
     QCOMPARE(s.totalCents, qint64(8880));
@@ -521,27 +599,152 @@ void TestReceiptList::emptyTable()
     QCOMPARE(model.rowCount(), 0);
 }
 
+void TestReceiptList::failingQueryKeepsRows_data()
+{
+    QTest::addColumn<bool>("sorting");
+    QTest::newRow("refresh") << false;
+    QTest::newRow("sort") << true;
+}
+
 void TestReceiptList::failingQueryKeepsRows()
 {
+    QFETCH(bool, sorting);
+
     QVERIFY(store("R1", "2024-02-29 10:00:00", 5));
     QVERIFY(store("R2", "2024-02-29 11:00:00", 6));
     ReceiptListModel model;
     QVERIFY(model.refresh(ReceiptListFilter::Today));
-    QCOMPARE(model.receiptNOs(), QStringList({"R2", "R1"}));
+    // The rows a view has shown.
+    QCOMPARE(columnTexts(model, ReceiptListModel::ColReceiptNO), QStringList({"R2", "R1"}));
+    QCOMPARE(columnTexts(model, ReceiptListModel::ColTotalMoney), QStringList({"6.00", "5.00"}));
 
     ExecSql("drop table tb_ReceiptMain");
     m_prompter->clear();
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy aboutToReset(&model, &QAbstractItemModel::modelAboutToBeReset);
-    QVERIFY(!model.refresh(ReceiptListFilter::All));
+    if (sorting)
+        model.sort(ReceiptListModel::ColTotalMoney, Qt::AscendingOrder);
+    else
+        QVERIFY(!model.refresh(ReceiptListFilter::All));
 
     QCOMPARE(m_prompter->messages.size(), 1);
     QCOMPARE(m_prompter->messages.first().first, MessageKind::Plain);
     QVERIFY(m_prompter->messages.first().second.startsWith(QStringLiteral("函数名：GetQuery\r")));
     QCOMPARE(resets.count(), 0);
     QCOMPARE(aboutToReset.count(), 0);
-    QCOMPARE(model.receiptNOs(), QStringList({"R2", "R1"}));
+    QCOMPARE(model.count(), 2);
+    QCOMPARE(columnTexts(model, ReceiptListModel::ColReceiptNO), QStringList({"R2", "R1"}));
     QCOMPARE(cell(model, 1, ReceiptListModel::ColTotalMoney), QString("5.00"));
+    QCOMPARE(m_prompter->messages.size(), 1);
+}
+
+void TestReceiptList::rowsAcrossBlocks_data()
+{
+    QTest::addColumn<QList<int>>("rows");
+
+    QTest::newRow("in order") << QList<int>{0, 1, 199, 200, 201, 225, 399, 400, 448, 449};
+    QTest::newRow("end first, then start and middle") << QList<int>{449, 0, 300, 1, 448, 200, 199};
+}
+
+void TestReceiptList::rowsAcrossBlocks()
+{
+    QFETCH(QList<int>, rows);
+
+    constexpr int Count = 450;
+    QVERIFY(storeMany(Count));
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(model.rowCount(), Count);
+    for (const int row : rows) {
+        QCOMPARE(shownRow(model, row), manyRow(Count, row));
+        QCOMPARE(model.receipt(row).id, qint64(Count - row));
+    }
+    QCOMPARE(model.receiptNO(Count), QString());
+    QVERIFY(m_prompter->messages.isEmpty());
+}
+
+void TestReceiptList::deletedAfterRefreshShowsEmpty()
+{
+    constexpr int Count = 450;
+    QVERIFY(storeMany(Count));
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    // Row 0's block is read before the deletion, the others after it.
+    QCOMPARE(model.receiptNO(0), QString("N00450"));
+
+    const QList<int> deleted{1, 250, 449};
+    for (const int row : deleted)
+        QVERIFY(DeleteData("delete from tb_ReceiptMain where ID = ?", {Count - row}));
+
+    for (const int row : {250, 249, 251, 449, 448}) {
+        if (deleted.contains(row)) {
+            for (int c = ReceiptListModel::ColReceiptNO; c < ReceiptListModel::ColumnCount; ++c)
+                QCOMPARE(cell(model, row, c), QString());
+            QCOMPARE(cell(model, row, ReceiptListModel::ColNumber), QString::number(row + 1));
+            QCOMPARE(model.receiptNO(row), QString());
+            QCOMPARE(model.receipt(row).id, qint64(0));
+        } else {
+            QCOMPARE(shownRow(model, row), manyRow(Count, row));
+        }
+    }
+    // Row 1 was read with row 0, before it was deleted.
+    QCOMPARE(shownRow(model, 1), manyRow(Count, 1));
+
+    QStringList remaining;
+    for (int row = 0; row < Count; ++row) {
+        if (!deleted.contains(row))
+            remaining << manyRow(Count, row).at(1);
+    }
+    QCOMPARE(model.receiptNOs(), remaining);
+    QVERIFY(m_prompter->messages.isEmpty());
+}
+
+void TestReceiptList::longListReadsAgainWhatItDropped()
+{
+    // More rows than the kept blocks hold.
+    constexpr int Count = 10250;
+    QVERIFY(storeMany(Count));
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(model.count(), Count);
+    for (int row = 0; row < Count; row += 97)
+        QCOMPARE(shownRow(model, row), manyRow(Count, row));
+    QCOMPARE(shownRow(model, Count - 1), manyRow(Count, Count - 1));
+
+    // The first rows were dropped during the walk and are read again, the
+    // last ones are still kept.
+    QVERIFY(DeleteData("delete from tb_ReceiptMain where ID in (?, ?)", {Count, 1}));
+    QCOMPARE(model.receiptNO(0), QString());
+    QCOMPARE(model.receiptNO(Count - 1), QString("N00001"));
+    QCOMPARE(shownRow(model, 1), manyRow(Count, 1));
+
+    const QStringList numbers = model.receiptNOs();
+    QCOMPARE(numbers.size(), Count - 2);
+    QCOMPARE(numbers.first(), QString("N10249"));
+    QCOMPARE(numbers.last(), QString("N00002"));
+    QVERIFY(m_prompter->messages.isEmpty());
+}
+
+void TestReceiptList::failingRowReadReportsOnce()
+{
+    constexpr int Count = 450;
+    QVERIFY(storeMany(Count));
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(model.receiptNO(0), QString("N00450"));
+
+    ExecSql("drop table tb_ReceiptMain");
+    m_prompter->clear();
+    for (const int row : {250, 251, 449, 300}) {
+        for (int c = ReceiptListModel::ColReceiptNO; c < ReceiptListModel::ColumnCount; ++c)
+            QCOMPARE(cell(model, row, c), QString());
+        QCOMPARE(model.receipt(row).id, qint64(0));
+    }
+    QCOMPARE(m_prompter->messages.size(), 1);
+    QVERIFY(m_prompter->messages.first().second.startsWith(QStringLiteral("函数名：GetQuery\r")));
+    // Rows read before stay as they were.
+    QCOMPARE(shownRow(model, 0), manyRow(Count, 0));
+    QCOMPARE(model.count(), Count);
 }
 
 void TestReceiptList::titles()
@@ -573,6 +776,7 @@ void TestReceiptList::passesModelTester()
 {
     ReceiptListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.sort(ReceiptListModel::ColDate);
     QVERIFY(model.refresh(ReceiptListFilter::All));
     QVERIFY(store("R1", "2024-02-29 10:00:00", 1));
     QVERIFY(store("R2", "2024-02-01 00:00:00", 2));
@@ -581,6 +785,19 @@ void TestReceiptList::passesModelTester()
     QVERIFY(model.refresh(ReceiptListFilter::ThisMonth));
     QCOMPARE(model.rowCount(), 2);
     QVERIFY(model.setHeaderData(1, Qt::Horizontal, "No."));
+
+    // Over more than one block, and with rows gone since the refresh.
+    QVERIFY(storeMany(450));
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QVERIFY(ExecSql("delete from tb_ReceiptMain where ID in (?, ?)", {5, 300}));
+    for (int column = -1; column <= ReceiptListModel::ColumnCount; ++column) {
+        model.sort(column, Qt::AscendingOrder);
+        model.sort(column, Qt::DescendingOrder);
+    }
+    QCOMPARE(model.rowCount(), 451);
+    QVERIFY(model.refresh(ReceiptListFilter::Today));
+    QCOMPARE(model.rowCount(), 449);
+    QVERIFY(m_prompter->messages.isEmpty());
 }
 
 void TestReceiptList::templateNames_data()

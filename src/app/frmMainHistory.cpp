@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimeEdit>
@@ -47,13 +46,12 @@ void showStoredValue(QComboBox *combo, const QString &text)
 
 void TfrmMain::setupHistoryPage()
 {
+    // The list sorts itself when a title is clicked: the view's sorting
+    // calls ReceiptListModel::sort, which reads the order from the database.
     m_list = new ReceiptListModel(this);
-    m_listSort = new QSortFilterProxyModel(this);
-    m_listSort->setSourceModel(m_list);
-    m_listSort->setSortRole(ReceiptListModel::SortRole);
-    m_ui.sgList->setModel(m_listSort);
+    m_ui.sgList->setModel(m_list);
     m_ui.sgList->horizontalHeader()->setSortIndicatorShown(true);
-    m_ui.sgList->sortByColumn(-1, Qt::AscendingOrder);
+    m_ui.sgList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 
     connect(m_ui.sgList, &QTableView::doubleClicked, this, &TfrmMain::sgListDblClick);
     connect(m_ui.sgList, &QWidget::customContextMenuRequested, this,
@@ -101,9 +99,13 @@ void TfrmMain::RefreshReceiptList()
 {
     if (!m_list->refresh(filterFromText(m_ui.cbbListFilter->currentText())))
         return;
-    // A refresh shows the rows in the list's own order again.
-    m_ui.sgList->sortByColumn(-1, Qt::AscendingOrder);
-    m_listSort->sort(-1);
+    // A refresh lists the rows in the list's own order again, so no title
+    // shows a sort order; clearing the indicator must not sort once more.
+    {
+        QHeaderView *titles = m_ui.sgList->horizontalHeader();
+        const QSignalBlocker quiet(titles);
+        titles->setSortIndicator(-1, Qt::AscendingOrder);
+    }
     m_ui.pgc1->setTabText(m_ui.pgc1->indexOf(m_ui.tsHistory),
                           QStringLiteral("【收据记录：%1】").arg(m_list->count()));
 }
@@ -113,14 +115,14 @@ int TfrmMain::selectedListRow() const
     const QModelIndex current = m_ui.sgList->currentIndex();
     if (!current.isValid() || !m_ui.sgList->selectionModel()->isRowSelected(current.row(), QModelIndex()))
         return -1;
-    return m_listSort->mapToSource(current).row();
+    return current.row();
 }
 
 void TfrmMain::selectListRow(int row)
 {
-    if (row < 0 || row >= m_listSort->rowCount())
+    if (row < 0 || row >= m_list->rowCount())
         return;
-    m_ui.sgList->setCurrentIndex(m_listSort->index(row, ReceiptListModel::ColReceiptNO));
+    m_ui.sgList->setCurrentIndex(m_list->index(row, ReceiptListModel::ColReceiptNO));
     m_ui.sgList->selectRow(row);
 }
 

@@ -7,16 +7,21 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 // One stored receipt as the history list shows it.
 //
 // date holds the receipt's date and time as written on it, in a QDateTime
-// of spec Qt::UTC: making 100,000 local times costs more than the whole
-// rest of a refresh, and a wall-clock time needs no time zone (it is shown
-// as stored, even in an hour that daylight saving skips). Compare it with
-// dates of the list; to compare it with Clock::now(), take
+// in Qt::UTC: a wall-clock time needs no time zone (it is shown as
+// stored, even in an hour that daylight saving skips), and a local time
+// costs more to make than the rest of the row. Compare it with dates of the
+// list; to compare it with Clock::now(), take
 // QDateTime(date.date(), date.time()).
+//
+// id is 0 for a listed receipt that is no longer stored (deleted after the
+// list was read) or could not be read; every other field is then empty.
 struct ReceiptSummary
 {
     qint64 id = 0;
@@ -34,9 +39,17 @@ struct ReceiptSummary
 };
 
 // The receipt history list: the stored receipts of one filter, the receipt
-// added last first. Read-only; the rows change only through refresh(), which
-// reads the database again. The row number shown in column 0 is the row's
-// position in the last refresh.
+// added last first. Read-only; which receipts are listed changes only
+// through refresh(), which reads the database again.
+//
+// A refresh reads only the IDs of the listed receipts. The shown fields are
+// read when a row is first needed, for a block of neighbouring rows at
+// once, and a bounded number of blocks is kept; a list of 100,000 receipts
+// thus costs one small query plus a block per screen. A receipt deleted
+// after the refresh shows empty cells until the next one.
+//
+// The row number shown in column 0 is the row's position in the current
+// order: the list's own order after a refresh, or the one sort() chose.
 class ReceiptListModel : public TitledTableModel
 {
     Q_OBJECT
@@ -55,10 +68,6 @@ public:
         ColRemark,
         ColumnCount
     };
-    // The raw value of a cell for sorting: numbers as numbers (row number,
-    // total in cents as qint64), the date as QDateTime (ReceiptSummary::date),
-    // texts as texts.
-    static constexpr int SortRole = Qt::UserRole;
 
     explicit ReceiptListModel(QObject *parent = nullptr);
 
@@ -66,25 +75,67 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // Reads the receipts of filter (the date range taken from Clock::today())
-    // with one query and replaces all rows in one model reset. When the query
-    // fails the error has been reported, the rows stay as they were and the
-    // result is false.
+    // Lists the receipts of the last refresh again, ordered by the stored
+    // value of column (numbers as numbers, dates chronologically, texts as
+    // texts), receipts with equal values the one added last first. Column
+    // ColNumber, or a column outside the list (-1), gives the list's own
+    // order, reversed for DescendingOrder in ColNumber. One model reset;
+    // when the query fails the error has been reported and nothing changes.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Reads the IDs of the receipts of filter (the date range taken from
+    // Clock::today()), in the list's own order, and replaces all rows in one
+    // model reset. When the query fails the error has been reported, the
+    // rows stay as they were and the result is false.
     bool refresh(ReceiptListFilter filter);
 
-    int count() const { return static_cast<int>(m_rows.size()); }
-    // row must be in 0 .. count() - 1.
-    const ReceiptSummary &receipt(int row) const { return m_rows[static_cast<size_t>(row)]; }
-    // Empty for a row outside the list (no selection).
+    int count() const { return static_cast<int>(m_ids.size()); }
+    // The listed receipt at row, read from the database with its block when
+    // not read yet; an empty summary for a row outside the list.
+    ReceiptSummary receipt(int row) const;
+    // Empty for a row outside the list (no selection) and for a receipt no
+    // longer stored.
     QString receiptNO(int row) const;
-    // Every listed number in list order.
+    // The numbers of the listed receipts that are still stored, in list
+    // order, read with one query.
     QStringList receiptNOs() const;
 
 private:
-    QVariant displayText(const ReceiptSummary &r, int row, int column) const;
-    QVariant sortValue(const ReceiptSummary &r, int row, int column) const;
+    struct Block
+    {
+        std::vector<ReceiptSummary> rows;
+        quint64 lastUse = 0;
+    };
 
-    std::vector<ReceiptSummary> m_rows;
+    // nullptr for a row outside the list.
+    const ReceiptSummary *summaryAt(int row) const;
+    // The block, read when needed; an empty block while a query of the
+    // model is running (a message box of a failing query lets the view
+    // paint, which must not start another query).
+    const Block &blockAt(int blockIndex) const;
+    Block readBlock(int blockIndex) const;
+    // The IDs of the range in the order of column; nullopt when the query
+    // failed (reported).
+    std::optional<std::vector<qint64>> readIds(const std::optional<DateRange> &range, int column,
+                                               Qt::SortOrder order) const;
+    void replaceIds(std::vector<qint64> &ids);
+    QString displayText(const ReceiptSummary &r, int column) const;
+
+    // The listed IDs in the current order.
+    std::vector<qint64> m_ids;
+    // The range of the last refresh; sorting keeps it, so the list does not
+    // move to another day.
+    std::optional<DateRange> m_range;
+    bool m_refreshed = false;
+
+    // Row blocks by block index in the current order.
+    mutable std::unordered_map<int, Block> m_blocks;
+    mutable quint64 m_useCount = 0;
+    // A block query failed: its error was reported, and the blocks not read
+    // yet stay empty until the next refresh or sort instead of reporting
+    // again for every block the view asks for.
+    mutable bool m_readFailed = false;
+    mutable bool m_querying = false;
 };
 
 // The date column's text: "yyyy-MM-dd hh:mm:ss", or just "yyyy-MM-dd" when
