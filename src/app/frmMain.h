@@ -6,7 +6,6 @@
 
 #include <map>
 
-class QSortFilterProxyModel;
 class QTimer;
 class ProductLookupModel;
 class ReceiptLineDelegate;
@@ -122,7 +121,6 @@ private:
     int FMouseY = 0;
 
     ReceiptListModel *m_list = nullptr;
-    QSortFilterProxyModel *m_listSort = nullptr;
 
     std::map<const QMetaObject *, QWidget *> m_windows;
 };

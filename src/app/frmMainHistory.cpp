@@ -174,7 +174,7 @@ void TfrmMain::mnDeleteReceiptClick()
         return;
     }
     const int row = selectedListRow();
-    if (row < 0)
+    if (row < 0 || m_list->receiptNO(row).isEmpty())
         return;
     ReceiptStore::deleteReceipts({m_list->receiptNO(row)});
     RefreshReceiptList();
