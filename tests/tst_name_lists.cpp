@@ -88,17 +88,6 @@ void add(TfrmNameList &window, const QString &name)
     window.btnAddClick();
 }
 
-// Types text (Chinese too) into the focused widget.
-void typeText(const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(QApplication::focusWidget(), &release);
-    }
-}
-
 } // namespace
 
 class TestNameLists : public QObject

@@ -60,17 +60,6 @@ void selectRowOf(TfrmMain &window, const QString &number)
     window.selectListRow(int(listedNumbers(window).indexOf(number)));
 }
 
-// Types text (any characters, Chinese too) into the focused widget.
-void typeText(const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(QApplication::focusWidget(), &release);
-    }
-}
-
 } // namespace
 
 class TestReceiptDesk : public QObject

@@ -19,3 +19,16 @@ void applyGridLook(QWidget *grid)
         view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     }
 }
+
+void applyListLook(QTableView *list)
+{
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->verticalHeader()->hide();
+    list->setWordWrap(false);
+    applyGridLook(list);
+    QFont titleFont = list->horizontalHeader()->font();
+    titleFont.setBold(true);
+    list->horizontalHeader()->setFont(titleFont);
+}

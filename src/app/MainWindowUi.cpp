@@ -291,17 +291,9 @@ void MainWindowUi::setupHistoryPage()
 
     sgList = named(new QTableView(p), "sgList");
     sgList->setToolTip(QStringLiteral("双击修改收据"));
-    sgList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    sgList->setSelectionMode(QAbstractItemView::SingleSelection);
-    sgList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    applyListLook(sgList);
     sgList->setSortingEnabled(true);
-    sgList->setWordWrap(false);
-    sgList->verticalHeader()->hide();
     sgList->setContextMenuPolicy(Qt::CustomContextMenu);
-    applyGridLook(sgList);
-    QFont titleFont = sgList->horizontalHeader()->font();
-    titleFont.setBold(true);
-    sgList->horizontalHeader()->setFont(titleFont);
 
     pmList = named(new QMenu(sgList), "pmList");
     mnPrintReceipt = named(pmList->addAction(QStringLiteral("打印选中收据(&P)")), "mnPrintReceipt");

@@ -109,6 +109,7 @@ private:
     void BindTemplateComboBox();
     void selectStoredTemplateAndFilter();
     int selectedListRow() const;
+    int selectedRowForAdmin();
     bool printPreconditions();
 
     MainWindowUi m_ui;

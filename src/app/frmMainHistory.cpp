@@ -126,14 +126,22 @@ void TfrmMain::selectListRow(int row)
     m_ui.sgList->selectRow(row);
 }
 
-void TfrmMain::sgListDblClick()
+// The selected receipt's row for an administrator's action, or -1 (after
+// telling anyone else that only administrators may).
+int TfrmMain::selectedRowForAdmin()
 {
     if (!Session::isAdmin()) {
         ShowTip(AdminOnly);
-        return;
+        return -1;
     }
     const int row = selectedListRow();
-    if (row < 0 || m_list->receiptNO(row).isEmpty())
+    return row >= 0 && !m_list->receiptNO(row).isEmpty() ? row : -1;
+}
+
+void TfrmMain::sgListDblClick()
+{
+    const int row = selectedRowForAdmin();
+    if (row < 0)
         return;
     const ReceiptSummary receipt = m_list->receipt(row);
     const auto lines = ReceiptStore::loadLines(receipt.receiptNO);
@@ -169,12 +177,8 @@ void TfrmMain::sgListDblClick()
 
 void TfrmMain::mnDeleteReceiptClick()
 {
-    if (!Session::isAdmin()) {
-        ShowTip(AdminOnly);
-        return;
-    }
-    const int row = selectedListRow();
-    if (row < 0 || m_list->receiptNO(row).isEmpty())
+    const int row = selectedRowForAdmin();
+    if (row < 0)
         return;
     ReceiptStore::deleteReceipts({m_list->receiptNO(row)});
     RefreshReceiptList();

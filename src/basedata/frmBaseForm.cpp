@@ -76,15 +76,7 @@ TfrmBaseForm::TfrmBaseForm(QWidget *owner)
     gbList->setObjectName(QStringLiteral("gbList"));
     sgList = new QTableView(gbList);
     sgList->setObjectName(QStringLiteral("sgList"));
-    sgList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    sgList->setSelectionMode(QAbstractItemView::SingleSelection);
-    sgList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgList->verticalHeader()->hide();
-    sgList->setWordWrap(false);
-    applyGridLook(sgList);
-    QFont titleFont = sgList->horizontalHeader()->font();
-    titleFont.setBold(true);
-    sgList->horizontalHeader()->setFont(titleFont);
+    applyListLook(sgList);
     auto *list = new QVBoxLayout(gbList);
     list->addWidget(sgList);
 

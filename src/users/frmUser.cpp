@@ -149,15 +149,7 @@ TfrmUser::TfrmUser(QWidget *owner)
 
     gbList = named(new QGroupBox(QStringLiteral("已有用户"), this), "gbList");
     sgList = named(new QTableView(gbList), "sgList");
-    sgList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    sgList->setSelectionMode(QAbstractItemView::SingleSelection);
-    sgList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgList->verticalHeader()->hide();
-    sgList->setWordWrap(false);
-    applyGridLook(sgList);
-    QFont titleFont = sgList->horizontalHeader()->font();
-    titleFont.setBold(true);
-    sgList->horizontalHeader()->setFont(titleFont);
+    applyListLook(sgList);
     auto *list = new QVBoxLayout(gbList);
     list->addWidget(sgList);
 

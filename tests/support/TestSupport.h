@@ -49,6 +49,10 @@ private:
     bool m_valid = false;
 };
 
+// Types text into the focused widget as key presses carrying the text, so
+// any characters work (QTest::keyClicks only knows ASCII).
+void typeText(const QString &text);
+
 // The child widget (or other object) of window with that objectName; the
 // test stops when there is none.
 template <typename T>
