@@ -25,7 +25,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +63,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     Session::CurrentLanguage = IniReadString(Main, QStringLiteral("CurrentLanguage"), QStringLiteral("简体中文"));
     BuildLanguageMenu();
     InitGrids();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     if (IniReadInteger(Main, QStringLiteral("WindowState"), 0) != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
 
