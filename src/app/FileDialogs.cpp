@@ -1,0 +1,29 @@
+#include "app/FileDialogs.h"
+
+#include <QFileDialog>
+
+namespace {
+
+class RealFileDialogs final : public FileDialogs
+{
+public:
+    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    }
+};
+
+FileDialogs *installed = nullptr;
+
+} // namespace
+
+void setFileDialogs(FileDialogs *dialogs)
+{
+    installed = dialogs;
+}
+
+FileDialogs &fileDialogs()
+{
+    static RealFileDialogs real;
+    return installed ? *installed : real;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The program's file dialogs. What actually shows them is a replaceable
+// FileDialogs object, so that windows can be driven headless and tests
+// answer with the file they want chosen.
+class FileDialogs
+{
+public:
+    virtual ~FileDialogs() = default;
+    // The file picked in an open dialog with the given title and filter
+    // (Qt's syntax, "jpg (*.jpg);;png (*.png)"); empty when cancelled.
+    virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
+};
+
+// Installs the dialogs used from now on (not owned); nullptr restores the
+// real dialogs.
+void setFileDialogs(FileDialogs *dialogs);
+FileDialogs &fileDialogs();

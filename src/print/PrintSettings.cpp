@@ -1,0 +1,89 @@
+#include "print/PrintSettings.h"
+
+#include "data/AdoHelper.h"
+#include "data/IniHelper.h"
+
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+
+const QString Main = QStringLiteral("Main");
+const QString KeyOnePaperOneLian = QStringLiteral("isOnePaperOneLian");
+const QString KeyPortrait = QStringLiteral("isPortrait");
+const QString KeyPrintCopies = QStringLiteral("PrintCopies");
+const QString KeyLian2Enabled = QStringLiteral("isLian2");
+const QString KeyLian3Enabled = QStringLiteral("isLian3");
+const QString KeyLian1 = QStringLiteral("Lian1");
+const QString KeyLian2 = QStringLiteral("Lian2");
+const QString KeyLian3 = QStringLiteral("Lian3");
+
+QString lines(const QStringList &parts)
+{
+    return parts.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+} // namespace
+
+std::optional<PrintBaseSettings> LoadPrintBaseSettings()
+{
+    QSqlQuery query = GetQuery(lines({QStringLiteral(" select * "), QStringLiteral(" from tb_PrintSetting "),
+                                      QStringLiteral(" where id = 1")}));
+    if (!query.isActive() || !query.next())
+        return std::nullopt;
+    PrintBaseSettings settings;
+    settings.logo = query.value(QStringLiteral("Logo")).toString();
+    settings.qrCode = query.value(QStringLiteral("QRCode")).toString();
+    settings.receiptTitle = query.value(QStringLiteral("ReceiptTitle")).toString();
+    settings.bottomRemark = query.value(QStringLiteral("BottomRemark")).toString();
+    return settings;
+}
+
+bool SavePrintBaseSettings(const PrintBaseSettings &settings)
+{
+    const QString sql = lines({QStringLiteral(" update tb_PrintSetting set "), QStringLiteral(" Logo = ?"),
+                               QStringLiteral(",QRCode = ?"), QStringLiteral(",ReceiptTitle = ?"),
+                               QStringLiteral(",BottomRemark = ?"), QStringLiteral(" where id = 1 ")});
+    return InsertData(sql, {settings.logo, settings.qrCode, settings.receiptTitle, settings.bottomRemark});
+}
+
+LianLabels windowLianLabels()
+{
+    return {QStringLiteral("①存根联"), QStringLiteral("②客户联"), QStringLiteral("③财务联")};
+}
+
+LianLabels printJobLianLabels()
+{
+    return {QStringLiteral("① 存根联"), QStringLiteral("② 客户联"), QStringLiteral("③ 财务联")};
+}
+
+PrintLianSettings LoadPrintLianSettings(const LianLabels &defaults)
+{
+    PrintLianSettings settings;
+    settings.isOnePaperOneLian = IniReadBool(Main, KeyOnePaperOneLian, true);
+    settings.isPortrait = IniReadBool(Main, KeyPortrait, true);
+    settings.printCopies = IniReadString(Main, KeyPrintCopies, QStringLiteral("1"));
+    settings.isLian2 = IniReadBool(Main, KeyLian2Enabled, false);
+    settings.isLian3 = IniReadBool(Main, KeyLian3Enabled, false);
+    settings.lian1 = IniReadString(Main, KeyLian1, defaults.lian1);
+    settings.lian2 = IniReadString(Main, KeyLian2, defaults.lian2);
+    settings.lian3 = IniReadString(Main, KeyLian3, defaults.lian3);
+    return settings;
+}
+
+void SavePrintLianSettings(const PrintLianSettings &settings)
+{
+    IniWriteBool(Main, KeyOnePaperOneLian, settings.isOnePaperOneLian);
+    IniWriteBool(Main, KeyPortrait, settings.isPortrait);
+    IniWriteString(Main, KeyPrintCopies, settings.printCopies);
+    IniWriteBool(Main, KeyLian2Enabled, settings.isLian2);
+    IniWriteBool(Main, KeyLian3Enabled, settings.isLian3);
+    IniWriteString(Main, KeyLian1, settings.lian1);
+    IniWriteString(Main, KeyLian2, settings.lian2);
+    IniWriteString(Main, KeyLian3, settings.lian3);
+}
+
+int ReadPrintCopies()
+{
+    return IniReadInteger(Main, KeyPrintCopies, 1);
+}

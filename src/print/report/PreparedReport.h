@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QImage>
+#include <QLineF>
+#include <QList>
+#include <QPageLayout>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include "print/report/ReportModel.h"
+
+// The output of preparing a report: pages of positioned draw items, all in
+// millimetres from the paper's top-left corner, ready to be painted on any
+// device by ReportRenderer.
+
+struct PreparedItem
+{
+    ReportObjectKind kind = ReportObjectKind::Text;
+    QString name;           // the template object's name (may be empty)
+    QRectF box;             // text, picture, rectangle
+    QLineF line;            // line
+
+    QString text;           // expressions already replaced
+    ReportFont font;        // page defaults already applied
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    ReportFrame frame;
+    bool wordWrap = true;
+    int rotation = 0;
+
+    QImage image;
+    bool keepAspect = true;
+
+    double lineWidth = 0.26;
+    QColor lineColor = Qt::black;
+    QColor fillColor;
+};
+
+// Where one band was output on a page.
+struct PreparedBand
+{
+    QString name;
+    ReportBandKind kind = ReportBandKind::MasterData;
+    QRectF rect;
+};
+
+struct PreparedPage
+{
+    QSizeF size;            // paper in mm, as it lies (landscape: wider than high)
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QList<PreparedBand> bands;
+    QList<PreparedItem> items;
+
+    int bandCount(ReportBandKind kind) const
+    {
+        int n = 0;
+        for (const PreparedBand &band : bands)
+            n += band.kind == kind ? 1 : 0;
+        return n;
+    }
+};
+
+using PreparedReport = QList<PreparedPage>;

@@ -1,0 +1,549 @@
+// The print settings window driven like a user would: what it loads from
+// the settings file and row 1 of tb_PrintSetting, what each "保存" writes,
+// the image choice, the caption messages, the part check boxes and keys.
+#include "app/FileDialogs.h"
+#include "data/AdoHelper.h"
+#include "data/Clock.h"
+#include "data/IniHelper.h"
+#include "print/PrintSettings.h"
+#include "print/frmPrintSetting.h"
+#include "support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+// Answers every open dialog with a prepared file name (empty: cancelled)
+// and remembers what it was asked.
+class FakeFileDialogs final : public FileDialogs
+{
+public:
+    FakeFileDialogs() { setFileDialogs(this); }
+    ~FakeFileDialogs() override { setFileDialogs(nullptr); }
+
+    QString openFileName(QWidget *, const QString &title, const QString &filter) override
+    {
+        titles << title;
+        filters << filter;
+        return answer;
+    }
+
+    QString answer;
+    QStringList titles;
+    QStringList filters;
+};
+
+const QString Missing = QStringLiteral("<missing>");
+
+QString stored(const char *key)
+{
+    return IniReadString(QStringLiteral("Main"), QLatin1String(key), Missing);
+}
+
+void writeConfig(const TempProgram &program, const QString &mainLines)
+{
+    program.writeFile(QStringLiteral("Data/Config.ini"), (QStringLiteral("[Main]\n") + mainLines).toUtf8());
+}
+
+// Logo, QRCode, ReceiptTitle, BottomRemark of row 1; empty when there is
+// no such row.
+QStringList storedRow()
+{
+    QSqlQuery query = GetQuery(QStringLiteral("select Logo, QRCode, ReceiptTitle, BottomRemark "
+                                              "from tb_PrintSetting where id = ?"),
+                               {1});
+    if (!query.next())
+        return {};
+    return {query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+            query.value(3).toString()};
+}
+
+void storeRow(const QStringList &values)
+{
+    QVERIFY(ExecSql(QStringLiteral("update tb_PrintSetting set Logo = ?, QRCode = ?, ReceiptTitle = ?, "
+                                   "BottomRemark = ? where id = 1"),
+                    {values.at(0), values.at(1), values.at(2), values.at(3)}));
+}
+
+void writePicture(const QString &path)
+{
+    QImage image(12, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(path));
+}
+
+bool showsPicture(TfrmPrintSetting &window, const char *name)
+{
+    return !child<QLabel>(window, name)->pixmap().isNull();
+}
+
+QString savedCaption(bool saved)
+{
+    return (saved ? QStringLiteral("打印设置 提示: 保存成功 ") : QStringLiteral("打印设置 提示: 保存失败 "))
+        + QStringLiteral("09:30:00");
+}
+
+} // namespace
+
+class TestPrintSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Clock::setFixed(QDateTime(QDate(2017, 5, 11), QTime(9, 30))); }
+    void cleanup() { Clock::setFixed(QDateTime()); }
+
+    void loadsMultiPartSettings_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<bool>("onePaperOneLian");
+        QTest::addColumn<bool>("portrait");
+        QTest::addColumn<QString>("copies");
+        QTest::addColumn<bool>("lian2");
+        QTest::addColumn<bool>("lian3");
+        QTest::addColumn<QStringList>("labels");
+
+        QTest::newRow("defaults") << QString() << true << true << "1" << false << false
+                                  << QStringList{"①存根联", "②客户联", "③财务联"};
+        QTest::newRow("stored") << QStringLiteral("isOnePaperOneLian=0\nisPortrait=0\nPrintCopies=3\n"
+                                                  "isLian2=1\nisLian3=0\nLian1=存\nLian2=客\nLian3=财\n")
+                                << false << false << "3" << true << false << QStringList{"存", "客", "财"};
+        QTest::newRow("copies not a number, part 3 only")
+            << QStringLiteral("PrintCopies=两份\nisLian3=1\n") << true << true << "两份" << false << true
+            << QStringList{"①存根联", "②客户联", "③财务联"};
+    }
+
+    void loadsMultiPartSettings()
+    {
+        QFETCH(QString, config);
+        TempProgram program;
+        writeConfig(program, config);
+        TfrmPrintSetting window(nullptr);
+
+        QFETCH(bool, onePaperOneLian);
+        QFETCH(bool, portrait);
+        QCOMPARE(child<QRadioButton>(window, "rbtnOnePaperOneLian")->isChecked(), onePaperOneLian);
+        QCOMPARE(child<QRadioButton>(window, "rbtnOnePaperMuitiLian")->isChecked(), !onePaperOneLian);
+        QCOMPARE(child<QRadioButton>(window, "rbtnPortrait")->isChecked(), portrait);
+        QCOMPARE(child<QRadioButton>(window, "rbtnLandscape")->isChecked(), !portrait);
+        QTEST(child<QLineEdit>(window, "edtPrintCopies")->text(), "copies");
+        QFETCH(bool, lian2);
+        QFETCH(bool, lian3);
+        QCOMPARE(child<QCheckBox>(window, "chkLian2")->isChecked(), lian2);
+        QCOMPARE(child<QLineEdit>(window, "edtLian2")->isEnabled(), lian2);
+        QCOMPARE(child<QCheckBox>(window, "chkLian3")->isChecked(), lian3);
+        QCOMPARE(child<QLineEdit>(window, "edtLian3")->isEnabled(), lian3);
+        QVERIFY(child<QCheckBox>(window, "chkLian1")->isChecked());
+        QVERIFY(child<QLineEdit>(window, "edtLian1")->isEnabled());
+        QFETCH(QStringList, labels);
+        QCOMPARE((QStringList{child<QLineEdit>(window, "edtLian1")->text(),
+                              child<QLineEdit>(window, "edtLian2")->text(),
+                              child<QLineEdit>(window, "edtLian3")->text()}),
+                 labels);
+        // It opens on the multi-part tab.
+        QCOMPARE(child<QTabWidget>(window, "pcPrintSetting")->currentIndex(), 1);
+    }
+
+    // The print job reads the same keys with labels that have a blank after
+    // the circled digit, and copies as a number.
+    void printJobDefaults_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<int>("copies");
+        QTest::newRow("missing") << QString() << 1;
+        QTest::newRow("empty") << QStringLiteral("PrintCopies=\n") << 1;
+        QTest::newRow("not a number") << QStringLiteral("PrintCopies=abc\n") << 1;
+        QTest::newRow("three") << QStringLiteral("PrintCopies=3\n") << 3;
+        QTest::newRow("zero passes") << QStringLiteral("PrintCopies=0\n") << 0;
+    }
+
+    void printJobDefaults()
+    {
+        QFETCH(QString, config);
+        TempProgram program(TempProgram::EmptyData);
+        writeConfig(program, config);
+        QTEST(ReadPrintCopies(), "copies");
+        const PrintLianSettings job = LoadPrintLianSettings(printJobLianLabels());
+        QCOMPARE((QStringList{job.lian1, job.lian2, job.lian3}),
+                 (QStringList{"① 存根联", "② 客户联", "③ 财务联"}));
+        QVERIFY(job.isOnePaperOneLian);
+        QVERIFY(job.isPortrait);
+        QVERIFY(!job.isLian2);
+        QVERIFY(!job.isLian3);
+    }
+
+    void loadsBasicSettings_data()
+    {
+        QTest::addColumn<bool>("rowExists");
+        QTest::addColumn<bool>("logoFileExists");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("remark");
+
+        QTest::newRow("stored row with pictures") << true << true << "某某公司收据" << "地址：X路1号\n电话：123";
+        QTest::newRow("picture files missing") << true << false << "收据" << "";
+        QTest::newRow("no row 1: design texts stay") << false << false << "收 款 收 据" << " ";
+    }
+
+    void loadsBasicSettings()
+    {
+        QFETCH(bool, rowExists);
+        QFETCH(bool, logoFileExists);
+        QFETCH(QString, title);
+        QFETCH(QString, remark);
+        TempProgram program;
+        const QString logo = program.path(QStringLiteral("logo.png"));
+        const QString qrCode = program.path(QStringLiteral("qr.png"));
+        if (logoFileExists) {
+            writePicture(logo);
+            writePicture(qrCode);
+        }
+        if (rowExists)
+            storeRow({logo, qrCode, title, remark});
+        else
+            QVERIFY(ExecSql(QStringLiteral("delete from tb_PrintSetting")));
+        RecordingPrompter prompter;
+
+        TfrmPrintSetting window(nullptr);
+        QCOMPARE(child<QLineEdit>(window, "edtLogo")->text(), rowExists ? logo : QString());
+        QCOMPARE(child<QLineEdit>(window, "edtQRCode")->text(), rowExists ? qrCode : QString());
+        QCOMPARE(child<QLineEdit>(window, "edtRecepitTitle")->text(), title);
+        QCOMPARE(child<QPlainTextEdit>(window, "mmBottomRemark")->toPlainText(), remark);
+        QCOMPARE(showsPicture(window, "imgLogo"), logoFileExists);
+        QCOMPARE(showsPicture(window, "imgQRCode"), logoFileExists);
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    void savesMultiPartTab_data()
+    {
+        QTest::addColumn<bool>("onePaperOneLian");
+        QTest::addColumn<bool>("portrait");
+        QTest::addColumn<QString>("copies");
+        QTest::addColumn<bool>("lian2");
+        QTest::addColumn<bool>("lian3");
+        QTest::addColumn<QStringList>("expected");
+
+        // isOnePaperOneLian, isPortrait, PrintCopies, isLian2, isLian3, Lian1..3
+        QTest::newRow("everything on") << true << true << "12" << true << true
+                                       << QStringList{"1", "1", "12", "1", "1", " 存根 ", "客户", "财务"};
+        QTest::newRow("unticked parts keep their labels, empty copies")
+            << false << false << "" << false << false
+            << QStringList{"0", "0", "", "0", "0", " 存根 ", "客户", "财务"};
+    }
+
+    void savesMultiPartTab()
+    {
+        QFETCH(bool, onePaperOneLian);
+        QFETCH(bool, portrait);
+        QFETCH(QString, copies);
+        QFETCH(bool, lian2);
+        QFETCH(bool, lian3);
+        TempProgram program;
+        writeConfig(program, QStringLiteral("isLian2=1\nisLian3=1\n"));
+        TfrmPrintSetting window(nullptr);
+
+        child<QRadioButton>(window, onePaperOneLian ? "rbtnOnePaperOneLian" : "rbtnOnePaperMuitiLian")
+            ->setChecked(true);
+        child<QRadioButton>(window, portrait ? "rbtnPortrait" : "rbtnLandscape")->setChecked(true);
+        child<QLineEdit>(window, "edtPrintCopies")->setText(copies);
+        child<QLineEdit>(window, "edtLian1")->setText(QStringLiteral(" 存根 "));
+        child<QLineEdit>(window, "edtLian2")->setText(QStringLiteral("客户"));
+        child<QLineEdit>(window, "edtLian3")->setText(QStringLiteral("财务"));
+        if (!lian2)
+            QTest::mouseClick(child<QCheckBox>(window, "chkLian2"), Qt::LeftButton);
+        if (!lian3)
+            QTest::mouseClick(child<QCheckBox>(window, "chkLian3"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(window, "btnSaveLian"), Qt::LeftButton);
+
+        // The settings file keeps blanks around a value out, so " 存根 " is
+        // read back trimmed: compare what a reader gets.
+        QFETCH(QStringList, expected);
+        expected[5] = expected[5].trimmed();
+        QCOMPARE((QStringList{stored("isOnePaperOneLian"), stored("isPortrait"), stored("PrintCopies"),
+                              stored("isLian2"), stored("isLian3"), stored("Lian1"), stored("Lian2"),
+                              stored("Lian3")}),
+                 expected);
+        QCOMPARE(window.windowTitle(), savedCaption(true));
+        // The basic tab's row is left alone.
+        QCOMPARE(storedRow(), (QStringList{"", "", "收 款 收 据", ""}));
+    }
+
+    void savesBasicTab_data()
+    {
+        QTest::addColumn<QStringList>("typed");     // logo, QR code, title, remark
+        QTest::addColumn<QStringList>("expected");  // as stored and shown again
+
+        QTest::newRow("quotes") << QStringList{"C:/a'b.png", "\"qr\".png", "O'Brien \"收据\"", "it's \"ok\"; --"}
+                                << QStringList{"C:/a'b.png", "\"qr\".png", "O'Brien \"收据\"", "it's \"ok\"; --"};
+        QTest::newRow("trimmed, several lines")
+            << QStringList{"  /x/logo.png ", "\t/x/qr.png", "  收据  ", "\n 地址：某路1号\n电话：12345\n\n"}
+            << QStringList{"/x/logo.png", "/x/qr.png", "收据", "地址：某路1号\n电话：12345"};
+        QTest::newRow("empty") << QStringList{"", "", "", " "} << QStringList{"", "", "", ""};
+    }
+
+    void savesBasicTab()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, expected);
+        TempProgram program;
+        writeConfig(program, QStringLiteral("PrintCopies=7\n"));
+        RecordingPrompter prompter;
+        {
+            TfrmPrintSetting window(nullptr);
+            child<QLineEdit>(window, "edtLogo")->setText(typed.at(0));
+            child<QLineEdit>(window, "edtQRCode")->setText(typed.at(1));
+            child<QLineEdit>(window, "edtRecepitTitle")->setText(typed.at(2));
+            child<QPlainTextEdit>(window, "mmBottomRemark")->setPlainText(typed.at(3));
+            QTest::mouseClick(child<QPushButton>(window, "btnSaveBase"), Qt::LeftButton);
+            QCOMPARE(window.windowTitle(), savedCaption(true));
+        }
+        QCOMPARE(storedRow(), expected);
+        // The other tab's keys are not written.
+        QCOMPARE(stored("PrintCopies"), QStringLiteral("7"));
+        QCOMPARE(stored("isLian2"), Missing);
+
+        TfrmPrintSetting reopened(nullptr);
+        QCOMPARE((QStringList{child<QLineEdit>(reopened, "edtLogo")->text(),
+                              child<QLineEdit>(reopened, "edtQRCode")->text(),
+                              child<QLineEdit>(reopened, "edtRecepitTitle")->text(),
+                              child<QPlainTextEdit>(reopened, "mmBottomRemark")->toPlainText()}),
+                 expected);
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    void savingWithoutRowOneFails()
+    {
+        TempProgram program;
+        QVERIFY(ExecSql(QStringLiteral("delete from tb_PrintSetting")));
+        RecordingPrompter prompter;
+        TfrmPrintSetting window(nullptr);
+        child<QLineEdit>(window, "edtRecepitTitle")->setText(QStringLiteral("新标题"));
+        window.btnSaveBaseClick();
+        QCOMPARE(window.windowTitle(), savedCaption(false));
+        QCOMPARE(storedRow(), QStringList());
+    }
+
+    void choosesImage_data()
+    {
+        QTest::addColumn<QByteArray>("select");   // handler and its controls
+        QTest::addColumn<QString>("chosen");      // below the program folder
+        QTest::addColumn<QString>("expected");    // path in the edit
+        QTest::addColumn<bool>("picture");
+
+        for (const QByteArray &which : {QByteArray("Logo"), QByteArray("QRCode")}) {
+            QTest::addRow("%s quote removed", which.constData()) << which << "My'Logo.png" << "MyLogo.png" << true;
+            QTest::addRow("%s missing file", which.constData()) << which << "gone.png" << "gone.png" << false;
+            QTest::addRow("%s unreadable file", which.constData()) << which << "junk.png" << "junk.png" << false;
+        }
+    }
+
+    void choosesImage()
+    {
+        QFETCH(QByteArray, select);
+        QFETCH(QString, chosen);
+        QFETCH(QString, expected);
+        TempProgram program;
+        writePicture(program.path(QStringLiteral("MyLogo.png")));
+        program.writeFile(QStringLiteral("junk.png"), "not a picture");
+        FakeFileDialogs dialogs;
+        RecordingPrompter prompter;
+        TfrmPrintSetting window(nullptr);
+        const QByteArray edit = "edt" + select;
+        const QByteArray image = "img" + select;
+        const QByteArray button = "imgSelect" + select;
+
+        dialogs.answer = program.path(chosen);
+        QTest::mouseClick(child<QWidget>(window, button.constData()), Qt::LeftButton);
+        QCOMPARE(dialogs.titles, QStringList{"选择 Logo 图片"});
+        QCOMPARE(dialogs.filters, QStringList{"jpg (*.jpg);;png (*.png);;bmp (*.bmp)"});
+        QCOMPARE(child<QLineEdit>(window, edit.constData())->text(), program.path(expected));
+        QTEST(showsPicture(window, image.constData()), "picture");
+        QVERIFY(prompter.messages.isEmpty());
+
+        // A cancelled dialog (here through a click on the preview) puts the
+        // remembered path back; saving twice stores the same plain path.
+        window.btnSaveBaseClick();
+        child<QLineEdit>(window, edit.constData())->setText(QStringLiteral("typed over"));
+        dialogs.answer.clear();
+        QTest::mouseClick(child<QWidget>(window, image.constData()), Qt::LeftButton);
+        QCOMPARE(dialogs.titles.size(), 2);
+        QCOMPARE(child<QLineEdit>(window, edit.constData())->text(), program.path(expected));
+        window.btnSaveBaseClick();
+        QCOMPARE(storedRow().value(select == "Logo" ? 0 : 1), program.path(expected));
+    }
+
+    void cancellingWithNothingRememberedLeavesTheEdit()
+    {
+        TempProgram program;
+        FakeFileDialogs dialogs;
+        TfrmPrintSetting window(nullptr);
+        child<QLineEdit>(window, "edtLogo")->setText(QStringLiteral("typed"));
+        window.imgSelectLogoClick();
+        QCOMPARE(child<QLineEdit>(window, "edtLogo")->text(), QStringLiteral("typed"));
+    }
+
+    // The caption count runs from creation and is not restarted by a save.
+    void captionMessageResets_data()
+    {
+        QTest::addColumn<int>("ticksBeforeSave");
+        QTest::addColumn<int>("ticksShown");  // ticks after the save that keep the message
+        QTest::newRow("save at once") << 0 << 4;
+        QTest::newRow("save after three ticks") << 3 << 1;
+        QTest::newRow("save right after a reset") << 5 << 4;
+    }
+
+    void captionMessageResets()
+    {
+        QFETCH(int, ticksBeforeSave);
+        QFETCH(int, ticksShown);
+        TempProgram program;
+        TfrmPrintSetting window(nullptr);
+        QCOMPARE(window.windowTitle(), QStringLiteral("打印设置"));
+        for (int i = 0; i < ticksBeforeSave; ++i)
+            window.tmrAutoHideMsgTimer();
+        window.btnSaveLianClick();
+        for (int i = 0; i < ticksShown; ++i) {
+            window.tmrAutoHideMsgTimer();
+            QCOMPARE(window.windowTitle(), savedCaption(true));
+        }
+        window.tmrAutoHideMsgTimer();
+        QCOMPARE(window.windowTitle(), QStringLiteral("打印设置"));
+    }
+
+    void partCheckBoxes()
+    {
+        TempProgram program;
+        TfrmPrintSetting window(nullptr);
+        window.show();
+        auto *chkLian1 = child<QCheckBox>(window, "chkLian1");
+        QTest::mouseClick(chkLian1, Qt::LeftButton);
+        QVERIFY(chkLian1->isChecked());
+        QVERIFY(child<QLineEdit>(window, "edtLian1")->isEnabled());
+        QCOMPARE(chkLian1->toolTip(), QStringLiteral("第一联是必须的"));
+        QCOMPARE(child<QLineEdit>(window, "edtLian1")->toolTip(), QStringLiteral("第一联是必须的"));
+
+        for (const char *part : {"2", "3"}) {
+            auto *box = child<QCheckBox>(window, QByteArray("chkLian").append(part).constData());
+            auto *edit = child<QLineEdit>(window, QByteArray("edtLian").append(part).constData());
+            QVERIFY(!edit->isEnabled());
+            QTest::mouseClick(box, Qt::LeftButton);
+            QVERIFY(box->isChecked());
+            QVERIFY(edit->isEnabled());
+            QTest::mouseClick(box, Qt::LeftButton);
+            QVERIFY(!edit->isEnabled());
+        }
+    }
+
+    void copiesAcceptOnlyDigits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("digits") << "0123456789" << "10123456789";
+        QTest::newRow("others discarded") << "2a-. 3+e" << "123";
+        QTest::newRow("wide characters") << "三４5" << "15";
+    }
+
+    void copiesAcceptOnlyDigits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        TempProgram program;
+        TfrmPrintSetting window(nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *copies = child<QLineEdit>(window, "edtPrintCopies");
+        copies->setFocus();
+        copies->end(false);
+        typeText(typed);
+        QCOMPARE(copies->text(), expected);
+
+        QTest::keyClick(copies, Qt::Key_Backspace);
+        QCOMPARE(copies->text(), expected.chopped(1));
+        QGuiApplication::clipboard()->setText(QStringLiteral("x9"));
+        QTest::keySequence(copies, QKeySequence::Paste);
+        QCOMPARE(copies->text(), expected.chopped(1));
+    }
+
+    void enterSavesTheVisibleTab()
+    {
+        TempProgram program;
+        TfrmPrintSetting window(nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *copies = child<QLineEdit>(window, "edtPrintCopies");
+        copies->setFocus();
+        QTest::keyClick(copies, Qt::Key_5);
+        QTest::keyClick(copies, Qt::Key_Return);
+        QCOMPARE(stored("PrintCopies"), QStringLiteral("15"));
+
+        child<QTabWidget>(window, "pcPrintSetting")->setCurrentIndex(0);
+        auto *title = child<QLineEdit>(window, "edtRecepitTitle");
+        title->setFocus();
+        title->setText(QStringLiteral("新标题"));
+        QTest::keyClick(title, Qt::Key_Return);
+        QCOMPARE(storedRow().value(2), QStringLiteral("新标题"));
+    }
+
+    // Esc hides the window, even from the memo; showing it again keeps what
+    // it held instead of reloading.
+    void escHidesAndShowingKeepsValues()
+    {
+        TempProgram program;
+        TfrmPrintSetting window(nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        child<QTabWidget>(window, "pcPrintSetting")->setCurrentIndex(0);
+        auto *remark = child<QPlainTextEdit>(window, "mmBottomRemark");
+        remark->setFocus();
+        remark->setPlainText(QStringLiteral("未保存"));
+        QTest::keyClick(remark, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+
+        writeConfig(program, QStringLiteral("PrintCopies=9\n"));
+        window.show();
+        QCOMPARE(remark->toPlainText(), QStringLiteral("未保存"));
+        QCOMPARE(child<QLineEdit>(window, "edtPrintCopies")->text(), QStringLiteral("1"));
+    }
+
+    void texts()
+    {
+        TempProgram program;
+        TfrmPrintSetting window(nullptr);
+        const QList<QPair<const char *, QString>> labels = {
+            {"lbl6", "LOGO\r\n预览图"}, {"lbl8", "二维码\r\n预览图"}, {"lbl5", "LOGO"}, {"lbl7", "二维码"},
+            {"lbl1", "收据标题"}, {"sLabel2", "默认纸张方向"}, {"sLabel1", "默认打印份数"}};
+        for (const auto &label : labels)
+            QCOMPARE(child<QLabel>(window, label.first)->text(), label.second);
+        // The translation pass trims texts that have no custom text.
+        QCOMPARE(child<QLabel>(window, "lbl3")->text().trimmed(),
+                 QStringLiteral("下方备注: 如地址、电话等显示于收据最下方"));
+        const QList<QPair<const char *, QString>> buttons = {
+            {"btnSaveBase", "保存"}, {"btnSaveLian", "保存"},
+            {"rbtnOnePaperOneLian", "一纸一联（当使用一纸一联打印模板时请选择此项）"},
+            {"rbtnOnePaperMuitiLian", "一纸多联（当使用一纸多联打印模板时请选择此项）"},
+            {"rbtnPortrait", "纵向"}, {"rbtnLandscape", "横向"}, {"chkLian1", "第一联标签"},
+            {"chkLian2", "第二联标签"}, {"chkLian3", "第三联标签"}};
+        for (const auto &button : buttons)
+            QCOMPARE(child<QAbstractButton>(window, button.first)->text(), button.second);
+        QCOMPARE(child<QGroupBox>(window, "grp1")->title(), QStringLiteral("默认打印方法"));
+        QCOMPARE(child<QWidget>(window, "imgSelectLogo")->toolTip(), QStringLiteral("选择图片"));
+        QCOMPARE(child<QWidget>(window, "imgSelectQRCode")->toolTip(), QStringLiteral("选择图片"));
+        auto *tabs = child<QTabWidget>(window, "pcPrintSetting");
+        QCOMPARE(tabs->tabText(0), QStringLiteral("基本信息"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("多联打印"));
+        QCOMPARE(window.size(), QSize(514, 442));
+        QVERIFY(child<QWidget>(window, "sbvl1"));
+    }
+};
+
+QTEST_MAIN(TestPrintSettings)
+#include "tst_print_settings.moc"
