@@ -7,6 +7,7 @@
 #include "basedata/frmProduct.h"
 #include "data/IniFile.h"
 #include "i18n/LanguageHelper.h"
+#include "print/frmPrintSetting.h"
 #include "receipt/frmReceiptNO.h"
 #include "users/frmUser.h"
 #include "support/TestSupport.h"
@@ -41,6 +42,7 @@ std::vector<std::unique_ptr<QWidget>> allWindows()
     windows.push_back(std::make_unique<TfrmProduct>(main.get()));
     windows.push_back(std::make_unique<TfrmPayUnit>(main.get()));
     windows.push_back(std::make_unique<TfrmUser>(main.get()));
+    windows.push_back(std::make_unique<TfrmPrintSetting>(main.get()));
     windows.push_back(std::move(main));
     return windows;
 }

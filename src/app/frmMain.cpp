@@ -12,6 +12,7 @@
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
 #include "i18n/LanguageHelper.h"
+#include "print/frmPrintSetting.h"
 #include "users/frmHelp.h"
 #include "users/frmUser.h"
 #include "receipt/ReceiptNumbering.h"
@@ -69,8 +70,8 @@ TfrmMain::TfrmMain(QWidget *parent)
         setWindowState(windowState() | Qt::WindowMaximized);
 
     // Windows that later parts of the program bring stay unavailable until then.
-    for (QAction *item : {m_ui.mniBackup, m_ui.mniRestore, m_ui.mniTranslate, m_ui.mniPrintSetting,
-                          m_ui.mniTemplate, m_ui.mniStatReceipt, m_ui.mniStatSale})
+    for (QAction *item : {m_ui.mniBackup, m_ui.mniRestore, m_ui.mniTranslate, m_ui.mniTemplate,
+                          m_ui.mniStatReceipt, m_ui.mniStatSale})
         item->setEnabled(false);
 
     connectMenuWindows();
@@ -116,6 +117,7 @@ void TfrmMain::connectMenuWindows()
     connect(m_ui.mniRemark, &QAction::triggered, this, [this] { openWindow<TfrmRemark>(); });
     connect(m_ui.mniUser, &QAction::triggered, this, [this] { openWindow<TfrmUser>(); });
     connect(m_ui.mniHelp, &QAction::triggered, this, [this] { openWindow<TfrmHelp>(); });
+    connect(m_ui.mniPrintSetting, &QAction::triggered, this, [this] { openWindow<TfrmPrintSetting>(); });
     connect(m_ui.mniProduct, &QAction::triggered, this, [this] { openWindow<TfrmProduct>(); });
     connect(m_ui.mniPayUnit, &QAction::triggered, this, [this] {
         bool created = false;
