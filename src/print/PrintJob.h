@@ -1,0 +1,27 @@
+#pragma once
+
+#include "print/report/PreparedReport.h"
+
+#include <QString>
+
+#include <optional>
+
+// A receipt made ready for the printer: the prepared pages of every part
+// it prints (part 1, then 2 and 3 as the settings ask, or all parts on one
+// sheet) and how many copies of the whole set to print.
+struct PreparedPrint
+{
+    PreparedReport pages;
+    int copies = 1;
+};
+
+namespace PrintJob {
+
+// Prepares receipt number with the template Data/Template/<templateName>.fr3:
+// binds dataset "d" (the receipt with its lines) and "s" (the print
+// settings), puts in logo, QR code and part labels, turns the pages as the
+// settings say. A missing template gives no pages and no message. nullopt
+// when the receipt's data cannot be read (the database error is reported).
+std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QString &templateName);
+
+} // namespace PrintJob
