@@ -1,0 +1,221 @@
+#include "print/PrintJob.h"
+
+#include "data/AdoHelper.h"
+#include "data/AppPaths.h"
+#include "print/PrintSettings.h"
+#include "print/report/Report.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+
+QString lines(const QStringList &parts)
+{
+    return parts.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+const QString SettingsSql = lines({QStringLiteral(" select * "), QStringLiteral(" from tb_PrintSetting "),
+                                   QStringLiteral(" where id = 1 ")});
+
+// The receipt with its lines, one record per line in line order; a receipt
+// without lines still gives one record, its d-fields null.
+const QString ReceiptSql = lines({
+    QStringLiteral(" select                            "),
+    QStringLiteral(" m.ReceiptNO      as  mReceiptNO,  "),
+    QStringLiteral(" m.ReceiptDate    as  mReceiptDate,  "),
+    QStringLiteral(" m.PayUnit        as  mPayUnit,  "),
+    QStringLiteral(" m.PayUnitPhone   as  mPayUnitPhone,  "),
+    QStringLiteral(" m.PayUnitAddress as  mPayUnitAddress,  "),
+    QStringLiteral(" m.PayType        as  mPayType,  "),
+    QStringLiteral(" m.Accountant     as  mAccountant,  "),
+    QStringLiteral(" m.Payee          as  mPayee,  "),
+    QStringLiteral(" m.TotalMoney     as  mTotalMoney,  "),
+    QStringLiteral(" m.TotalMoneyBig  as  mTotalMoneyBig,  "),
+    QStringLiteral(" m.Remark         as  mRemark,  "),
+    QStringLiteral(" d.[index]        as  dIndex,  "),
+    QStringLiteral(" d.Product        as  dProduct,  "),
+    QStringLiteral(" d.ProUnit        as  dProUnit,  "),
+    QStringLiteral(" d.Num            as  dNum,  "),
+    QStringLiteral(" d.Price          as  dPrice,  "),
+    QStringLiteral(" d.SubTotal       as  dSubTotal,  "),
+    QStringLiteral(" d.Money9         as  dMoney9,  "),
+    QStringLiteral(" d.Money8         as  dMoney8,  "),
+    QStringLiteral(" d.Money7         as  dMoney7,  "),
+    QStringLiteral(" d.Money6         as  dMoney6,  "),
+    QStringLiteral(" d.Money5         as  dMoney5,  "),
+    QStringLiteral(" d.Money4         as  dMoney4,  "),
+    QStringLiteral(" d.Money3         as  dMoney3,  "),
+    QStringLiteral(" d.Money2         as  dMoney2,  "),
+    QStringLiteral(" d.Money1         as  dMoney1,  "),
+    QStringLiteral(" d.Remark         as  dRemark      "),
+    QStringLiteral(" from   tb_ReceiptMain m           "),
+    QStringLiteral(" left   outer join  tb_ReceiptDetail d "),
+    QStringLiteral(" on     m.ReceiptNo = d.ReceiptNo      "),
+    QStringLiteral(" where  m.ReceiptNO = ? "),
+    QStringLiteral(" order  by d.[index] asc  "),
+});
+
+enum class FieldKind { Text, Number, Integer, DateTime };
+
+FieldKind receiptFieldKind(const QString &field)
+{
+    static const QStringList numbers = {QStringLiteral("mTotalMoney"), QStringLiteral("dNum"),
+                                        QStringLiteral("dPrice"), QStringLiteral("dSubTotal")};
+    if (numbers.contains(field, Qt::CaseInsensitive))
+        return FieldKind::Number;
+    if (field.compare(QStringLiteral("dIndex"), Qt::CaseInsensitive) == 0)
+        return FieldKind::Integer;
+    if (field.compare(QStringLiteral("mReceiptDate"), Qt::CaseInsensitive) == 0)
+        return FieldKind::DateTime;
+    return FieldKind::Text;
+}
+
+// Dates are stored as text; the template's date formats need a date-time.
+// A text that is no date stays text, so it still prints as it is.
+QVariant asDateTime(const QVariant &value)
+{
+    if (value.isNull())
+        return value;
+    const QString text = value.toString().trimmed();
+    QDateTime when = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!when.isValid())
+        when = QDateTime::fromString(text, Qt::ISODate);
+    return when.isValid() ? QVariant(when) : value;
+}
+
+QVariant typed(const QVariant &value, FieldKind kind)
+{
+    if (value.isNull())
+        return value;
+    bool ok = false;
+    switch (kind) {
+    case FieldKind::Number: {
+        const double number = value.toDouble(&ok);
+        return ok ? QVariant(number) : value;
+    }
+    case FieldKind::Integer: {
+        const qlonglong number = value.toLongLong(&ok);
+        return ok ? QVariant(number) : value;
+    }
+    case FieldKind::DateTime:
+        return asDateTime(value);
+    case FieldKind::Text:
+        break;
+    }
+    return value.toString();
+}
+
+// Dataset d with the contract's kinds: numbers as numbers, the date as a
+// date-time.
+ReportDataset receiptDataset(QSqlQuery &query)
+{
+    const QSqlRecord record = query.record();
+    QStringList fields;
+    QList<FieldKind> kinds;
+    for (int i = 0; i < record.count(); ++i) {
+        fields << record.fieldName(i);
+        kinds << receiptFieldKind(fields.last());
+    }
+    ReportDataset data(fields, {});
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(fields.size());
+        for (int i = 0; i < fields.size(); ++i)
+            row << typed(query.value(i), kinds.at(i));
+        data.append(row);
+    }
+    return data;
+}
+
+void loadPictures(Report &report, const QString &baseName, const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    for (int part = 1; part <= 3; ++part) {
+        ReportObject *picture = report.findObject(baseName + QString::number(part));
+        if (picture && picture->kind == ReportObjectKind::Picture)
+            picture->loadImage(path);
+    }
+}
+
+void setLabel(Report &report, int part, const QString &text)
+{
+    ReportObject *label = report.findObject(QStringLiteral("mmLian") + QString::number(part));
+    if (label && label->kind == ReportObjectKind::Text)
+        label->setText(text);
+}
+
+void setAllLabels(Report &report, const QString &text)
+{
+    for (int part = 1; part <= 3; ++part)
+        setLabel(report, part, text);
+}
+
+} // namespace
+
+namespace PrintJob {
+
+std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QString &templateName)
+{
+    Report report;
+    report.clear();
+    // A missing template is not reported: the report stays empty and
+    // prepares no pages.
+    report.load(AppPaths::templateDir() + templateName + QStringLiteral(".fr3"));
+
+    const PrintLianSettings lian = LoadPrintLianSettings(printJobLianLabels());
+    // Templates have no separate data page, so every page is turned.
+    const QPageLayout::Orientation orientation = lian.isPortrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    for (int i = 0; i < report.pageCount(); ++i)
+        report.setOrientation(i, orientation);
+
+    QSqlQuery settingsQuery = GetQuery(SettingsSql);
+    if (!settingsQuery.isActive())
+        return std::nullopt;
+    const ReportDataset settings = ReportDataset::fromQuery(settingsQuery);
+    report.setDataset(QStringLiteral("s"), settings);
+
+    loadPictures(report, QStringLiteral("PicLogo"), settings.value(0, QStringLiteral("Logo")).toString());
+    loadPictures(report, QStringLiteral("picQRCode"), settings.value(0, QStringLiteral("QRCode")).toString());
+
+    QSqlQuery receiptQuery = GetQuery(ReceiptSql, {receiptNO});
+    if (!receiptQuery.isActive())
+        return std::nullopt;
+    const ReportDataset receipt = receiptDataset(receiptQuery);
+    report.setDataset(QStringLiteral("d"), receipt);
+
+    PreparedPrint print;
+    print.copies = ReadPrintCopies();
+
+    // An unknown receipt number has no record: nothing to print, not even
+    // the parts of a template that reads no rows.
+    if (receipt.count() == 0)
+        return print;
+
+    if (lian.isOnePaperOneLian) {
+        setAllLabels(report, lian.lian1);
+        report.prepare(false);
+        if (lian.isLian2) {
+            setAllLabels(report, lian.lian2);
+            report.prepare(true);
+        }
+        if (lian.isLian3) {
+            setAllLabels(report, lian.lian3);
+            report.prepare(true);
+        }
+    } else {
+        setLabel(report, 1, lian.lian1);
+        setLabel(report, 2, lian.lian2);
+        setLabel(report, 3, lian.lian3);
+        report.prepare(false);
+    }
+    print.pages = report.preparedPages();
+    return print;
+}
+
+} // namespace PrintJob
