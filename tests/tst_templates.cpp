@@ -1,0 +1,287 @@
+#include "print/report/Report.h"
+
+#include <QtTest>
+
+// The delivered receipt templates in Data/Template: each loads, prepares a
+// receipt on its own paper without leaving the page, and carries the named
+// objects the print job fills.
+
+namespace {
+
+const QString TemplateDir = QStringLiteral(QUILLORA_SOURCE_DIR "/Data/Template/");
+const QString OneSheet = QStringLiteral("A4纸张（一纸三联）");
+const QString NoLines = QStringLiteral("三等分无明细");
+
+const QStringList ReceiptFields = {
+    "mReceiptNO", "mReceiptDate", "mPayUnit",  "mPayUnitPhone", "mPayUnitAddress", "mPayType",
+    "mAccountant", "mPayee",      "mTotalMoney", "mTotalMoneyBig", "mRemark",       "dIndex",
+    "dProduct",   "dProUnit",     "dNum",      "dPrice",        "dSubTotal",       "dMoney9",
+    "dMoney8",    "dMoney7",      "dMoney6",   "dMoney5",       "dMoney4",         "dMoney3",
+    "dMoney2",    "dMoney1",      "dRemark"};
+
+// Dataset d of a receipt with that many lines; no lines gives the one record
+// whose line fields are null, a negative count no record at all.
+ReportDataset receipt(int lines)
+{
+    ReportDataset data(ReceiptFields, {});
+    for (int i = 1; i <= qMax(lines, lines < 0 ? 0 : 1); ++i) {
+        QVariantList row = {"SJ20240315007", QDateTime(QDate(2024, 3, 15), QTime(10, 20)), "某某公司", "", "",
+                            "现金", "张三", "李四", 123456.78, "壹拾贰万叁仟肆佰伍拾陆元柒角捌分", "货款"};
+        while (row.size() < ReceiptFields.size())
+            row << QVariant();
+        if (lines > 0) {
+            row[11] = i;
+            row[12] = QStringLiteral("商品%1").arg(i);
+            row[15] = 10.0;
+        }
+        data.append(row);
+    }
+    return data;
+}
+
+bool loadTemplate(Report &report, const QString &name, int lines)
+{
+    if (!report.load(TemplateDir + name + ".fr3"))
+        return false;
+    report.setDataset("d", receipt(lines));
+    report.setDataset("s", ReportDataset({"id", "ReceiptTitle", "BottomRemark", "Logo", "QRCode"},
+                                         {{1, "某某公司", "地址：某路 1 号", "", ""}}));
+    return true;
+}
+
+QStringList templateNames()
+{
+    QStringList names;
+    for (const QFileInfo &file : QDir(TemplateDir).entryInfoList({"*.fr3"}, QDir::Files, QDir::Name))
+        names << file.completeBaseName();
+    return names;
+}
+
+QList<int> bandsPerPage(const PreparedReport &pages, ReportBandKind kind)
+{
+    QList<int> counts;
+    for (const PreparedPage &page : pages)
+        counts << page.bandCount(kind);
+    return counts;
+}
+
+const PreparedItem *itemNamed(const PreparedPage &page, const QString &name)
+{
+    for (const PreparedItem &item : page.items) {
+        if (item.name == name)
+            return &item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestTemplates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theDropDownsTemplatesAreDelivered()
+    {
+        const QStringList names = templateNames();
+        for (const char *name : {"三等分（固定行数）", "三等分（自适应行数）", "二等分（固定行数）", "二等分（自适应行数）",
+                                 "A4纸张（固定行数）", "A4纸张（自适应行数）", "三等分无明细", "A4纸张（一纸三联）"})
+            QVERIFY2(names.contains(QString::fromUtf8(name)), name);
+    }
+
+    void preparesOnItsPaper_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("lines");
+        for (const QString &name : templateNames()) {
+            for (const int lines : {3, 0, 30})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 lines").arg(name).arg(lines))) << name << lines;
+        }
+    }
+    void preparesOnItsPaper()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, lines);
+        Report report;
+        QString error;
+        QVERIFY2(report.load(TemplateDir + name + ".fr3", &error), qPrintable(error));
+        QVERIFY(loadTemplate(report, name, lines));
+        QCOMPARE(report.pageCount(), 1);
+        const ReportPage &paper = report.page(0);
+        report.prepare();
+        const PreparedReport &pages = report.preparedPages();
+        QVERIFY(!pages.isEmpty());
+        const QRectF sheet(0, 0, paper.paperWidth, paper.paperHeight);
+        const double bottom = paper.paperHeight - paper.margins.bottom() + 1e-6;
+        for (const PreparedPage &page : pages) {
+            QCOMPARE(page.size, sheet.size());
+            for (const PreparedBand &band : page.bands)
+                QVERIFY2(band.rect.bottom() <= bottom, qPrintable(band.name));
+            // Nothing is drawn off the paper, whatever band it rides on.
+            const QRectF inside = sheet.adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
+            for (const PreparedItem &item : page.items) {
+                const bool onPaper = item.kind == ReportObjectKind::Line
+                                         ? inside.contains(item.line.p1()) && inside.contains(item.line.p2())
+                                         : inside.contains(item.box);
+                QVERIFY2(onPaper, qPrintable(item.name));
+            }
+            QCOMPARE(itemNamed(page, "mmReceiptNO")->text, QStringLiteral("SJ20240315007"));
+            QCOMPARE(itemNamed(page, "mmReceiptTitle")->text, QStringLiteral("某某公司"));
+        }
+        // The totals close the receipt once, on its last page.
+        const QList<int> footers = bandsPerPage(pages, ReportBandKind::MasterFooter);
+        if (name != NoLines) {
+            QCOMPARE(footers.count(1), 1);
+            QCOMPARE(footers.last(), 1);
+            QCOMPARE(itemNamed(pages.last(), "mmTotalMoney")->text, QStringLiteral("￥123456.78"));
+            int rows = 0;
+            for (const int n : bandsPerPage(pages, ReportBandKind::MasterData))
+                rows += n;
+            QCOMPARE(rows, qMax(lines, 1));
+        } else {
+            QCOMPARE(pages.size(), 1);
+            QCOMPARE(itemNamed(pages.first(), "mmTotalMoney")->text, QStringLiteral("￥123456.78"));
+        }
+    }
+
+    void fixedTemplatesFillTheirRows_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("rowsPerPage");
+        QTest::newRow("third of A4") << "三等分（固定行数）" << 8;
+        QTest::newRow("half of A4") << "二等分（固定行数）" << 12;
+        QTest::newRow("A4") << "A4纸张（固定行数）" << 25;
+        QTest::newRow("three parts on A4") << OneSheet << 6;
+    }
+    void fixedTemplatesFillTheirRows()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, rowsPerPage);
+        for (const int lines : {3, rowsPerPage, rowsPerPage + 1}) {
+            Report report;
+            QVERIFY(loadTemplate(report, name, lines));
+            report.prepare();
+            const PreparedReport &pages = report.preparedPages();
+            QCOMPARE(pages.size(), lines > rowsPerPage ? 2 : 1);
+            for (const PreparedPage &page : pages)
+                QCOMPARE(page.bandCount(ReportBandKind::MasterData) + page.bandCount(ReportBandKind::Child),
+                         rowsPerPage);
+            QCOMPARE(pages.last().bandCount(ReportBandKind::Child), (rowsPerPage - lines % rowsPerPage) % rowsPerPage);
+        }
+    }
+
+    void adaptiveTemplatesAddNoBlankRows_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString &name : templateNames()) {
+            if (name.contains(QStringLiteral("自适应行数")))
+                QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+    void adaptiveTemplatesAddNoBlankRows()
+    {
+        QFETCH(QString, name);
+        for (const int lines : {3, 30}) {
+            Report report;
+            QVERIFY(loadTemplate(report, name, lines));
+            report.prepare();
+            QCOMPARE(bandsPerPage(report.preparedPages(), ReportBandKind::Child),
+                     QList<int>(report.preparedPageCount(), 0));
+            if (lines == 3)
+                QCOMPARE(report.preparedPageCount(), 1);
+            else
+                QVERIFY(report.preparedPageCount() > 1);
+        }
+    }
+
+    void carriesTheNamedObjects_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("present");
+        const QStringList onePart = {"PicLogo1", "picQRCode1", "mmLian1"};
+        for (const QString &name : templateNames()) {
+            if (name == OneSheet) {
+                QTest::newRow(qPrintable(name))
+                    << name << QStringList{"PicLogo1", "PicLogo2", "PicLogo3", "picQRCode1", "picQRCode2",
+                                           "picQRCode3", "mmLian1", "mmLian2", "mmLian3"};
+            } else if (name == QStringLiteral("三等分（固定行数）")) {
+                QTest::newRow(qPrintable(name)) << name << QStringList{"PicLogo1", "mmLian1"};
+            } else {
+                QTest::newRow(qPrintable(name)) << name << onePart;
+            }
+        }
+    }
+    void carriesTheNamedObjects()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, present);
+        Report report;
+        QVERIFY(loadTemplate(report, name, 1));
+        for (const QString &prefix : {"PicLogo", "picQRCode", "mmLian"}) {
+            for (int part = 1; part <= 3; ++part) {
+                const QString object = prefix + QString::number(part);
+                const ReportObject *found = report.findObject(object);
+                QVERIFY2((found != nullptr) == present.contains(object), qPrintable(object));
+                if (found) {
+                    const ReportObjectKind kind =
+                        prefix == QLatin1String("mmLian") ? ReportObjectKind::Text : ReportObjectKind::Picture;
+                    QVERIFY2(found->kind == kind, qPrintable(object));
+                }
+            }
+        }
+    }
+
+    void oneSheetStacksTheThreeParts()
+    {
+        Report report;
+        QVERIFY(loadTemplate(report, OneSheet, 3));
+        const QStringList labels = {"① 存根联", "② 客户联", "③ 财务联"};
+        for (int part = 1; part <= 3; ++part)
+            report.findObject(QStringLiteral("mmLian%1").arg(part))->setText(labels.at(part - 1));
+        report.prepare();
+        QCOMPARE(report.preparedPageCount(), 1);
+        const PreparedPage &page = report.preparedPages().first();
+        double previousTop = -1;
+        for (int part = 1; part <= 3; ++part) {
+            const PreparedItem *label = itemNamed(page, QStringLiteral("mmLian%1").arg(part));
+            QCOMPARE(label->text, labels.at(part - 1));
+            // Each part lies in its own third of the sheet and shows the same receipt.
+            QVERIFY(label->box.top() >= (part - 1) * 297.0 / 3);
+            QVERIFY(label->box.top() > previousTop);
+            previousTop = label->box.top();
+            const QString suffix = part == 1 ? QString() : QStringLiteral("_%1").arg(part);
+            QCOMPARE(itemNamed(page, "mmTotalMoney" + suffix)->text, QStringLiteral("￥123456.78"));
+            QVERIFY(itemNamed(page, "mmTotalMoney" + suffix)->box.bottom() < part * 297.0 / 3);
+        }
+    }
+
+    void noLinesTemplateShowsTheReceiptOnce_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("no lines") << 0 << 1;
+        QTest::newRow("one line") << 1 << 1;
+        QTest::newRow("forty lines") << 40 << 1;
+        QTest::newRow("no record") << -1 << 0;
+    }
+    void noLinesTemplateShowsTheReceiptOnce()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, pages);
+        Report report;
+        QVERIFY(loadTemplate(report, NoLines, lines));
+        report.prepare();
+        QCOMPARE(report.preparedPageCount(), pages);
+        if (pages == 0)
+            return;
+        const PreparedPage &page = report.preparedPages().first();
+        QCOMPARE(page.bandCount(ReportBandKind::PageHeader), 1);
+        for (const char *name : {"mmTotalMoney", "mmPayUnit", "mmTotalMoneyBig", "mmRemark"})
+            QCOMPARE(std::count_if(page.items.cbegin(), page.items.cend(),
+                                   [name](const PreparedItem &item) { return item.name == QLatin1String(name); }),
+                     1);
+    }
+};
+
+QTEST_MAIN(TestTemplates)
+#include "tst_templates.moc"
