@@ -219,6 +219,8 @@ private slots:
         QCOMPARE(text("mmReceiptDate"), QStringLiteral("2017 年 05 月 03 日"));
         QCOMPARE(text("mmPayUnit"), QStringLiteral("某某公司"));
         QCOMPARE(text("mmPrice"), QStringLiteral("617.28"));
+        QCOMPARE(text("mmNum"), QStringLiteral("2"));
+        QCOMPARE(text("mmProUnit"), QStringLiteral("箱"));
         QCOMPARE(text("mmTotalMoney"), QStringLiteral("￥1234.56"));
         QCOMPARE(text("mmTotalMoneyBig"), QStringLiteral("壹仟贰佰叁拾肆元伍角陆分"));
         QStringList boxes;

@@ -20,7 +20,9 @@ namespace PrintJob {
 // Prepares receipt number with the template Data/Template/<templateName>.fr3:
 // binds dataset "d" (the receipt with its lines) and "s" (the print
 // settings), puts in logo, QR code and part labels, turns the pages as the
-// settings say. A missing template gives no pages and no message. nullopt
+// settings say. A missing template gives no pages and no message; so does
+// a receipt number that is not stored. copies is "PrintCopies" as read (0
+// and negative values pass; the printer prints at least one). nullopt
 // when the receipt's data cannot be read (the database error is reported).
 std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QString &templateName);
 
