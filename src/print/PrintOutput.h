@@ -2,6 +2,8 @@
 
 #include "print/PrintJob.h"
 
+#include <QPageLayout>
+
 class QPrinter;
 class QWidget;
 
@@ -10,8 +12,11 @@ class QWidget;
 namespace PrintOutput {
 
 // Prints copies of the whole set of pages on printer; false when the
-// printer could not be started.
+// printer could not be started or there is no page to print.
 bool printPages(const PreparedPrint &print, QPrinter &printer);
+
+// The paper of one page at its true size, no margins, full-page mode.
+QPageLayout pageLayout(const PreparedPage &page);
 
 } // namespace PrintOutput
 

@@ -1,0 +1,468 @@
+#include "print/PrintOutput.h"
+#include "print/frmPreview.h"
+#include "print/report/Report.h"
+
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+constexpr double PointsPerMm = 72.0 / 25.4;
+
+// A page of paper size mm (as it lies) carrying a black 20 × 10 mm block
+// whose top-left corner is 30 mm right and 40 mm down, and a caption.
+PreparedPage page(const QSizeF &size, const QString &caption = QStringLiteral("收款收据"))
+{
+    PreparedPage page;
+    page.size = size;
+    page.orientation = size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    PreparedItem block;
+    block.kind = ReportObjectKind::Rectangle;
+    block.box = QRectF(30, 40, 20, 10);
+    block.lineWidth = 0;
+    block.fillColor = Qt::black;
+    page.items << block;
+    PreparedItem text;
+    text.kind = ReportObjectKind::Text;
+    text.box = QRectF(10, 5, 100, 10);
+    text.text = caption;
+    text.font.family = QStringLiteral("宋体");
+    text.font.pixelSize = 21;
+    page.items << text;
+    return page;
+}
+
+PreparedPrint printOf(const QList<QSizeF> &sizes, int copies = 1)
+{
+    PreparedPrint print;
+    for (int i = 0; i < sizes.size(); ++i)
+        print.pages << page(sizes.at(i), QStringLiteral("第%1页").arg(i + 1));
+    print.copies = copies;
+    return print;
+}
+
+QList<QSizeF> sizesOf(int pages, const QSizeF &size = QSizeF(218, 130))
+{
+    return QList<QSizeF>(pages, size);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The page objects of a PDF, "/Type /Page" but not "/Type /Pages".
+int pdfPageCount(const QByteArray &pdf)
+{
+    static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    return int(QString::fromLatin1(pdf).count(pageObject));
+}
+
+// The media box of every page in file order, in millimetres.
+QList<QSizeF> pdfPageSizes(const QByteArray &pdf)
+{
+    static const QRegularExpression mediaBox(
+        QStringLiteral("/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s*\\]"));
+    QList<QSizeF> sizes;
+    auto it = mediaBox.globalMatch(QString::fromLatin1(pdf));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        sizes << QSizeF((m.captured(3).toDouble() - m.captured(1).toDouble()) / PointsPerMm,
+                        (m.captured(4).toDouble() - m.captured(2).toDouble()) / PointsPerMm);
+    }
+    return sizes;
+}
+
+bool sameSize(const QSizeF &a, const QSizeF &b)
+{
+    return qAbs(a.width() - b.width()) < 0.5 && qAbs(a.height() - b.height()) < 0.5;
+}
+
+QString sizesText(const QList<QSizeF> &sizes)
+{
+    QStringList parts;
+    for (const QSizeF &size : sizes)
+        parts << QStringLiteral("%1x%2").arg(size.width(), 0, 'f', 1).arg(size.height(), 0, 'f', 1);
+    return parts.join(QLatin1Char(' '));
+}
+
+int darkPixels(const QImage &image, const QRect &area)
+{
+    int dark = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return dark;
+}
+
+// Stands in for the print dialog and the save dialog: the printer becomes a
+// PDF printer writing printerFile; exports go to exportFile.
+class FakePrintDialogs final : public PrintDialogs
+{
+public:
+    FakePrintDialogs() { setPrintDialogs(this); }
+    ~FakePrintDialogs() override { setPrintDialogs(nullptr); }
+
+    bool choosePrinter(QPrinter &printer, QWidget *) override
+    {
+        ++printerDialogs;
+        presetCopies = printer.copyCount();
+        presetPaper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printerFile);
+        if (chosenCopies > 0)
+            printer.setCopyCount(chosenCopies);
+        return acceptPrinter;
+    }
+    QString choosePdfFile(const QString &suggestedName, QWidget *) override
+    {
+        suggested = suggestedName;
+        return exportFile;
+    }
+
+    bool acceptPrinter = true;
+    int chosenCopies = 0;       // as the user sets it in the dialog; 0 keeps it
+    QString printerFile;
+    QString exportFile;
+
+    int printerDialogs = 0;
+    int presetCopies = 0;
+    QSizeF presetPaper;
+    QString suggested;
+};
+
+QScrollArea *pagesArea(TfrmPreview &preview) { return child<QScrollArea>(preview, "sbPages"); }
+
+QWidget *pageWidget(TfrmPreview &preview, int number)
+{
+    return child<QWidget>(preview, QStringLiteral("page%1").arg(number).toLatin1().constData());
+}
+
+QString indicator(TfrmPreview &preview) { return child<QLabel>(preview, "lblPage")->text(); }
+
+void trigger(TfrmPreview &preview, const QString &action)
+{
+    child<QAction>(preview, action.toLatin1().constData())->trigger();
+}
+
+} // namespace
+
+class TestPrintOutput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+    }
+
+    void printsTheSetCopiesTimes_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("printed");
+        QTest::newRow("one page once") << 1 << 1 << 1;
+        QTest::newRow("two parts three times") << 2 << 3 << 6;
+        QTest::newRow("three parts three times") << 3 << 3 << 9;
+        QTest::newRow("no copies prints once") << 3 << 0 << 3;
+        QTest::newRow("negative copies prints once") << 2 << -2 << 2;
+    }
+    void printsTheSetCopiesTimes()
+    {
+        QFETCH(int, pages);
+        QFETCH(int, copies);
+        QFETCH(int, printed);
+        const QString file = m_dir.filePath(QStringLiteral("copies.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        QVERIFY(PrintOutput::printPages(printOf(sizesOf(pages), copies), printer));
+        QCOMPARE(pdfPageCount(readAll(file)), printed);
+    }
+
+    void pagesKeepTheirPaper_data()
+    {
+        QTest::addColumn<QList<QSizeF>>("sizes");
+        QTest::newRow("receipt third of A4") << QList<QSizeF>{{218, 130}};
+        QTest::newRow("receipt turned upright") << QList<QSizeF>{{130, 218}};
+        QTest::newRow("A4 portrait then landscape") << QList<QSizeF>{{210, 297}, {297, 210}};
+        QTest::newRow("mixed papers") << QList<QSizeF>{{218, 130}, {210, 297}, {241, 93.1}};
+    }
+    void pagesKeepTheirPaper()
+    {
+        QFETCH(QList<QSizeF>, sizes);
+        const QString file = m_dir.filePath(QStringLiteral("paper.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        QVERIFY(PrintOutput::printPages(printOf(sizes, 2), printer));
+        const QList<QSizeF> printed = pdfPageSizes(readAll(file));
+        const QList<QSizeF> expected = sizes + sizes;
+        QVERIFY2(printed.size() == expected.size(), qPrintable(sizesText(printed)));
+        for (int i = 0; i < expected.size(); ++i)
+            QVERIFY2(sameSize(printed.at(i), expected.at(i)), qPrintable(sizesText(printed)));
+    }
+
+    // The drawing is at true size from the paper's corner: no margin, no
+    // scaling to a printable area.
+    void drawsAtTrueSize()
+    {
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdftoppm.isEmpty())
+            QSKIP("pdftoppm is not installed");
+        const QString file = m_dir.filePath(QStringLiteral("true.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        QVERIFY(PrintOutput::printPages(printOf({{218, 130}}), printer));
+        const QString png = m_dir.filePath(QStringLiteral("true"));
+        QCOMPARE(QProcess::execute(pdftoppm, {"-png", "-r", "254", "-singlefile", file, png}), 0);
+        const QImage image(png + QStringLiteral(".png"));
+        // 254 dpi: ten pixels a millimetre; the PDF keeps the paper in whole
+        // points, which may add a few pixels.
+        QVERIFY2(qAbs(image.width() - 2180) <= 3 && qAbs(image.height() - 1300) <= 3,
+                 qPrintable(QStringLiteral("%1x%2").arg(image.width()).arg(image.height())));
+        QCOMPARE(darkPixels(image, QRect(305, 405, 190, 90)), 190 * 90);
+        QCOMPARE(darkPixels(image, QRect(290, 390, 5, 120)), 0);
+        QCOMPARE(darkPixels(image, QRect(505, 390, 5, 120)), 0);
+        // The caption is written.
+        QVERIFY(darkPixels(image, QRect(100, 50, 1000, 100)) > 100);
+    }
+
+    void failsWithoutPagesOrPrinter()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("none.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        QVERIFY(!PrintOutput::printPages(PreparedPrint(), printer));
+        QVERIFY(!QFile::exists(file));
+        printer.setOutputFileName(m_dir.filePath(QStringLiteral("missing/folder/out.pdf")));
+        QVERIFY(!PrintOutput::printPages(printOf(sizesOf(1)), printer));
+    }
+
+    void enginePagesPrint()
+    {
+        Report report;
+        QVERIFY(report.loadXml(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1">
+  <page width="218" height="130" marginLeft="5" marginTop="5" marginRight="5" marginBottom="5">
+    <band kind="masterData" name="Rows" height="80" dataset="d"><text name="Product" x="0" y="0" width="100" height="20">[d.dProduct]</text></band>
+  </page>
+</report>)"));
+        report.setDataset("d", ReportDataset({"dProduct"}, {{"甲"}, {"乙"}, {"丙"}}));
+        report.setOrientation(0, QPageLayout::Landscape);
+        report.prepare();
+        QCOMPARE(report.preparedPageCount(), 2);
+        const QString file = m_dir.filePath(QStringLiteral("engine.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        QVERIFY(PrintOutput::printPages({report.preparedPages(), 2}, printer));
+        const QList<QSizeF> sizes = pdfPageSizes(readAll(file));
+        QCOMPARE(sizes.size(), 4);
+        for (const QSizeF &size : sizes)
+            QVERIFY2(sameSize(size, QSizeF(130, 218)), qPrintable(sizesText(sizes)));
+    }
+
+    void previewPrintsOnTheChosenPrinter_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("chosenCopies");
+        QTest::addColumn<int>("printed");
+        QTest::newRow("print") << true << 1 << 0 << 2;
+        QTest::newRow("copies of the job") << true << 3 << 0 << 6;
+        QTest::newRow("copies changed in the dialog") << true << 3 << 2 << 4;
+        QTest::newRow("cancel") << false << 2 << 0 << 0;
+    }
+    void previewPrintsOnTheChosenPrinter()
+    {
+        QFETCH(bool, accept);
+        QFETCH(int, copies);
+        QFETCH(int, chosenCopies);
+        QFETCH(int, printed);
+        FakePrintDialogs dialogs;
+        dialogs.acceptPrinter = accept;
+        dialogs.chosenCopies = chosenCopies;
+        dialogs.printerFile = m_dir.filePath(QStringLiteral("printer.pdf"));
+        QFile::remove(dialogs.printerFile);
+        TfrmPreview preview(printOf(sizesOf(2), copies));
+        trigger(preview, "actPrint");
+        QCOMPARE(dialogs.printerDialogs, 1);
+        QCOMPARE(dialogs.presetCopies, copies);
+        QVERIFY(sameSize(dialogs.presetPaper, QSizeF(218, 130)));
+        QCOMPARE(QFile::exists(dialogs.printerFile), printed > 0);
+        if (printed > 0)
+            QCOMPARE(pdfPageCount(readAll(dialogs.printerFile)), printed);
+    }
+
+    void previewExportsEveryPageOnce_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("file chosen") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void previewExportsEveryPageOnce()
+    {
+        QFETCH(bool, choose);
+        FakePrintDialogs dialogs;
+        const QString file = m_dir.filePath(QStringLiteral("导出.pdf"));
+        QFile::remove(file);
+        dialogs.exportFile = choose ? file : QString();
+        const QList<QSizeF> sizes = {{218, 130}, {210, 297}};
+        TfrmPreview preview(printOf(sizes, 3));
+        preview.setDocumentName(QStringLiteral("NO20170503001"));
+        trigger(preview, "actExportPdf");
+        QCOMPARE(dialogs.suggested, QStringLiteral("NO20170503001.pdf"));
+        QCOMPARE(dialogs.printerDialogs, 0);
+        QCOMPARE(QFile::exists(file), choose);
+        if (choose) {
+            const QList<QSizeF> exported = pdfPageSizes(readAll(file));
+            QCOMPARE(exported.size(), 2);
+            QVERIFY2(sameSize(exported.at(0), sizes.at(0)) && sameSize(exported.at(1), sizes.at(1)),
+                     qPrintable(sizesText(exported)));
+        }
+    }
+
+    void emptyPreviewOffersNothing()
+    {
+        FakePrintDialogs dialogs;
+        TfrmPreview preview{PreparedPrint()};
+        preview.show();
+        QCOMPARE(indicator(preview), QStringLiteral("第 0 / 0 页"));
+        QVERIFY(!child<QAction>(preview, "actPrint")->isEnabled());
+        QVERIFY(!child<QAction>(preview, "actExportPdf")->isEnabled());
+        QVERIFY(!preview.printPages());
+        QVERIFY(!preview.exportPdf());
+        QCOMPARE(dialogs.printerDialogs, 0);
+    }
+
+    void navigation_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("opens on the first") << QStringList() << "第 1 / 4 页";
+        QTest::newRow("next") << QStringList{"actNext"} << "第 2 / 4 页";
+        QTest::newRow("next twice, prior") << QStringList{"actNext", "actNext", "actPrior"} << "第 2 / 4 页";
+        QTest::newRow("last") << QStringList{"actLast"} << "第 4 / 4 页";
+        QTest::newRow("last, first") << QStringList{"actLast", "actFirst"} << "第 1 / 4 页";
+        QTest::newRow("prior on the first stays") << QStringList{"actPrior"} << "第 1 / 4 页";
+        QTest::newRow("next on the last stays") << QStringList{"actLast", "actNext"} << "第 4 / 4 页";
+        QTest::newRow("zoomed in keeps the page") << QStringList{"actNext", "actZoomIn", "actZoomIn"}
+                                                  << "第 2 / 4 页";
+    }
+    void navigation()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(QString, shown);
+        TfrmPreview preview(printOf(sizesOf(4)));
+        preview.resize(900, 500);
+        preview.show();
+        for (const QString &action : actions) {
+            if (child<QAction>(preview, action.toLatin1().constData())->isEnabled())
+                trigger(preview, action);
+        }
+        QCOMPARE(indicator(preview), shown);
+        // The page shown at the top of the view is that page.
+        const int current = preview.currentPage();
+        const int top = pagesArea(preview)->verticalScrollBar()->value();
+        const QScrollBar *bar = pagesArea(preview)->verticalScrollBar();
+        if (bar->value() < bar->maximum())
+            QVERIFY(qAbs(pageWidget(preview, current + 1)->y() - top) < 40);
+    }
+
+    void scrollingMovesTheIndicator()
+    {
+        TfrmPreview preview(printOf(sizesOf(5)));
+        preview.resize(900, 500);
+        preview.show();
+        QScrollBar *bar = pagesArea(preview)->verticalScrollBar();
+        bar->setValue(pageWidget(preview, 3)->y() + 10);
+        QCOMPARE(indicator(preview), QStringLiteral("第 3 / 5 页"));
+        bar->setValue(0);
+        QCOMPARE(indicator(preview), QStringLiteral("第 1 / 5 页"));
+    }
+
+    void zoom()
+    {
+        TfrmPreview preview(printOf({{218, 130}, {100, 130}}));
+        preview.resize(1000, 600);
+        preview.show();
+        QWidget *viewport = pagesArea(preview)->viewport();
+        QWidget *first = pageWidget(preview, 1);
+        // Fit to width is the default: the widest page fills the view.
+        QCOMPARE(preview.zoomMode(), TfrmPreview::ZoomMode::FitWidth);
+        QVERIFY(first->width() <= viewport->width());
+        QVERIFY(first->width() > viewport->width() - 60);
+        const double fitted = preview.zoom();
+
+        // True size: 218 mm at the screen's resolution.
+        preview.setZoom(1.0);
+        QVERIFY(qAbs(first->width() - 218 / 25.4 * preview.logicalDpiX()) < 6);
+        trigger(preview, "actZoomIn");
+        QVERIFY(qAbs(preview.zoom() - 1.25) < 1e-9);
+        trigger(preview, "actZoomOut");
+        trigger(preview, "actZoomOut");
+        QVERIFY(qAbs(preview.zoom() - 0.8) < 1e-9);
+
+        trigger(preview, "actFitWidth");
+        QVERIFY(qAbs(preview.zoom() - fitted) < 1e-9);
+        // The fitted width follows the window.
+        preview.resize(700, 600);
+        QVERIFY(preview.zoom() < fitted);
+        QVERIFY(first->width() <= viewport->width());
+
+        trigger(preview, "actWholePage");
+        QCOMPARE(preview.zoomMode(), TfrmPreview::ZoomMode::WholePage);
+        QVERIFY(first->height() <= viewport->height());
+        QVERIFY(first->width() <= viewport->width());
+        QVERIFY(first->height() > viewport->height() - 60 || first->width() > viewport->width() - 60);
+    }
+
+    void pagesArePaintedWithTheirContent()
+    {
+        TfrmPreview preview(printOf(sizesOf(2)));
+        preview.show();
+        preview.setZoom(1.0);
+        const QImage image = pageWidget(preview, 1)->grab().toImage();
+        // The block: 30..50 × 40..50 mm.
+        const double pxPerMm = preview.logicalDpiX() / 25.4;
+        const QRect block(qRound(31 * pxPerMm), qRound(41 * pxPerMm), qRound(18 * pxPerMm), qRound(8 * pxPerMm));
+        QCOMPARE(darkPixels(image, block), block.width() * block.height());
+        QCOMPARE(darkPixels(image, QRect(qRound(60 * pxPerMm), qRound(60 * pxPerMm), 40, 40)), 0);
+        // The Chinese caption is drawn.
+        QVERIFY(darkPixels(image, QRect(qRound(10 * pxPerMm), qRound(5 * pxPerMm), qRound(60 * pxPerMm),
+                                        qRound(10 * pxPerMm)))
+                > 20);
+    }
+
+    void escapeCloses()
+    {
+        TfrmPreview preview(printOf(sizesOf(1)));
+        preview.show();
+        QCOMPARE(preview.windowTitle(), QStringLiteral("打印预览"));
+        QCOMPARE(preview.objectName(), QStringLiteral("frmPreview"));
+        QTest::keyClick(&preview, Qt::Key_Escape);
+        QVERIFY(!preview.isVisible());
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TestPrintOutput)
+#include "tst_print_output.moc"
