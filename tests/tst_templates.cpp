@@ -134,9 +134,12 @@ private slots:
             QCOMPARE(footers.count(1), 1);
             QCOMPARE(footers.last(), 1);
             QCOMPARE(itemNamed(pages.last(), "mmTotalMoney")->text, QStringLiteral("￥123456.78"));
+            // Rows come in order and no page is left with the totals alone.
             int rows = 0;
-            for (const int n : bandsPerPage(pages, ReportBandKind::MasterData))
+            for (const int n : bandsPerPage(pages, ReportBandKind::MasterData)) {
+                QVERIFY(n > 0);
                 rows += n;
+            }
             QCOMPARE(rows, qMax(lines, 1));
         } else {
             QCOMPARE(pages.size(), 1);
@@ -173,25 +176,27 @@ private slots:
     void adaptiveTemplatesAddNoBlankRows_data()
     {
         QTest::addColumn<QString>("name");
-        for (const QString &name : templateNames()) {
-            if (name.contains(QStringLiteral("自适应行数")))
-                QTest::newRow(qPrintable(name)) << name;
-        }
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QList<int>>("rows");
+        const QString third = QStringLiteral("三等分（自适应行数）");
+        const QString half = QStringLiteral("二等分（自适应行数）");
+        const QString a4 = QStringLiteral("A4纸张（自适应行数）");
+        QTest::newRow("third, 3 lines") << third << 3 << QList<int>{3};
+        QTest::newRow("third, 20 lines") << third << 20 << QList<int>{8, 8, 4};
+        QTest::newRow("half, 12 lines") << half << 12 << QList<int>{12};
+        QTest::newRow("half, 30 lines") << half << 30 << QList<int>{12, 12, 6};
+        QTest::newRow("A4, 26 lines") << a4 << 26 << QList<int>{25, 1};
     }
     void adaptiveTemplatesAddNoBlankRows()
     {
         QFETCH(QString, name);
-        for (const int lines : {3, 30}) {
-            Report report;
-            QVERIFY(loadTemplate(report, name, lines));
-            report.prepare();
-            QCOMPARE(bandsPerPage(report.preparedPages(), ReportBandKind::Child),
-                     QList<int>(report.preparedPageCount(), 0));
-            if (lines == 3)
-                QCOMPARE(report.preparedPageCount(), 1);
-            else
-                QVERIFY(report.preparedPageCount() > 1);
-        }
+        QFETCH(int, lines);
+        QFETCH(QList<int>, rows);
+        Report report;
+        QVERIFY(loadTemplate(report, name, lines));
+        report.prepare();
+        QCOMPARE(bandsPerPage(report.preparedPages(), ReportBandKind::MasterData), rows);
+        QCOMPARE(bandsPerPage(report.preparedPages(), ReportBandKind::Child), QList<int>(rows.size(), 0));
     }
 
     void carriesTheNamedObjects_data()
