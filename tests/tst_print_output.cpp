@@ -310,6 +310,22 @@ private slots:
             QCOMPARE(pdfPageCount(readAll(dialogs.printerFile)), printed);
     }
 
+    void failedPrintIsReported()
+    {
+        RecordingPrompter prompter;
+        FakePrintDialogs dialogs;
+        dialogs.printerFile = m_dir.filePath(QStringLiteral("missing/folder/out.pdf"));
+        QVERIFY(!PrintOutput::choosePrinterAndPrint(printOf(sizesOf(1)), nullptr));
+        QCOMPARE(dialogs.printerDialogs, 1);
+        QCOMPARE(prompter.messages.size(), 1);
+        QCOMPARE(prompter.messages.first().first, MessageKind::Error);
+        // Cancelling is no failure.
+        prompter.clear();
+        dialogs.acceptPrinter = false;
+        QVERIFY(!PrintOutput::choosePrinterAndPrint(printOf(sizesOf(1)), nullptr));
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
     void previewExportsEveryPageOnce_data()
     {
         QTest::addColumn<bool>("choose");

@@ -1,5 +1,6 @@
 #include "print/PrintOutput.h"
 
+#include "data/MessageBoxes.h"
 #include "print/report/ReportRenderer.h"
 
 #include <QFileDialog>
@@ -82,6 +83,25 @@ bool printPages(const PreparedPrint &print, QPrinter &printer)
         }
     }
     return painter.end();
+}
+
+bool choosePrinterAndPrint(const PreparedPrint &print, QWidget *parent, const QString &documentName)
+{
+    if (print.pages.isEmpty())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(documentName);
+    printer.setPageLayout(pageLayout(print.pages.first()));
+    printer.setCopyCount(qMax(1, print.copies));
+    if (!printDialogs().choosePrinter(printer, parent))
+        return false;
+    PreparedPrint job = print;
+    job.copies = printer.copyCount();
+    if (!printPages(job, printer)) {
+        ShowError(QStringLiteral("打印失败！"));
+        return false;
+    }
+    return true;
 }
 
 } // namespace PrintOutput

@@ -15,6 +15,12 @@ namespace PrintOutput {
 // printer could not be started or there is no page to print.
 bool printPages(const PreparedPrint &print, QPrinter &printer);
 
+// What the print button does: asks printDialogs() for a printer, the copies
+// preset from print, and prints with the copies chosen there. False on
+// cancel, without pages, or when printing failed (then reported with
+// ShowError).
+bool choosePrinterAndPrint(const PreparedPrint &print, QWidget *parent, const QString &documentName = {});
+
 // The paper of one page at its true size, no margins, full-page mode.
 QPageLayout pageLayout(const PreparedPage &page);
 

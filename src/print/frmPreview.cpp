@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -291,22 +290,7 @@ bool TfrmPreview::eventFilter(QObject *watched, QEvent *event)
 
 bool TfrmPreview::printPages()
 {
-    if (pageCount() == 0)
-        return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_documentName);
-    printer.setPageLayout(PrintOutput::pageLayout(m_print.pages.first()));
-    printer.setCopyCount(qMax(1, m_print.copies));
-    if (!printDialogs().choosePrinter(printer, this))
-        return false;
-    // The dialog may have changed the number of copies.
-    PreparedPrint job = m_print;
-    job.copies = printer.copyCount();
-    if (!PrintOutput::printPages(job, printer)) {
-        ShowError(QStringLiteral("打印失败！"));
-        return false;
-    }
-    return true;
+    return PrintOutput::choosePrinterAndPrint(m_print, this, m_documentName);
 }
 
 bool TfrmPreview::exportPdf()
