@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -137,6 +138,8 @@ void TfrmPreview::FormCreate()
     sbPages->viewport()->setAutoFillBackground(true);
     sbPages->viewport()->installEventFilter(this);
     layout->addWidget(sbPages, 1);
+    // Page Up, Page Down and the arrows scroll the pages from the start.
+    sbPages->setFocus();
 
     pnlPages = new QWidget;
     pnlPages->setObjectName(QStringLiteral("pnlPages"));
@@ -282,9 +285,22 @@ void TfrmPreview::updateControls()
 
 bool TfrmPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    // The fitted zooms follow the size of the view.
-    if (watched == sbPages->viewport() && event->type() == QEvent::Resize)
-        applyZoom(m_zoom, m_zoomMode);
+    if (watched == sbPages->viewport()) {
+        // The fitted zooms follow the size of the view.
+        if (event->type() == QEvent::Resize)
+            applyZoom(m_zoom, m_zoomMode);
+        // Ctrl and the wheel zoom, as in other viewers.
+        if (event->type() == QEvent::Wheel) {
+            const auto *wheel = static_cast<QWheelEvent *>(event);
+            if (wheel->modifiers() & Qt::ControlModifier) {
+                if (wheel->angleDelta().y() > 0)
+                    zoomIn();
+                else if (wheel->angleDelta().y() < 0)
+                    zoomOut();
+                return true;
+            }
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
