@@ -1,6 +1,8 @@
 // The receipt desk driven through the main window: storing, numbering,
 // opening, changing and deleting receipts, as a clerk would.
 #include "app/frmMain.h"
+#include "print/PrintOutput.h"
+#include "print/frmPreview.h"
 #include "data/AdoHelper.h"
 #include "data/Clock.h"
 #include "data/IniHelper.h"
@@ -10,6 +12,7 @@
 #include "users/Session.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +62,30 @@ void selectRowOf(TfrmMain &window, const QString &number)
 {
     window.selectListRow(int(listedNumbers(window).indexOf(number)));
 }
+
+// Puts the delivered fixed-row template into the program folder and makes
+// it the chosen one.
+void installReferenceTemplate(TempProgram &program)
+{
+    const QString name = QStringLiteral("三等分（固定行数）.fr3");
+    QFile file(QStringLiteral(QUILLORA_SOURCE_DIR "/Data/Template/") + name);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    program.writeFile(QStringLiteral("Data/Template/") + name, file.readAll());
+}
+
+class CancellingPrintDialogs final : public PrintDialogs
+{
+public:
+    CancellingPrintDialogs() { setPrintDialogs(this); }
+    ~CancellingPrintDialogs() override { setPrintDialogs(nullptr); }
+    bool choosePrinter(QPrinter &, QWidget *) override
+    {
+        ++asked;
+        return false;
+    }
+    QString choosePdfFile(const QString &, QWidget *) override { return QString(); }
+    int asked = 0;
+};
 
 } // namespace
 
@@ -424,24 +451,45 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), 0);
     }
 
-    void enterOutsideTheGridAddsAndPrints()
+    void enterOutsideTheGridAddsAndPreviews()
     {
         TempProgram program;
         RecordingPrompter prompts;
+        installReferenceTemplate(program);
         TfrmMain window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("2"), QStringLiteral("5"));
         auto *phone = child<QLineEdit>(window, "edtPayUnitPhone");
         phone->setFocus();
         QTest::keyClick(phone, Qt::Key_Return);
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 1);
-        // Printing comes later; until then the clerk is told so, not misled.
-        QCOMPARE(prompts.texts(), QStringList(QStringLiteral("打印功能尚未提供，暂时不能预览或打印收据。")));
+        QVERIFY(prompts.messages.isEmpty());
+        auto *preview = child<TfrmPreview>(window, "frmPreview");
+        QVERIFY(preview->isVisible());
+        QCOMPARE(preview->pageCount(), 1);
 
+        // Enter in the line grid belongs to the grid.
+        preview->close();
         auto *grid = child<QTableView>(window, "sgAdd");
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 1);
+    }
+
+    void printingGoesThroughThePrintDialog()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        installReferenceTemplate(program);
+        TfrmMain window;
+        window.show();
+        QVERIFY(window.btnOnlyAddClick());
+        CancellingPrintDialogs dialogs;
+        window.selectListRow(0);
+        window.btnPrintReceiptClick();
+        QCOMPARE(dialogs.asked, 1);
+        QVERIFY(prompts.messages.isEmpty());
     }
 
     void printingWithoutSelectionAsksForOne()

@@ -12,6 +12,7 @@
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
 #include "i18n/LanguageHelper.h"
+#include "print/SearchFileHelper.h"
 #include "print/frmPrintSetting.h"
 #include "users/frmHelp.h"
 #include "users/frmUser.h"
@@ -184,7 +185,7 @@ void TfrmMain::FormShow()
     m_ui.edtReceiptNO->setText(ReceiptNumbering::GetNewReceiptNO());
 
     bindNameCombos();
-    BindTemplateComboBox();
+    BindTemplateComboBox(m_ui.cbbTemplate);
     selectStoredTemplateAndFilter();
     RefreshReceiptList();
 

@@ -106,11 +106,12 @@ private:
 
     // History page
     void setupHistoryPage();
-    void BindTemplateComboBox();
     void selectStoredTemplateAndFilter();
     int selectedListRow() const;
     int selectedRowForAdmin();
-    bool printPreconditions();
+    // Previews or prints the receipt selected in the list through the
+    // chosen template.
+    void PrintReceipt(bool preview);
 
     MainWindowUi m_ui;
     QTimer *tmrUpdateCurTime = nullptr;

@@ -8,6 +8,7 @@
 #include "receipt/ProductLookupModel.h"
 #include "receipt/ReceiptLineDelegate.h"
 #include "receipt/ReceiptLinesModel.h"
+#include "receipt/ReceiptListModel.h"
 #include "receipt/ReceiptNumbering.h"
 #include "receipt/ReceiptStore.h"
 #include "receipt/frmReceiptNO.h"
@@ -304,6 +305,9 @@ bool TfrmMain::btnOnlyAddClick()
 void TfrmMain::btnAddAndPrintClick()
 {
     if (!btnOnlyAddClick())
+        return;
+    // The receipt just stored is row 1 when the list's filter shows it.
+    if (m_list->count() == 0)
         return;
     selectListRow(0);
     btnPreviewReceiptClick();

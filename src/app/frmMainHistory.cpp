@@ -5,7 +5,11 @@
 #include "data/ComboHelper.h"
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
+#include "print/PrintJob.h"
+#include "print/PrintOutput.h"
+#include "print/SearchFileHelper.h"
 #include "print/TemplateList.h"
+#include "print/frmPreview.h"
 #include "receipt/ReceiptLinesModel.h"
 #include "receipt/ReceiptListModel.h"
 #include "receipt/ReceiptStore.h"
@@ -25,7 +29,6 @@
 namespace {
 const QString Main = QStringLiteral("Main");
 const QString AdminOnly = QStringLiteral("只有管理员才能删除收据！");
-const QString PrintingNotReady = QStringLiteral("打印功能尚未提供，暂时不能预览或打印收据。");
 // Shows a stored receipt's value in its drop-down even when the base data no
 // longer lists it, so saving the opened receipt again keeps the value.
 void showStoredValue(QComboBox *combo, const QString &text)
@@ -70,17 +73,7 @@ void TfrmMain::setupHistoryPage()
     connect(m_ui.cbbTemplate, &QComboBox::currentIndexChanged, this, [](int index) {
         IniWriteInteger(Main, QStringLiteral("ReceiptTemplateIndex"), index);
     });
-    connect(m_ui.imgRefreshTemplate, &ClickableImage::clicked, this, &TfrmMain::BindTemplateComboBox);
-}
-
-// Fills the template choice from the template folder, the first selected;
-// filling does not count as the user's choice.
-void TfrmMain::BindTemplateComboBox()
-{
-    const QSignalBlocker quiet(m_ui.cbbTemplate);
-    m_ui.cbbTemplate->clear();
-    m_ui.cbbTemplate->addItems(templateNames());
-    m_ui.cbbTemplate->setCurrentIndex(m_ui.cbbTemplate->count() > 0 ? 0 : -1);
+    connect(m_ui.imgRefreshTemplate, &ClickableImage::clicked, this, [this] { BindTemplateComboBox(m_ui.cbbTemplate); });
 }
 
 void TfrmMain::selectStoredTemplateAndFilter()
@@ -196,24 +189,35 @@ void TfrmMain::mnDeleteAllReceiptClick()
     RefreshReceiptList();
 }
 
-bool TfrmMain::printPreconditions()
+void TfrmMain::PrintReceipt(bool preview)
 {
     const int row = selectedListRow();
-    if (row < 0 || m_list->receiptNO(row).trimmed().isEmpty()) {
+    const QString number = row >= 0 ? m_list->receiptNO(row) : QString();
+    if (number.trimmed().isEmpty()) {
         ShowTip(QStringLiteral("请先选择要打印的收据！"));
-        return false;
+        return;
     }
-    return true;
+    const auto print = PrintJob::prepareReceipt(number, m_ui.cbbTemplate->currentText());
+    if (!print)
+        return;
+    if (!preview) {
+        PrintOutput::choosePrinterAndPrint(*print, this, number);
+        return;
+    }
+    // The preview stands over the main window until the clerk closes it.
+    auto *window = new TfrmPreview(*print, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::WindowModal);
+    window->setDocumentName(number);
+    window->show();
 }
 
 void TfrmMain::btnPreviewReceiptClick()
 {
-    if (printPreconditions())
-        ShowTip(PrintingNotReady);
+    PrintReceipt(true);
 }
 
 void TfrmMain::btnPrintReceiptClick()
 {
-    if (printPreconditions())
-        ShowTip(PrintingNotReady);
+    PrintReceipt(false);
 }

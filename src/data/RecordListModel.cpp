@@ -32,6 +32,18 @@ bool RecordListModel::load(const QString &sql, const QVariantList &params, const
     return true;
 }
 
+void RecordListModel::setTexts(const QList<QStringList> &rows)
+{
+    beginResetModel();
+    m_rows.clear();
+    int number = 0;
+    for (QStringList cells : rows) {
+        cells.prepend(QString::number(++number));
+        m_rows.push_back(std::move(cells));
+    }
+    endResetModel();
+}
+
 void RecordListModel::setColumnAlignment(int column, Qt::Alignment alignment)
 {
     if (column >= 0 && column < m_alignments.size())

@@ -24,6 +24,9 @@ public:
     // reported by the access layer) when it cannot be read.
     bool load(const QString &sql, const QVariantList &params, const RowTexts &rowTexts);
 
+    // Replaces every row with texts that do not come from the database.
+    void setTexts(const QList<QStringList> &rows);
+
     void setColumnAlignment(int column, Qt::Alignment alignment);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

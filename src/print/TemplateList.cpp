@@ -6,24 +6,26 @@
 
 #include <algorithm>
 
-namespace {
-const QString TemplateSuffix = QStringLiteral(".fr3");
-} // namespace
-
-QStringList templateNames()
+QStringList SearchFileNames(const QString &folder, bool withoutExtension, const QString &filter)
 {
-    // Hidden and system files count: a template does not stop being one
+    // Hidden and system files count: a file does not stop being a template
     // because of its attributes.
-    const QDir dir(AppPaths::templateDir());
+    const QDir dir(folder);
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     QStringList names;
     for (const QString &file : files) {
         // Case-sensitive on purpose: "Other.FR3" is not a template.
-        if (file.size() > TemplateSuffix.size() && file.endsWith(TemplateSuffix, Qt::CaseSensitive))
-            names << file.chopped(TemplateSuffix.size());
+        if (!filter.isEmpty() && (file.size() <= filter.size() || !file.endsWith(filter, Qt::CaseSensitive)))
+            continue;
+        names << (withoutExtension && !filter.isEmpty() ? file.chopped(filter.size()) : file);
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+QStringList templateNames()
+{
+    return SearchFileNames(AppPaths::templateDir(), true, QStringLiteral(".fr3"));
 }
 
 int templateIndexOrFirst(int storedIndex, int count)

@@ -9,6 +9,12 @@
 // locale's collation (which differs between machines), because the history
 // tab remembers the chosen template by its position in this list.
 
+// The files of folder whose names end in filter exactly (letter case
+// counts; an empty filter takes every file), sorted; with withoutExtension
+// the filter's ending is cut off. Folders are skipped; a missing folder
+// gives an empty list.
+QStringList SearchFileNames(const QString &folder, bool withoutExtension, const QString &filter);
+
 // The template names, sorted; empty when the folder is missing. Only files
 // whose name ends in ".fr3" exactly, in lower case, are listed, and only
 // that ending is cut off, so name + ".fr3" is always the file again
