@@ -94,21 +94,12 @@ StoredReceipt receipt(const QString &number, int lines)
     return r;
 }
 
-const PreparedItem *itemNamed(const PreparedPage &page, const QString &name)
-{
-    for (const PreparedItem &item : page.items) {
-        if (item.name == name)
-            return &item;
-    }
-    return nullptr;
-}
-
 // The text of the named object on every page (one entry per page).
 QStringList textsOnPages(const PreparedReport &pages, const QString &name)
 {
     QStringList texts;
     for (const PreparedPage &page : pages) {
-        const PreparedItem *item = itemNamed(page, name);
+        const PreparedItem *item = page.itemNamed(name);
         texts << (item ? item->text : QStringLiteral("<none>"));
     }
     return texts;
@@ -215,7 +206,7 @@ private slots:
         const PreparedPrint print = prepared(QStringLiteral("NO002"), Reference);
         QCOMPARE(print.pages.size(), 1);
         const PreparedPage &page = print.pages.first();
-        const auto text = [&page](const char *name) { return itemNamed(page, QString::fromLatin1(name))->text; };
+        const auto text = [&page](const char *name) { return page.itemNamed(QString::fromLatin1(name))->text; };
         QCOMPARE(text("mmReceiptDate"), QStringLiteral("2017 年 05 月 03 日"));
         QCOMPARE(text("mmPayUnit"), QStringLiteral("某某公司"));
         QCOMPARE(text("mmPrice"), QStringLiteral("617.28"));
@@ -225,7 +216,7 @@ private slots:
         QCOMPARE(text("mmTotalMoneyBig"), QStringLiteral("壹仟贰佰叁拾肆元伍角陆分"));
         QStringList boxes;
         for (int digit = 9; digit >= 1; --digit)
-            boxes << itemNamed(page, QStringLiteral("mmMaster%1").arg(digit))->text;
+            boxes << page.itemNamed(QStringLiteral("mmMaster%1").arg(digit))->text;
         QCOMPARE(boxes, QStringList({"", "", "￥", "1", "2", "3", "4", "5", "6"}));
         QCOMPARE(text("Memo1"), QStringLiteral("加急"));
         QCOMPARE(text("mmPayType"), QStringLiteral("现金"));
@@ -241,10 +232,10 @@ private slots:
         const PreparedPage &page = print.pages.first();
         QCOMPARE(page.bandCount(ReportBandKind::MasterData), 1);
         QCOMPARE(page.bandCount(ReportBandKind::Child), 7);
-        QCOMPARE(itemNamed(page, QStringLiteral("mmReceiptNO"))->text, QStringLiteral("NO003"));
-        QCOMPARE(itemNamed(page, QStringLiteral("mmProduct"))->text, QString());
-        QCOMPARE(itemNamed(page, QStringLiteral("mmPrice"))->text, QString());
-        QCOMPARE(itemNamed(page, QStringLiteral("mmMaster1"))->text, QString());
+        QCOMPARE(page.itemNamed(QStringLiteral("mmReceiptNO"))->text, QStringLiteral("NO003"));
+        QCOMPARE(page.itemNamed(QStringLiteral("mmProduct"))->text, QString());
+        QCOMPARE(page.itemNamed(QStringLiteral("mmPrice"))->text, QString());
+        QCOMPARE(page.itemNamed(QStringLiteral("mmMaster1"))->text, QString());
     }
 
     void onePartPerSheet_data()
@@ -305,9 +296,9 @@ private slots:
         const PreparedPrint print = prepared(QStringLiteral("NO006"), QStringLiteral("三联"));
         QCOMPARE(print.pages.size(), 1);
         const PreparedPage &page = print.pages.first();
-        QCOMPARE(itemNamed(page, QStringLiteral("MMLIAN1"))->text, Lian1);
-        QCOMPARE(itemNamed(page, QStringLiteral("mmLian2"))->text, Lian2);
-        QCOMPARE(itemNamed(page, QStringLiteral("mmlian3"))->text, Lian3);
+        QCOMPARE(page.itemNamed(QStringLiteral("MMLIAN1"))->text, Lian1);
+        QCOMPARE(page.itemNamed(QStringLiteral("mmLian2"))->text, Lian2);
+        QCOMPARE(page.itemNamed(QStringLiteral("mmlian3"))->text, Lian3);
         QCOMPARE(textsOnPage(page, QStringLiteral("Product")), QStringList({"商品1", "商品2", "商品3"}));
     }
 
@@ -408,7 +399,7 @@ private slots:
         const PreparedPrint print = prepared(QStringLiteral("NO010"), QStringLiteral("三联"));
         QCOMPARE(print.pages.size(), 1);
         for (const QString name : {"PicLogo1", "picqrcode2"}) {
-            const PreparedItem *picture = itemNamed(print.pages.first(), name);
+            const PreparedItem *picture = print.pages.first().itemNamed(name);
             QVERIFY(picture);
             QVERIFY(!picture->image.isNull());
             QCOMPARE(picture->image.pixelColor(4, 4), shown);
@@ -453,7 +444,7 @@ private slots:
             const PreparedPrint print = prepared(asked, templateName);
             QCOMPARE(print.pages.size(), pages);
             if (pages > 0)
-                QCOMPARE(itemNamed(print.pages.first(), QStringLiteral("mmReceiptNO"))->text, stored);
+                QCOMPARE(print.pages.first().itemNamed(QStringLiteral("mmReceiptNO"))->text, stored);
         }
         QVERIFY(prompter.messages.isEmpty());
     }

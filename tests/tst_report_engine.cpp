@@ -60,23 +60,6 @@ const QByteArray FlowTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
   </page>
 </report>)";
 
-QList<int> rowsPerPage(const PreparedReport &pages, ReportBandKind kind)
-{
-    QList<int> rows;
-    for (const PreparedPage &page : pages)
-        rows << page.bandCount(kind);
-    return rows;
-}
-
-const PreparedItem *itemNamed(const PreparedPage &page, const QString &name)
-{
-    for (const PreparedItem &item : page.items) {
-        if (item.name == name)
-            return &item;
-    }
-    return nullptr;
-}
-
 int darkPixels(const QImage &image, const QRect &area)
 {
     int dark = 0;
@@ -113,20 +96,20 @@ private slots:
         loadReference(report, lines);
         report.prepare();
         const PreparedReport &pages = report.preparedPages();
-        QCOMPARE(rowsPerPage(pages, ReportBandKind::MasterData), masterRows);
-        QCOMPARE(rowsPerPage(pages, ReportBandKind::Child), blankRows);
+        QCOMPARE(bandCountPerPage(pages, ReportBandKind::MasterData), masterRows);
+        QCOMPARE(bandCountPerPage(pages, ReportBandKind::Child), blankRows);
         QList<int> footers(pages.size(), 0);
         footers.last() = 1;
-        QCOMPARE(rowsPerPage(pages, ReportBandKind::MasterFooter), footers);
+        QCOMPARE(bandCountPerPage(pages, ReportBandKind::MasterFooter), footers);
         // The receipt's header heads every page.
-        QCOMPARE(rowsPerPage(pages, ReportBandKind::PageHeader), QList<int>(pages.size(), 1));
+        QCOMPARE(bandCountPerPage(pages, ReportBandKind::PageHeader), QList<int>(pages.size(), 1));
         for (const PreparedPage &page : pages) {
             QCOMPARE(page.size, QSizeF(218, 130));
             QVERIFY(page.bands.last().rect.bottom() <= 125.0 + 1e-9);
-            QCOMPARE(itemNamed(page, "mmReceiptTitle")->text, QStringLiteral("某某公司收款收据"));
+            QCOMPARE(page.itemNamed("mmReceiptTitle")->text, QStringLiteral("某某公司收款收据"));
         }
-        QCOMPARE(itemNamed(pages.last(), "mmTotalMoney")->text, QStringLiteral("￥1234.50"));
-        QCOMPARE(itemNamed(pages.first(), "mmReceiptDate")->text, QStringLiteral("2017 年 05 月 03 日"));
+        QCOMPARE(pages.last().itemNamed("mmTotalMoney")->text, QStringLiteral("￥1234.50"));
+        QCOMPARE(pages.first().itemNamed("mmReceiptDate")->text, QStringLiteral("2017 年 05 月 03 日"));
     }
 
     void blankRowsReadNoData()
@@ -156,9 +139,9 @@ private slots:
         QVERIFY(report.loadXml(FlowTemplate));
         report.setDataset("D", lines < 0 ? ReportDataset(ReceiptFields, {}) : receipt(lines));
         report.prepare();
-        QCOMPARE(rowsPerPage(report.preparedPages(), ReportBandKind::MasterData), rows);
+        QCOMPARE(bandCountPerPage(report.preparedPages(), ReportBandKind::MasterData), rows);
         if (!rows.isEmpty())
-            QCOMPARE(rowsPerPage(report.preparedPages(), ReportBandKind::ReportTitle).first(), 1);
+            QCOMPARE(bandCountPerPage(report.preparedPages(), ReportBandKind::ReportTitle).first(), 1);
     }
 
     void appendedRunsFollowInOrder()
@@ -174,7 +157,7 @@ private slots:
         }
         QStringList labels;
         for (const PreparedPage &page : report.preparedPages())
-            labels << itemNamed(page, "mmLian1")->text;
+            labels << page.itemNamed("mmLian1")->text;
         QCOMPARE(labels, QStringList({parts[0], parts[0], parts[1], parts[1], parts[2], parts[2]}));
         // Preparing without appending starts over.
         report.prepare(false);
@@ -252,7 +235,7 @@ private slots:
         QVERIFY(!logo->loadImage("/nonexistent/logo.png"));
         QVERIFY(!logo->loadImage(QString()));
         report.prepare();
-        QCOMPARE(itemNamed(report.preparedPages().first(), "PicLogo1")->image, red);
+        QCOMPARE(report.preparedPages().first().itemNamed(QStringLiteral("PicLogo1"))->image, red);
     }
 
     void formatsValues_data()
@@ -351,7 +334,7 @@ private slots:
         const double dpi = 150;
         const QImage image = ReportRenderer::renderPage(page, dpi);
         QCOMPARE(image.size(), QSize(qRound(218 / 25.4 * dpi), qRound(130 / 25.4 * dpi)));
-        const QRectF box = itemNamed(page, "mmReceiptTitle")->box;
+        const QRectF box = page.itemNamed("mmReceiptTitle")->box;
         const double scale = dpi / 25.4;
         const QRect area(QPoint(int(box.left() * scale), int(box.top() * scale)),
                          QPoint(int(box.right() * scale), int(box.bottom() * scale)));

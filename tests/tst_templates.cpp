@@ -57,23 +57,6 @@ QStringList templateNames()
     return names;
 }
 
-QList<int> bandsPerPage(const PreparedReport &pages, ReportBandKind kind)
-{
-    QList<int> counts;
-    for (const PreparedPage &page : pages)
-        counts << page.bandCount(kind);
-    return counts;
-}
-
-const PreparedItem *itemNamed(const PreparedPage &page, const QString &name)
-{
-    for (const PreparedItem &item : page.items) {
-        if (item.name == name)
-            return &item;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestTemplates : public QObject
@@ -125,25 +108,25 @@ private slots:
                                          : inside.contains(item.box);
                 QVERIFY2(onPaper, qPrintable(item.name));
             }
-            QCOMPARE(itemNamed(page, "mmReceiptNO")->text, QStringLiteral("SJ20240315007"));
-            QCOMPARE(itemNamed(page, "mmReceiptTitle")->text, QStringLiteral("某某公司"));
+            QCOMPARE(page.itemNamed("mmReceiptNO")->text, QStringLiteral("SJ20240315007"));
+            QCOMPARE(page.itemNamed("mmReceiptTitle")->text, QStringLiteral("某某公司"));
         }
         // The totals close the receipt once, on its last page.
-        const QList<int> footers = bandsPerPage(pages, ReportBandKind::MasterFooter);
+        const QList<int> footers = bandCountPerPage(pages, ReportBandKind::MasterFooter);
         if (name != NoLines) {
             QCOMPARE(footers.count(1), 1);
             QCOMPARE(footers.last(), 1);
-            QCOMPARE(itemNamed(pages.last(), "mmTotalMoney")->text, QStringLiteral("￥123456.78"));
+            QCOMPARE(pages.last().itemNamed("mmTotalMoney")->text, QStringLiteral("￥123456.78"));
             // Rows come in order and no page is left with the totals alone.
             int rows = 0;
-            for (const int n : bandsPerPage(pages, ReportBandKind::MasterData)) {
+            for (const int n : bandCountPerPage(pages, ReportBandKind::MasterData)) {
                 QVERIFY(n > 0);
                 rows += n;
             }
             QCOMPARE(rows, qMax(lines, 1));
         } else {
             QCOMPARE(pages.size(), 1);
-            QCOMPARE(itemNamed(pages.first(), "mmTotalMoney")->text, QStringLiteral("￥123456.78"));
+            QCOMPARE(pages.first().itemNamed("mmTotalMoney")->text, QStringLiteral("￥123456.78"));
         }
     }
 
@@ -195,8 +178,8 @@ private slots:
         Report report;
         QVERIFY(loadTemplate(report, name, lines));
         report.prepare();
-        QCOMPARE(bandsPerPage(report.preparedPages(), ReportBandKind::MasterData), rows);
-        QCOMPARE(bandsPerPage(report.preparedPages(), ReportBandKind::Child), QList<int>(rows.size(), 0));
+        QCOMPARE(bandCountPerPage(report.preparedPages(), ReportBandKind::MasterData), rows);
+        QCOMPARE(bandCountPerPage(report.preparedPages(), ReportBandKind::Child), QList<int>(rows.size(), 0));
     }
 
     void carriesTheNamedObjects_data()
@@ -248,15 +231,15 @@ private slots:
         const PreparedPage &page = report.preparedPages().first();
         double previousTop = -1;
         for (int part = 1; part <= 3; ++part) {
-            const PreparedItem *label = itemNamed(page, QStringLiteral("mmLian%1").arg(part));
+            const PreparedItem *label = page.itemNamed(QStringLiteral("mmLian%1").arg(part));
             QCOMPARE(label->text, labels.at(part - 1));
             // Each part lies in its own third of the sheet and shows the same receipt.
             QVERIFY(label->box.top() >= (part - 1) * 297.0 / 3);
             QVERIFY(label->box.top() > previousTop);
             previousTop = label->box.top();
             const QString suffix = part == 1 ? QString() : QStringLiteral("_%1").arg(part);
-            QCOMPARE(itemNamed(page, "mmTotalMoney" + suffix)->text, QStringLiteral("￥123456.78"));
-            QVERIFY(itemNamed(page, "mmTotalMoney" + suffix)->box.bottom() < part * 297.0 / 3);
+            QCOMPARE(page.itemNamed("mmTotalMoney" + suffix)->text, QStringLiteral("￥123456.78"));
+            QVERIFY(page.itemNamed("mmTotalMoney" + suffix)->box.bottom() < part * 297.0 / 3);
         }
     }
 

@@ -58,6 +58,25 @@ struct PreparedPage
             n += band.kind == kind ? 1 : 0;
         return n;
     }
+
+    // The first item made from the template object of that name, or nullptr.
+    const PreparedItem *itemNamed(const QString &name) const
+    {
+        for (const PreparedItem &item : items) {
+            if (item.name == name)
+                return &item;
+        }
+        return nullptr;
+    }
 };
 
 using PreparedReport = QList<PreparedPage>;
+
+// How many bands of a kind each page holds (rows per page, for instance).
+inline QList<int> bandCountPerPage(const PreparedReport &pages, ReportBandKind kind)
+{
+    QList<int> counts;
+    for (const PreparedPage &page : pages)
+        counts << page.bandCount(kind);
+    return counts;
+}
