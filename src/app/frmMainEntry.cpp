@@ -23,12 +23,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimeEdit>
-
-#include "data/AdoHelper.h"
 
 namespace {
 const QString NotStoredText = QStringLiteral("收据未能保存，页面内容保持不变，请检查后重试。");
@@ -132,10 +129,9 @@ void TfrmMain::cbbPayUnitChange()
     const QString name = m_ui.cbbPayUnit->currentText().trimmed();
     if (name.isEmpty())
         return;
-    QSqlQuery query = GetQuery(QStringLiteral("select Phone, Address from tb_PayUnit where Name = ?"), {name});
-    if (query.next()) {
-        m_ui.edtPayUnitPhone->setText(query.value(0).toString());
-        m_ui.edtPayUnitAddress->setText(query.value(1).toString());
+    if (const auto contact = ReceiptStore::findPayUnit(name)) {
+        m_ui.edtPayUnitPhone->setText(contact->phone);
+        m_ui.edtPayUnitAddress->setText(contact->address);
     }
 }
 

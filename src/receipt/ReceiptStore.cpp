@@ -68,6 +68,14 @@ QString storedDateText(const QDateTime &date)
     return date.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
+std::optional<PayUnitContact> findPayUnit(const QString &name)
+{
+    QSqlQuery query = GetQuery(QStringLiteral("select Phone, Address from tb_PayUnit where Name = ?"), {name});
+    if (!query.next())
+        return std::nullopt;
+    return PayUnitContact{query.value(0).toString(), query.value(1).toString()};
+}
+
 bool InsertPayUnit(const QString &name, const QString &phone, const QString &address)
 {
     return InsertData(QStringLiteral("insert into tb_PayUnit (Name, Phone, Address) values (?, ?, ?)"),

@@ -58,6 +58,16 @@ std::optional<QList<StoredReceiptLine>> loadLines(const QString &receiptNO);
 // Deletes receipts with their lines, all or none.
 bool deleteReceipts(const QStringList &receiptNOs);
 
+struct PayUnitContact
+{
+    QString phone;
+    QString address;
+};
+
+// The phone and address of the paying party stored under exactly this
+// name; nullopt when there is none.
+std::optional<PayUnitContact> findPayUnit(const QString &name);
+
 // Adds a paying party; true when a row was added.
 bool InsertPayUnit(const QString &name, const QString &phone, const QString &address);
 
