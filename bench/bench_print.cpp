@@ -4,6 +4,7 @@
 //
 // Usage: QT_QPA_PLATFORM=offscreen bench_print [repetitions]
 
+#include "BenchSupport.h"
 #include "data/AppPaths.h"
 #include "data/Database.h"
 #include "data/IniHelper.h"
@@ -33,18 +34,6 @@ constexpr int LineCount = 50;
 constexpr double TargetMs = 200;
 
 // Any message box during a run means the job failed.
-class CountingPrompter final : public Prompter
-{
-public:
-    void message(MessageKind, const QString &text) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        ++count;
-    }
-    bool confirm(const QString &) override { return false; }
-    int count = 0;
-};
-
 StoredReceipt fiftyLineReceipt()
 {
     StoredReceipt r;
@@ -70,30 +59,17 @@ StoredReceipt fiftyLineReceipt()
     return r;
 }
 
-double elapsedMs(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
-
-double median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    int repetitions = 11;
-    if (argc > 1) {
-        bool ok = false;
-        repetitions = QString::fromLocal8Bit(argv[1]).toInt(&ok);
-        if (!ok || repetitions < 1) {
-            std::fprintf(stderr, "usage: bench_print [repetitions, at least 1]\n");
-            return 2;
-        }
-    }
+    const std::optional<int> repetitionsArgument =
+        numberArgument(argc, argv, 11, 1, "bench_print [repetitions, at least 1]");
+    if (!repetitionsArgument)
+        return 2;
+    const int repetitions = *repetitionsArgument;
     CountingPrompter prompter;
-    setPrompter(&prompter);
 
     QTemporaryDir dir;
     if (!dir.isValid() || !QDir(dir.path()).mkpath(QStringLiteral("Data/Template"))) {

@@ -4,6 +4,7 @@
 //
 // Usage: bench_receipts [largest N]   (e.g. "bench_receipts 10000" for a quick run)
 
+#include "BenchSupport.h"
 #include "data/AdoHelper.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
@@ -44,18 +45,6 @@ const QString NumberPrefix = QStringLiteral("SJ");
 const QString TypicalSearch = QStringLiteral("复印纸");
 
 // Any message box during a run means an operation failed.
-class CountingPrompter final : public Prompter
-{
-public:
-    void message(MessageKind, const QString &text) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        ++count;
-    }
-    bool confirm(const QString &) override { return false; }
-    int count = 0;
-};
-
 struct Item
 {
     const char *code;
@@ -269,8 +258,6 @@ struct Result
     double targetMs;
 };
 
-double elapsedMs(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
-
 // The first run happens on a freshly opened connection, like the first
 // action after the program starts; it doubles as the warm-up. The median of
 // the following runs is the steady figure. op returns the rows it produced,
@@ -292,8 +279,7 @@ Result measure(int n, const QString &operation, double targetMs, const std::func
         op();
         times.push_back(elapsedMs(timer));
     }
-    std::nth_element(times.begin(), times.begin() + Repetitions / 2, times.end());
-    const Result r{n, operation, rows, times[Repetitions / 2], first, targetMs};
+    const Result r{n, operation, rows, median(times), first, targetMs};
     std::printf("  %-28s %8lld rows %10.2f ms median %10.2f ms first\n", qPrintable(r.operation),
                 static_cast<long long>(r.rows), r.medianMs, r.firstMs);
     std::fflush(stdout);
@@ -423,18 +409,13 @@ void printTable(const std::vector<Result> &results)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    int largest = 100000;
-    if (argc > 1) {
-        bool ok = false;
-        largest = QString::fromLocal8Bit(argv[1]).toInt(&ok);
-        if (!ok || largest < 1000) {
-            std::fprintf(stderr, "usage: bench_receipts [largest N, at least 1000]\n");
-            return 2;
-        }
-    }
+    const std::optional<int> largestArgument =
+        numberArgument(argc, argv, 100000, 1000, "bench_receipts [largest N, at least 1000]");
+    if (!largestArgument)
+        return 2;
+    const int largest = *largestArgument;
     Clock::setFixed(Now);
     CountingPrompter prompter;
-    setPrompter(&prompter);
 
     std::vector<Result> results;
     for (int n : {1000, 10000, 100000}) {
