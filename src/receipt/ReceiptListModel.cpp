@@ -76,41 +76,16 @@ QString placeholders(size_t count)
     return text;
 }
 
-// The value of the digits text[pos, pos + count), or -1 when one is not a
-// digit.
-int digitsAt(const QString &text, int pos, int count)
-{
-    int value = 0;
-    for (int i = pos; i < pos + count; ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
 // Reads "yyyy-MM-dd hh:mm:ss" (the form the program writes) or
-// "yyyy-MM-dd" by hand, as a wall-clock time in UTC (see ReceiptSummary).
-// Other texts go through the ISO reader.
+// "yyyy-MM-dd" as a wall-clock time in UTC (see ReceiptSummary); other
+// texts go through the ISO reader.
 QDateTime readDate(const QString &text)
 {
-    const bool full = text.size() == 19 && text.at(10) == QLatin1Char(' ')
-        && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':');
-    if ((full || text.size() == 10) && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
-        const int year = digitsAt(text, 0, 4);
-        const int month = digitsAt(text, 5, 2);
-        const int day = digitsAt(text, 8, 2);
-        const int hour = full ? digitsAt(text, 11, 2) : 0;
-        const int minute = full ? digitsAt(text, 14, 2) : 0;
-        const int second = full ? digitsAt(text, 17, 2) : 0;
-        if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
-            return QDateTime();
-        const QDate date(year, month, day);
-        const QTime time(hour, minute, second);
-        if (!date.isValid() || !time.isValid())
-            return QDateTime();
-        return QDateTime(date, time, Qt::UTC);
+    const bool withTime = text.size() == 19 && text.at(10) == QLatin1Char(' ');
+    if (withTime || text.size() == 10) {
+        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QTime time = withTime ? QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss")) : QTime(0, 0);
+        return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
     }
     const QDateTime iso = QDateTime::fromString(text, Qt::ISODate);
     return iso.isValid() ? QDateTime(iso.date(), iso.time(), Qt::UTC) : QDateTime();

@@ -15,8 +15,7 @@
 //
 // date holds the receipt's date and time as written on it, in a QDateTime
 // in Qt::UTC: a wall-clock time needs no time zone (it is shown as
-// stored, even in an hour that daylight saving skips), and a local time
-// costs more to make than the rest of the row. Compare it with dates of the
+// stored, even in an hour that daylight saving skips). Compare it with dates of the
 // list; to compare it with Clock::now(), take
 // QDateTime(date.date(), date.time()).
 //
