@@ -67,7 +67,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     InitGrids();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    if (IniReadInteger(Main, QStringLiteral("WindowState"), 0) != 0)
+    m_storedWindowState = IniReadInteger(Main, QStringLiteral("WindowState"), 0);
+    if (m_storedWindowState != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
 
     // Windows that later parts of the program bring stay unavailable until then.
@@ -236,7 +237,13 @@ void TfrmMain::storeWindowState()
     // Sizes set while the window is being built are not the user's choice.
     if (!m_shown || isMinimized())
         return;
-    IniWriteInteger(Main, QStringLiteral("WindowState"), isMaximized() ? 1 : 0);
+    // Dragging the border resizes many times a second; the file only needs
+    // to hear of a change of state.
+    const int state = isMaximized() ? 1 : 0;
+    if (state == m_storedWindowState)
+        return;
+    IniWriteInteger(Main, QStringLiteral("WindowState"), state);
+    m_storedWindowState = state;
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)

@@ -116,6 +116,7 @@ private:
     MainWindowUi m_ui;
     QTimer *tmrUpdateCurTime = nullptr;
     bool m_shown = false;
+    int m_storedWindowState = 0;
 
     ReceiptLinesModel *m_lines = nullptr;
     ReceiptLineDelegate *m_lineDelegate = nullptr;
