@@ -1,5 +1,7 @@
 #pragma once
 
+#include "users/Rights.h"
+
 #include <QString>
 
 // The run-wide values: who is logged in (set once at login) and the
@@ -18,5 +20,8 @@ inline const QString StatusActive = QStringLiteral("有效");
 inline const QString StatusInactive = QStringLiteral("失效");
 
 inline bool isAdmin() { return CurrentUserPower == PowerAdmin; }
+
+// The logged-in account, as the stores and rights take it.
+inline Actor actor() { return Actor{CurrentUserName, CurrentUserPower}; }
 
 } // namespace Session
