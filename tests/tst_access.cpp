@@ -1,6 +1,6 @@
 #include "data/AdoHelper.h"
 #include "data/AppPaths.h"
-#include "data/ComboHelper.h"
+#include "widgets/ComboHelper.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "support/TestSupport.h"

@@ -3,7 +3,7 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "support/TestSupport.h"
-#include "users/Password.h"
+#include "data/Password.h"
 
 #include <QFile>
 #include <QSqlError>

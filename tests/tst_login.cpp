@@ -1,7 +1,7 @@
 #include "data/AdoHelper.h"
 #include "support/TestSupport.h"
 #include "users/Login.h"
-#include "users/Password.h"
+#include "data/Password.h"
 
 #include <QtTest>
 

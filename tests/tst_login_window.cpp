@@ -5,11 +5,12 @@
 #include "data/Database.h"
 #include "data/IniHelper.h"
 #include "support/TestSupport.h"
-#include "users/Password.h"
+#include "data/Password.h"
 #include "users/Session.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
@@ -116,20 +117,20 @@ private slots:
         QVERIFY(Session::CurrentUserName.isEmpty());
     }
 
-    void missingDatabaseSaysSoAndOffersRemoteSettings()
+    void missingDatabaseSaysWhy()
     {
         TempProgram program(TempProgram::EmptyData);
         RecordingPrompter prompts;
         TfrmLogin login;
-        QSignalSpy remote(&login, &TfrmLogin::remoteSettingsRequested);
         login.show();
         QCOMPARE(login.findChild<QComboBox *>(QStringLiteral("cbUserName"))->count(), 0);
 
         login.actLoginExecute();
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages.first().first, MessageKind::Error);
-        QCOMPARE(prompts.messages.first().second, QStringLiteral("连接数据库失败"));
-        QCOMPARE(remote.count(), 1);
+        QCOMPARE(prompts.messages.first().second,
+                 QStringLiteral("连接数据库失败\r") + QFileInfo(program.path(QStringLiteral("Data/Data.db"))).absoluteFilePath()
+                     + QStringLiteral("：数据库文件不存在"));
         QVERIFY(login.isVisible());
         QVERIFY(!QFile::exists(program.path(QStringLiteral("Data/Data.db"))));
     }

@@ -1,10 +1,9 @@
 // The five name-list editors (remarks, product units, pay types, accountants,
 // payees) driven like a user would: adding, renaming, deleting, the row
 // click, the message line and showing the window again.
-#include "app/AutoHideMessage.h"
+#include "widgets/AutoHideMessage.h"
 #include "basedata/frmNameList.h"
 #include "data/AdoHelper.h"
-#include "data/RecordListModel.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -65,18 +64,23 @@ QLineEdit *nameField(QObject &window) { return child<QLineEdit>(window, "edtName
 QPushButton *updateButton(QObject &window) { return child<QPushButton>(window, "btnUpdate"); }
 QPushButton *deleteButton(QObject &window) { return child<QPushButton>(window, "btnDelete"); }
 
-RecordListModel *listModel(QObject &window)
+QAbstractItemModel *listModel(QObject &window)
 {
-    return qobject_cast<RecordListModel *>(child<QTableView>(window, "sgList")->model());
+    return child<QTableView>(window, "sgList")->model();
+}
+
+QString cellText(QAbstractItemModel *model, int row, int column)
+{
+    return model->index(row, column).data().toString();
 }
 
 // The names the list shows, top to bottom.
 QStringList listedNames(QObject &window)
 {
-    RecordListModel *model = listModel(window);
+    QAbstractItemModel *model = listModel(window);
     QStringList names;
     for (int row = 0; row < model->rowCount(); ++row)
-        names << model->text(row, 2);
+        names << cellText(model, row, 2);
     return names;
 }
 
@@ -110,7 +114,7 @@ private slots:
         QCOMPARE(window->table(), table);
 
         auto *grid = child<QTableView>(*window, "sgList");
-        RecordListModel *model = listModel(*window);
+        QAbstractItemModel *model = listModel(*window);
         QCOMPARE(model->columnCount(), 3);
         const QStringList titles{QStringLiteral("序号"), QStringLiteral("ID"), caption};
         for (int column = 0; column < 3; ++column)
@@ -129,7 +133,7 @@ private slots:
         const QStringList stored = storedNames(table);
         QCOMPARE(listedNames(*window), stored);
         QCOMPARE(listCaption(*window), QStringLiteral("记录总数: %1").arg(stored.size()));
-        QCOMPARE(model->text(0, 0), QStringLiteral("1"));
+        QCOMPARE(cellText(model, 0, 0), QStringLiteral("1"));
         QCOMPARE(model->data(model->index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(),
                  Qt::Alignment(Qt::AlignCenter));
         QCOMPARE(model->data(model->index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),

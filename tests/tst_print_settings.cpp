@@ -1,7 +1,7 @@
 // The print settings window driven like a user would: what it loads from
 // the settings file and row 1 of tb_PrintSetting, what each "保存" writes,
 // the image choice, the caption messages, the part check boxes and keys.
-#include "app/FileDialogs.h"
+#include "widgets/FileDialogs.h"
 #include "data/AdoHelper.h"
 #include "data/Clock.h"
 #include "data/IniHelper.h"

@@ -383,11 +383,15 @@ private slots:
                                     QStringLiteral("12.50"), QStringLiteral("12.50"), QStringLiteral("蓝色")}));
         QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("12.50"));
 
-        // The clerk's own % and _ act as wildcards.
+        // The clerk's own % and _ are taken literally, not as wildcards.
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
         typeText(QStringLiteral("_笔"));
+        QCOMPARE(lookup->model()->rowCount(), 0);
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        typeText(QStringLiteral("0%"));
         QCOMPARE(lookup->model()->rowCount(), 1);
-        QCOMPARE(lookup->model()->index(0, 2).data().toString(), QStringLiteral("铅笔"));
+        QCOMPARE(lookup->model()->index(0, 2).data().toString(), QStringLiteral("100%棉布"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!lookup->isVisible());
     }

@@ -1,6 +1,6 @@
 // The numbering dialog driven like a user would: loading the stored scheme,
 // the live preview, saving, the message line and Esc.
-#include "app/AutoHideMessage.h"
+#include "widgets/AutoHideMessage.h"
 #include "data/Clock.h"
 #include "data/IniHelper.h"
 #include "receipt/ReceiptNumbering.h"

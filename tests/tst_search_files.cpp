@@ -1,6 +1,5 @@
 // Listing the template folder into the history tab's drop-down and into a
 // grid.
-#include "data/RecordListModel.h"
 #include "print/SearchFileHelper.h"
 #include "support/TestSupport.h"
 
@@ -8,6 +7,8 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 class TestSearchFiles : public QObject
 {
@@ -44,11 +45,13 @@ private slots:
             items << combo.itemText(i);
         QCOMPARE(items, names);
 
-        RecordListModel grid({QStringLiteral("序号"), QStringLiteral("模板名称")});
-        SearchFileToGrid(folder, &grid, withoutExtension, filter);
-        QCOMPARE(grid.rowCount(), names.size());
-        QCOMPARE(grid.text(names.size() - 1, 0), QString::number(names.size()));
-        QCOMPARE(grid.text(0, 1), names.first());
+        std::unique_ptr<FileNameListModel> grid(newFileNameListModel(QStringLiteral("模板名称")));
+        SearchFileToGrid(folder, grid.get(), withoutExtension, filter);
+        QCOMPARE(grid->rowCount(), names.size());
+        if (!names.isEmpty()) {
+            QCOMPARE(grid->index(int(names.size()) - 1, 0).data().toString(), QString::number(names.size()));
+            QCOMPARE(grid->index(0, 1).data().toString(), names.first());
+        }
     }
 
     void templateComboSelectsTheFirstQuietly()

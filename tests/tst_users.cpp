@@ -1,12 +1,11 @@
 // The user window driven like a user would: the rights of each login on
 // each row, the checks of 增加, password handling, the message line and the
 // list; and the usage-notes window.
-#include "app/AutoHideMessage.h"
+#include "widgets/AutoHideMessage.h"
 #include "data/AdoHelper.h"
-#include "data/RecordListModel.h"
 #include "support/TestSupport.h"
 #include "users/Login.h"
-#include "users/Password.h"
+#include "data/Password.h"
 #include "users/Session.h"
 #include "users/UserStore.h"
 #include "users/frmHelp.h"
@@ -46,16 +45,30 @@ int userCount()
     return ids ? int(ids->size()) : -1;
 }
 
-RecordListModel *model(QObject &window)
+QAbstractItemModel *model(QObject &window)
 {
-    return qobject_cast<RecordListModel *>(child<QTableView>(window, "sgList")->model());
+    return child<QTableView>(window, "sgList")->model();
+}
+
+QString cell(QAbstractItemModel *model, int row, int column)
+{
+    return model->index(row, column).data().toString();
+}
+
+// Adds an account as the top administrator would.
+bool insertUser(const QString &userName, const QString &realName, const QString &password, const QString &power,
+                const QString &status)
+{
+    return UserStore::insert(Actor{QStringLiteral("admin"), Session::PowerAdmin}, {userName, realName, power, status},
+                             password)
+        .ok;
 }
 
 int rowOf(QObject &window, const QString &userName)
 {
-    RecordListModel *m = model(window);
+    QAbstractItemModel *m = model(window);
     for (int row = 0; row < m->rowCount(); ++row) {
-        if (m->text(row, 2) == userName)
+        if (cell(m, row, 2) == userName)
             return row;
     }
     return -1;
@@ -149,8 +162,8 @@ private slots:
         QVERIFY(view->isColumnHidden(1));
         QCOMPARE(view->columnWidth(0), 60);
         QCOMPARE(view->columnWidth(5), 150);
-        QCOMPARE(model(w)->text(0, 2), QStringLiteral("admin")); // oldest first
-        QCOMPARE(model(w)->text(3, 0), QStringLiteral("4"));
+        QCOMPARE(cell(model(w), 0, 2), QStringLiteral("admin")); // oldest first
+        QCOMPARE(cell(model(w), 3, 0), QStringLiteral("4"));
     }
 
     void enablingRules_data()
@@ -308,7 +321,7 @@ private slots:
         QVERIFY(!Login::authenticate("bob", "pw"));
         const int row = rowOf(w, "bob");
         QVERIFY(row >= 0);
-        QCOMPARE(model(w)->text(row, 5), Inactive);
+        QCOMPARE(cell(model(w), row, 5), Inactive);
     }
 
     void userChangesOnlyOwnNameAndPassword()
@@ -415,10 +428,10 @@ private slots:
 
     void listNeverShowsPasswords()
     {
-        QVERIFY(InsertUser("eve", "伊芙", "topsecret", User, Active));
+        QVERIFY(insertUser("eve", "伊芙", "topsecret", User, Active));
         TfrmUser &w = shown();
         const QString hash = stored("PWD", "eve");
-        RecordListModel *m = model(w);
+        QAbstractItemModel *m = model(w);
         QCOMPARE(m->columnCount(), 6);
         QCOMPARE(m->rowCount(), 5);
         for (int row = 0; row < m->rowCount(); ++row) {
@@ -435,7 +448,7 @@ private slots:
         TfrmUser &w = shown();
         QTest::keyClick(edit(w, "edtRealName"), Qt::Key_Escape);
         QVERIFY(!w.isVisible());
-        QVERIFY(InsertUser("eve", "伊芙", "", User, Active));
+        QVERIFY(insertUser("eve", "伊芙", "", User, Active));
         logInAs("clerk", User);
         w.show();
         QVERIFY(rowOf(w, "eve") >= 0);

@@ -1,7 +1,7 @@
 #include "app/MainWindowUi.h"
 
-#include "app/ClickableImage.h"
-#include "app/GridLook.h"
+#include "widgets/ClickableImage.h"
+#include "widgets/GridLook.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,8 @@
 #include "app/frmLogin.h"
 
-#include "app/ClickableImage.h"
+#include "widgets/ClickableImage.h"
 #include "data/AdoHelper.h"
+#include "data/Database.h"
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
 #include "i18n/LanguageHelper.h"
@@ -150,8 +151,9 @@ bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
 void TfrmLogin::actLoginExecute()
 {
     if (!ConnectDatabase(3)) {
-        ShowError(QStringLiteral("连接数据库失败"));
-        emit remoteSettingsRequested();
+        // The message names the file and the cause, so the user knows
+        // whether to restore, move the file back or ask for help.
+        ShowError(QStringLiteral("连接数据库失败") + QStringLiteral("\r") + Database::lastError());
         return;
     }
     const QString typedName = cbUserName->currentText();

@@ -20,11 +20,6 @@ public:
     // Runs the login with what the two fields hold.
     void actLoginExecute();
 
-signals:
-    // The database could not be opened; the remote connection settings
-    // should be offered.
-    void remoteSettingsRequested();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

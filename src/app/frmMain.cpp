@@ -1,6 +1,6 @@
 #include "app/frmMain.h"
 
-#include "app/ClickableImage.h"
+#include "widgets/ClickableImage.h"
 #include "app/Desktop.h"
 #include "app/Skin.h"
 #include "basedata/frmNameList.h"
@@ -8,7 +8,7 @@
 #include "basedata/frmProduct.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
-#include "data/ComboHelper.h"
+#include "widgets/ComboHelper.h"
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
 #include "i18n/LanguageHelper.h"

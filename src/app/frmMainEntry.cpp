@@ -1,9 +1,9 @@
 // The receipt entry page of the main window: the line grid with its
 // product lookup, the totals, storing new receipts and changes.
-#include "app/ClickableImage.h"
+#include "widgets/ClickableImage.h"
 #include "app/frmMain.h"
 #include "data/Clock.h"
-#include "data/ComboHelper.h"
+#include "widgets/ComboHelper.h"
 #include "data/MessageBoxes.h"
 #include "receipt/ProductLookupModel.h"
 #include "receipt/ReceiptLineDelegate.h"

@@ -1,8 +1,8 @@
 // The receipt history page of the main window: the list with its filter,
 // the template choice, opening and deleting receipts.
-#include "app/ClickableImage.h"
+#include "widgets/ClickableImage.h"
 #include "app/frmMain.h"
-#include "data/ComboHelper.h"
+#include "widgets/ComboHelper.h"
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
 #include "print/PrintJob.h"

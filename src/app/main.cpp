@@ -17,8 +17,7 @@ int main(int argc, char *argv[])
     setPrompter(&dialogs);
 
     // Loaded before the first window so the login window is translated too.
-    Session::CurrentLanguage = IniReadString(QStringLiteral("Main"), QStringLiteral("CurrentLanguage"),
-                                             QStringLiteral("简体中文"));
+    Session::CurrentLanguage = ReadCurrentLanguage();
     {
         TfrmLogin login;
         if (login.exec() != QDialog::Accepted)

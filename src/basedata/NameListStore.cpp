@@ -2,30 +2,69 @@
 
 #include "data/AdoHelper.h"
 
-namespace {
-// An ID that is not a whole number matches no row.
-QVariant idValue(const QString &id)
-{
-    bool ok = false;
-    const qlonglong value = id.trimmed().toLongLong(&ok);
-    return ok ? QVariant(value) : QVariant(qlonglong(-1));
-}
-} // namespace
+namespace NameListStore {
 
-bool InsertName(const QString &table, const QString &name)
+QString tableOf(NameList list)
 {
-    return isPlainIdentifier(table)
-        && ExecSql(QStringLiteral("insert into %1 (Name) values (?)").arg(table), {name});
-}
-
-bool UpdateName(const QString &table, const QString &id, const QString &name)
-{
-    return isPlainIdentifier(table)
-        && ExecSql(QStringLiteral("update %1 set Name = ? where ID = ?").arg(table), {name, idValue(id)});
+    switch (list) {
+    case NameList::Remark:
+        return QStringLiteral("tb_Remark");
+    case NameList::ProductUnit:
+        return QStringLiteral("tb_ProductUnit");
+    case NameList::PayType:
+        return QStringLiteral("tb_PayType");
+    case NameList::Accountant:
+        return QStringLiteral("tb_Accountant");
+    case NameList::Payee:
+        return QStringLiteral("tb_Payee");
+    }
+    return QString();
 }
 
-bool DeleteRecord(const QString &table, const QString &id)
+std::optional<NameList> fromTable(const QString &table)
 {
-    return isPlainIdentifier(table)
-        && ExecSql(QStringLiteral("delete from %1 where ID = ?").arg(table), {idValue(id)});
+    for (NameList list : {NameList::Remark, NameList::ProductUnit, NameList::PayType, NameList::Accountant,
+                          NameList::Payee}) {
+        if (tableOf(list) == table)
+            return list;
+    }
+    return std::nullopt;
 }
+
+std::optional<QList<NameRow>> load(NameList list)
+{
+    QSqlQuery query = GetQuery(QStringLiteral("select ID, Name from %1 order by ID desc").arg(tableOf(list)));
+    if (!query.isActive())
+        return std::nullopt;
+    QList<NameRow> rows;
+    while (query.next())
+        rows.append({query.value(0).toLongLong(), query.value(1).toString()});
+    return rows;
+}
+
+std::optional<QStringList> names(NameList list)
+{
+    return GetStringList(QStringLiteral("select Name from %1 order by ID desc").arg(tableOf(list)));
+}
+
+bool exists(NameList list, const QString &name)
+{
+    return NameExists(tableOf(list), name);
+}
+
+DbResult insert(NameList list, const QString &name)
+{
+    return RunWrite(QStringLiteral("insert into %1 (Name) values (?)").arg(tableOf(list)), {name});
+}
+
+DbResult rename(NameList list, qint64 id, const QString &name)
+{
+    return RunWrite(QStringLiteral("update %1 set Name = ? where ID = ?").arg(tableOf(list)), {name, id});
+}
+
+DbResult remove(NameList list, qint64 id)
+{
+    return RunWrite(QStringLiteral("delete from %1 where ID = ?").arg(tableOf(list)), {id});
+}
+
+} // namespace NameListStore

@@ -1,11 +1,39 @@
 #pragma once
 
-#include <QString>
+#include "data/DbResult.h"
 
-// Writes to the name lists (tb_Remark, tb_ProductUnit, tb_PayType,
-// tb_Accountant, tb_Payee) and deletes by ID in any editor's table. Table
-// names come from code only. Each returns whether at least one row was
-// affected; database errors are reported by the access layer.
-bool InsertName(const QString &table, const QString &name);
-bool UpdateName(const QString &table, const QString &id, const QString &name);
-bool DeleteRecord(const QString &table, const QString &id);
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The five name lists receipts draw on: tables with an ID and a Name. All
+// their SQL is here.
+enum class NameList { Remark, ProductUnit, PayType, Accountant, Payee };
+
+struct NameRow
+{
+    qint64 id = 0;
+    QString name;
+};
+
+namespace NameListStore {
+
+// The list's table ("tb_Remark", ...).
+QString tableOf(NameList list);
+// The list a table name belongs to; nullopt for any other table.
+std::optional<NameList> fromTable(const QString &table);
+
+// Every row, newest first; nullopt (after the error report) when unreadable.
+std::optional<QList<NameRow>> load(NameList list);
+// The names alone, newest first.
+std::optional<QStringList> names(NameList list);
+
+// Whether the name is listed, ignoring the letter case of A-Z.
+bool exists(NameList list, const QString &name);
+DbResult insert(NameList list, const QString &name);
+DbResult rename(NameList list, qint64 id, const QString &name);
+DbResult remove(NameList list, qint64 id);
+
+} // namespace NameListStore

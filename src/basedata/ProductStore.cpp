@@ -1,12 +1,35 @@
 #include "basedata/ProductStore.h"
 
-#include "basedata/NameListStore.h"
 #include "data/AdoHelper.h"
-#include "receipt/Money.h"
-
-#include <optional>
 
 namespace {
+
+const QString Columns = QStringLiteral("select ID, Code, Name, Unit, Price, Remark from tb_Product");
+
+std::optional<QList<ProductRow>> read(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery query = GetQuery(sql, params);
+    if (!query.isActive())
+        return std::nullopt;
+    QList<ProductRow> rows;
+    while (query.next()) {
+        rows.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
+                     query.value(3).toString(), Decimal::fromDouble(query.value(4).toDouble()),
+                     query.value(5).toString()});
+    }
+    return rows;
+}
+
+// The LIKE pattern that finds text anywhere, with the text's own wildcard
+// characters taken literally.
+QString containsPattern(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
 
 // The price as the number to store, or nothing for a text the database
 // must never see ("-", ".", pasted words, amounts out of range).
@@ -18,36 +41,52 @@ std::optional<QVariant> priceValue(const QString &price)
     return QVariant(value->toDouble());
 }
 
-// An ID that is not a whole number matches no row.
-QVariant idValue(const QString &id)
-{
-    bool ok = false;
-    const qlonglong value = id.trimmed().toLongLong(&ok);
-    return ok ? QVariant(value) : QVariant(qlonglong(-1));
-}
-
 } // namespace
 
-bool InsertProduct(const QString &code, const QString &name, const QString &unit, const QString &remark,
-                   const QString &price)
+namespace ProductStore {
+
+std::optional<QList<ProductRow>> load()
 {
-    const std::optional<QVariant> value = priceValue(price);
-    return value
-        && ExecSql(QStringLiteral("insert into tb_Product (Code, Name, Unit, Price, Remark) values (?, ?, ?, ?, ?)"),
-                   {code, name, unit, *value, remark});
+    return read(Columns + QStringLiteral(" order by ID desc"), {});
 }
 
-bool UpdateProduct(const QString &id, const QString &code, const QString &name, const QString &unit,
-                   const QString &price, const QString &remark)
+std::optional<QList<ProductRow>> search(const QString &text)
 {
-    const std::optional<QVariant> value = priceValue(price);
-    return value
-        && ExecSql(QStringLiteral("update tb_Product set Code = ?, Name = ?, Unit = ?, Price = ?, Remark = ?"
-                                  " where ID = ?"),
-                   {code, name, unit, *value, remark, idValue(id)});
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return load();
+    const QString pattern = containsPattern(wanted);
+    return read(Columns + QStringLiteral(" where Code like ? escape '\\' or Name like ? escape '\\' order by ID desc"),
+                {pattern, pattern});
 }
 
-bool DeleteProduct(const QString &id)
+bool exists(const QString &name)
 {
-    return DeleteRecord(QStringLiteral("tb_Product"), id);
+    return NameExists(QStringLiteral("tb_Product"), name);
 }
+
+DbResult insert(const ProductInput &product)
+{
+    const std::optional<QVariant> price = priceValue(product.price);
+    if (!price)
+        return DbResult::refused();
+    return RunWrite(QStringLiteral("insert into tb_Product (Code, Name, Unit, Price, Remark) values (?, ?, ?, ?, ?)"),
+                    {product.code, product.name, product.unit, *price, product.remark});
+}
+
+DbResult update(qint64 id, const ProductInput &product)
+{
+    const std::optional<QVariant> price = priceValue(product.price);
+    if (!price)
+        return DbResult::refused();
+    return RunWrite(QStringLiteral("update tb_Product set Code = ?, Name = ?, Unit = ?, Price = ?, Remark = ?"
+                                   " where ID = ?"),
+                    {product.code, product.name, product.unit, *price, product.remark, id});
+}
+
+DbResult remove(qint64 id)
+{
+    return RunWrite(QStringLiteral("delete from tb_Product where ID = ?"), {id});
+}
+
+} // namespace ProductStore

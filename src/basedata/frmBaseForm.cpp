@@ -1,7 +1,7 @@
 #include "basedata/frmBaseForm.h"
 
-#include "app/AutoHideMessage.h"
-#include "app/GridLook.h"
+#include "widgets/AutoHideMessage.h"
+#include "widgets/GridLook.h"
 #include "data/RecordListModel.h"
 #include "i18n/LanguageHelper.h"
 
@@ -97,9 +97,9 @@ TfrmBaseForm::TfrmBaseForm(QWidget *owner)
     });
 }
 
-void TfrmBaseForm::setupList(const QStringList &titles, const QList<int> &widths)
+void TfrmBaseForm::setupList(RecordListModelBase *model, const QList<int> &widths)
 {
-    listModel = new RecordListModel(titles, this);
+    listModel = model;
     sgList->setModel(listModel);
     sgList->setSortingEnabled(true);
     sgList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -112,6 +112,26 @@ void TfrmBaseForm::setupList(const QStringList &titles, const QList<int> &widths
         else
             sgList->setColumnWidth(column, widths.at(column));
     }
+}
+
+bool TfrmBaseForm::finishWrite(EditAction action, const DbResult &result)
+{
+    static const QString success[] = {QStringLiteral("提示: 增加成功！"), QStringLiteral("提示: 修改成功！"),
+                                      QStringLiteral("提示: 删除成功！")};
+    static const QString failure[] = {QStringLiteral("提示: 增加失败！"), QStringLiteral("提示: 修改失败！"),
+                                      QStringLiteral("提示: 删除失败！")};
+    const int which = int(action);
+    if (!result) {
+        result.reportError();
+        showMessage(failure[which]);
+        return false;
+    }
+    showMessage(success[which]);
+    LoadList();
+    if (action != EditAction::Add && m_afterChange == RowButtonsAfterChange::Disable)
+        setRowButtonsEnabled(false);
+    ClearInput();
+    return true;
 }
 
 void TfrmBaseForm::FormCreate()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbResult.h"
+
 #include <QDialog>
 
 class QGridLayout;
@@ -10,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class AutoHideMessage;
-class RecordListModel;
+class RecordListModelBase;
 
 // The base window of every list editor: an edit area with a name field, a
 // message line that clears itself, the four buttons 增加 / 修改 / 删除 / 清空
@@ -19,7 +21,9 @@ class RecordListModel;
 //
 // A descendant builds its own fields into editLayout() and its list with
 // setupList(), then calls FormCreate() at the end of its constructor (which
-// translates the window), and overrides the handlers it needs.
+// translates the window), and overrides the handlers it needs. 增加, 修改
+// and 删除 end in finishWrite(), which reloads through LoadList() and
+// empties the fields through ClearInput().
 class TfrmBaseForm : public QDialog
 {
     Q_OBJECT
@@ -42,8 +46,22 @@ protected:
     // Translation, the last step of every descendant's constructor.
     void FormCreate();
 
-    // The list's columns: titles and widths (a width of -1 hides the column).
-    void setupList(const QStringList &titles, const QList<int> &widths);
+    // What 修改 and 删除 do after a successful change.
+    enum class RowButtonsAfterChange { Disable, Keep };
+    enum class EditAction { Add, Update, Delete };
+
+    // Shows model in the list with these column widths (-1 hides a column).
+    void setupList(RecordListModelBase *model, const QList<int> &widths);
+    // Reloads the list from the database.
+    virtual void LoadList() = 0;
+    // Empties the edit fields.
+    virtual void ClearInput() = 0;
+    void setRowButtonsAfterChange(RowButtonsAfterChange after) { m_afterChange = after; }
+    // The common end of 增加, 修改 and 删除: the message line tells how it
+    // went (after the database's own report, when it gave one); a success
+    // reloads the list, empties the fields and, after 修改 and 删除, switches
+    // the row buttons off unless told to keep them. Returns result.ok.
+    bool finishWrite(EditAction action, const DbResult &result);
     QGridLayout *editLayout() const { return m_editLayout; }
     QHBoxLayout *buttonLayout() const { return m_buttonLayout; }
 
@@ -67,13 +85,14 @@ protected:
     QPushButton *btnClean = nullptr;
     QGroupBox *gbList = nullptr;
     QTableView *sgList = nullptr;
-    RecordListModel *listModel = nullptr;
+    RecordListModelBase *listModel = nullptr;
     AutoHideMessage *tmrAutoHideMsg = nullptr;
 
-    // The ID of the list row last clicked.
-    QString FID;
+    // The ID of the list row last clicked (0: none).
+    qint64 FID = 0;
 
 private:
+    RowButtonsAfterChange m_afterChange = RowButtonsAfterChange::Disable;
     QGridLayout *m_editLayout = nullptr;
     QHBoxLayout *m_buttonLayout = nullptr;
 };

@@ -1,12 +1,9 @@
 #include "basedata/frmNameList.h"
 
-#include "basedata/NameListStore.h"
-#include "data/AdoHelper.h"
 #include "data/RecordListModel.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QSqlQuery>
 
 namespace {
 // Blanks of any kind and control characters never belong to a name.
@@ -27,39 +24,39 @@ QString trimName(const QString &text)
 }
 } // namespace
 
-TfrmNameList::TfrmNameList(QWidget *owner, const QString &objectName, const QString &caption,
-                           const QString &table, const QString &nameTitle, RowButtonsAfterChange afterChange)
+TfrmNameList::TfrmNameList(QWidget *owner, const QString &objectName, const QString &caption, NameList list,
+                           const QString &nameTitle, RowButtonsAfterChange afterChange)
     : TfrmBaseForm(owner)
-    , m_table(table)
-    , m_afterChange(afterChange)
+    , m_list(list)
 {
     setObjectName(objectName);
     setWindowTitle(caption);
+    setRowButtonsAfterChange(afterChange);
     InitGrid(nameTitle);
     FormCreate();
 }
 
 void TfrmNameList::InitGrid(const QString &nameTitle)
 {
-    setupList({QStringLiteral("序号"), QStringLiteral("ID"), nameTitle}, {50, -1, 850});
-    listModel->setColumnAlignment(0, Qt::AlignCenter);
-    listModel->setColumnAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
+    using Model = RecordListModel<NameRow>;
+    m_rows = new Model({{QStringLiteral("ID"), [](const NameRow &row) { return QVariant(row.id); }},
+                        {nameTitle, [](const NameRow &row) { return QVariant(row.name); }}},
+                       this);
+    setupList(m_rows, {50, -1, 850});
 }
 
 void TfrmNameList::FormShow()
 {
-    LoadNameList();
+    LoadList();
 }
 
-void TfrmNameList::LoadNameList()
+void TfrmNameList::LoadList()
 {
-    const bool loaded = listModel->load(
-        QStringLiteral("select ID, Name from %1 order by ID desc").arg(m_table), {},
-        [](const QSqlQuery &query) {
-            return QStringList{query.value(0).toString(), query.value(1).toString()};
-        });
-    if (loaded)
-        gbList->setTitle(QStringLiteral("记录总数: ") + QString::number(listModel->rowCount()));
+    const auto rows = NameListStore::load(m_list);
+    if (!rows)
+        return;
+    m_rows->setRows({rows->cbegin(), rows->cend()});
+    gbList->setTitle(QStringLiteral("记录总数: ") + QString::number(m_rows->rowCount()));
 }
 
 bool TfrmNameList::CheckInput()
@@ -82,17 +79,11 @@ void TfrmNameList::btnAddClick()
     restartMessageCount();
     if (!CheckInput())
         return;
-    if (NameExists(m_table, FName)) {
+    if (NameListStore::exists(m_list, FName)) {
         showMessage(QStringLiteral("提示: 名称已存在: ") + FName);
         return;
     }
-    if (!InsertName(m_table, FName)) {
-        showMessage(QStringLiteral("提示: 增加失败！"));
-        return;
-    }
-    showMessage(QStringLiteral("提示: 增加成功！"));
-    LoadNameList();
-    ClearInput();
+    finishWrite(EditAction::Add, NameListStore::insert(m_list, FName));
 }
 
 void TfrmNameList::btnUpdateClick()
@@ -101,31 +92,13 @@ void TfrmNameList::btnUpdateClick()
     if (!CheckInput())
         return;
     // Renaming does not look for duplicates: two rows may end up equal.
-    if (!UpdateName(m_table, FID, FName)) {
-        showMessage(QStringLiteral("提示: 修改失败！"));
-        return;
-    }
-    showMessage(QStringLiteral("提示: 修改成功！"));
-    afterRowChange();
+    finishWrite(EditAction::Update, NameListStore::rename(m_list, FID, FName));
 }
 
 void TfrmNameList::btnDeleteClick()
 {
     restartMessageCount();
-    if (!DeleteRecord(m_table, FID)) {
-        showMessage(QStringLiteral("提示: 删除失败！"));
-        return;
-    }
-    showMessage(QStringLiteral("提示: 删除成功！"));
-    afterRowChange();
-}
-
-void TfrmNameList::afterRowChange()
-{
-    LoadNameList();
-    if (m_afterChange == RowButtonsAfterChange::Disable)
-        setRowButtonsEnabled(false);
-    ClearInput();
+    finishWrite(EditAction::Delete, NameListStore::remove(m_list, FID));
 }
 
 void TfrmNameList::btnCleanClick()
@@ -135,42 +108,41 @@ void TfrmNameList::btnCleanClick()
 
 void TfrmNameList::sgListClick(int row)
 {
-    // The model holds the rows in their shown (possibly sorted) order, so the
-    // clicked row's cells are read from it now.
-    if (row < 0 || row >= listModel->rowCount())
+    // The model holds the rows in their shown (possibly sorted) order.
+    if (!m_rows->isRow(row))
         return;
-    FID = listModel->text(row, 1);
-    FName = listModel->text(row, 2);
+    FID = m_rows->row(row).id;
+    FName = m_rows->row(row).name;
     edtName->setText(FName);
     setRowButtonsEnabled(true);
 }
 
 TfrmRemark::TfrmRemark(QWidget *owner)
-    : TfrmNameList(owner, QStringLiteral("frmRemark"), QStringLiteral("备注"), QStringLiteral("tb_Remark"),
+    : TfrmNameList(owner, QStringLiteral("frmRemark"), QStringLiteral("备注"), NameList::Remark,
                    QStringLiteral("备注"), RowButtonsAfterChange::Disable)
 {
 }
 
 TfrmProductUnit::TfrmProductUnit(QWidget *owner)
     : TfrmNameList(owner, QStringLiteral("frmProductUnit"), QStringLiteral("产品单位"),
-                   QStringLiteral("tb_ProductUnit"), QStringLiteral("产品单位"), RowButtonsAfterChange::Disable)
+                   NameList::ProductUnit, QStringLiteral("产品单位"), RowButtonsAfterChange::Disable)
 {
 }
 
 TfrmPayType::TfrmPayType(QWidget *owner)
-    : TfrmNameList(owner, QStringLiteral("frmPayType"), QStringLiteral("付款方式"), QStringLiteral("tb_PayType"),
+    : TfrmNameList(owner, QStringLiteral("frmPayType"), QStringLiteral("付款方式"), NameList::PayType,
                    QStringLiteral("付款方式"), RowButtonsAfterChange::Keep)
 {
 }
 
 TfrmAccountant::TfrmAccountant(QWidget *owner)
     : TfrmNameList(owner, QStringLiteral("frmAccountant"), QStringLiteral("会计"),
-                   QStringLiteral("tb_Accountant"), QStringLiteral("会计"), RowButtonsAfterChange::Keep)
+                   NameList::Accountant, QStringLiteral("会计"), RowButtonsAfterChange::Keep)
 {
 }
 
 TfrmPayee::TfrmPayee(QWidget *owner)
-    : TfrmNameList(owner, QStringLiteral("frmPayee"), QStringLiteral("收款人"), QStringLiteral("tb_Payee"),
+    : TfrmNameList(owner, QStringLiteral("frmPayee"), QStringLiteral("收款人"), NameList::Payee,
                    QStringLiteral("收款人"), RowButtonsAfterChange::Disable)
 {
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "basedata/NameListStore.h"
 #include "basedata/frmBaseForm.h"
+
+template <typename Row>
+class RecordListModel;
 
 // The editor of one name list (a table with ID and Name): adds, renames and
 // deletes names. The five lists differ only in caption, table, the title of
@@ -10,16 +14,11 @@ class TfrmNameList : public TfrmBaseForm
 {
     Q_OBJECT
 public:
-    // What 修改 and 删除 do after a successful rename or delete.
-    enum class RowButtonsAfterChange { Disable, Keep };
-
-    TfrmNameList(QWidget *owner, const QString &objectName, const QString &caption, const QString &table,
+    TfrmNameList(QWidget *owner, const QString &objectName, const QString &caption, NameList list,
                  const QString &nameTitle, RowButtonsAfterChange afterChange);
 
-    QString table() const { return m_table; }
-
-    // Reads the whole table into the list, newest first, and shows the count.
-    void LoadNameList();
+    NameList nameList() const { return m_list; }
+    QString table() const { return NameListStore::tableOf(m_list); }
 
     void btnAddClick() override;
     void btnUpdateClick() override;
@@ -29,17 +28,19 @@ public:
 
 protected:
     void FormShow() override;
+    // Reads the whole table into the list, newest first, and shows the count.
+    void LoadList() override;
+    void ClearInput() override;
 
 private:
+    enum Column { ColNumber, ColID, ColName };
+
     void InitGrid(const QString &nameTitle);
     // FName := the trimmed name field; false (with the message) when empty.
     bool CheckInput();
-    void ClearInput();
-    // The end of a successful rename or delete.
-    void afterRowChange();
 
-    const QString m_table;
-    const RowButtonsAfterChange m_afterChange;
+    const NameList m_list;
+    RecordListModel<NameRow> *m_rows = nullptr;
     QString FName;
 };
 

@@ -1,9 +1,6 @@
 #include "basedata/frmPayUnit.h"
 
-#include "basedata/NameListStore.h"
-#include "data/AdoHelper.h"
 #include "data/RecordListModel.h"
-#include "receipt/ReceiptStore.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,10 +11,6 @@
 #include <QStyle>
 
 namespace {
-
-enum Column { ColNumber, ColID, ColName, ColPhone, ColAddress };
-
-const QString PayUnitTable = QStringLiteral("tb_PayUnit");
 
 template <typename T>
 T *named(T *widget, const char *name)
@@ -74,9 +67,13 @@ TfrmPayUnit::TfrmPayUnit(QWidget *owner)
 
 void TfrmPayUnit::InitGrid()
 {
-    setupList({QStringLiteral("序号"), QStringLiteral("ID"), QStringLiteral("单位名称"), QStringLiteral("联系方式"),
-               QStringLiteral("详细地址")},
-              {50, -1, 250, 250, 350});
+    using Model = RecordListModel<PayUnitRow>;
+    m_rows = new Model({{QStringLiteral("ID"), [](const PayUnitRow &row) { return QVariant(row.id); }},
+                        {QStringLiteral("单位名称"), [](const PayUnitRow &row) { return QVariant(row.name); }},
+                        {QStringLiteral("联系方式"), [](const PayUnitRow &row) { return QVariant(row.phone); }},
+                        {QStringLiteral("详细地址"), [](const PayUnitRow &row) { return QVariant(row.address); }}},
+                       this);
+    setupList(m_rows, {50, -1, 250, 250, 350});
 }
 
 void TfrmPayUnit::FormShow()
@@ -91,16 +88,11 @@ void TfrmPayUnit::btnRefreshStudentClick()
 
 void TfrmPayUnit::LoadList()
 {
-    const bool loaded = listModel->load(
-        QStringLiteral("select ID, Name, Phone, Address from tb_PayUnit order by ID desc"), {},
-        [](const QSqlQuery &query) {
-            return QStringList{query.value(QStringLiteral("ID")).toString(),
-                               query.value(QStringLiteral("Name")).toString(),
-                               query.value(QStringLiteral("Phone")).toString(),
-                               query.value(QStringLiteral("Address")).toString()};
-        });
-    if (loaded)
-        gbList->setTitle(QStringLiteral("记录总数: %1").arg(listModel->rowCount()));
+    const auto rows = PayUnitStore::load();
+    if (!rows)
+        return;
+    m_rows->setRows({rows->cbegin(), rows->cend()});
+    gbList->setTitle(QStringLiteral("记录总数: %1").arg(m_rows->rowCount()));
 }
 
 void TfrmPayUnit::ReadInput()
@@ -108,15 +100,6 @@ void TfrmPayUnit::ReadInput()
     FName = edtName->text().trimmed();
     FPhone = edtPhone->text().trimmed();
     FAddress = edtAddress->text().trimmed();
-}
-
-bool TfrmPayUnit::UpdatePayUnit()
-{
-    bool ok = false;
-    const qlonglong id = FID.trimmed().toLongLong(&ok);
-    return ok
-        && ExecSql(QStringLiteral("update tb_PayUnit set Name = ?, Phone = ?, Address = ? where ID = ?"),
-                   {FName, FPhone, FAddress, id});
 }
 
 void TfrmPayUnit::ClearInput()
@@ -130,45 +113,25 @@ void TfrmPayUnit::btnAddClick()
 {
     restartMessageCount();
     ReadInput();
-    if (NameExists(PayUnitTable, FName)) {
+    if (PayUnitStore::exists(FName)) {
         showMessage(QStringLiteral("提示: 名称已存在: ") + quoted(FName));
         return;
     }
-    if (!ReceiptStore::InsertPayUnit(FName, FPhone, FAddress)) {
-        showMessage(QStringLiteral("提示: 增加失败！"));
-        return;
-    }
-    showMessage(QStringLiteral("提示: 增加成功！"));
-    LoadList();
-    ClearInput();
-    emit payUnitAdded();
+    if (finishWrite(EditAction::Add, PayUnitStore::insert(FName, FPhone, FAddress)))
+        emit payUnitAdded();
 }
 
 void TfrmPayUnit::btnUpdateClick()
 {
     restartMessageCount();
     ReadInput();
-    if (!UpdatePayUnit()) {
-        showMessage(QStringLiteral("提示: 修改失败！"));
-        return;
-    }
-    showMessage(QStringLiteral("提示: 修改成功！"));
-    LoadList();
-    setRowButtonsEnabled(false);
-    ClearInput();
+    finishWrite(EditAction::Update, PayUnitStore::update(FID, FName, FPhone, FAddress));
 }
 
 void TfrmPayUnit::btnDeleteClick()
 {
     restartMessageCount();
-    if (!DeleteRecord(PayUnitTable, FID)) {
-        showMessage(QStringLiteral("提示: 删除失败！"));
-        return;
-    }
-    showMessage(QStringLiteral("提示: 删除成功！"));
-    LoadList();
-    setRowButtonsEnabled(false);
-    ClearInput();
+    finishWrite(EditAction::Delete, PayUnitStore::remove(FID));
 }
 
 void TfrmPayUnit::btnCleanClick()
@@ -178,10 +141,13 @@ void TfrmPayUnit::btnCleanClick()
 
 void TfrmPayUnit::sgListClick(int row)
 {
-    FID = listModel->text(row, ColID);
-    FName = listModel->text(row, ColName);
-    FPhone = listModel->text(row, ColPhone);
-    FAddress = listModel->text(row, ColAddress);
+    if (!m_rows->isRow(row))
+        return;
+    const PayUnitRow &unit = m_rows->row(row);
+    FID = unit.id;
+    FName = unit.name;
+    FPhone = unit.phone;
+    FAddress = unit.address;
     edtName->setText(FName);
     edtPhone->setText(FPhone);
     edtAddress->setText(FAddress);

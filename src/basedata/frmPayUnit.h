@@ -1,6 +1,10 @@
 #pragma once
 
+#include "basedata/PayUnitStore.h"
 #include "basedata/frmBaseForm.h"
+
+template <typename Row>
+class RecordListModel;
 
 // The pay-unit editor "交款单位": name, phone and address of the parties
 // that pay receipts. Unlike the other editors it refuses no input; only an
@@ -24,14 +28,14 @@ signals:
 
 protected:
     void FormShow() override;
+    void LoadList() override;
+    void ClearInput() override;
 
 private:
     void InitGrid();
     void ReadInput();
-    void LoadList();
-    bool UpdatePayUnit();
-    void ClearInput();
 
+    RecordListModel<PayUnitRow> *m_rows = nullptr;
     QLabel *lbl1 = nullptr;
     QLineEdit *edtPhone = nullptr;
     QLabel *lbl2 = nullptr;

@@ -1,9 +1,7 @@
 #include "basedata/frmProduct.h"
 
-#include "app/ClickableImage.h"
-#include "basedata/ProductStore.h"
-#include "data/AdoHelper.h"
-#include "data/ComboHelper.h"
+#include "widgets/ClickableImage.h"
+#include "widgets/ComboHelper.h"
 #include "data/RecordListModel.h"
 #include "receipt/Money.h"
 
@@ -17,8 +15,6 @@
 #include <QStyle>
 
 namespace {
-
-enum Column { ColNumber, ColID, ColCode, ColName, ColUnit, ColPrice, ColRemark };
 
 template <typename T>
 T *named(T *widget, const char *name)
@@ -110,35 +106,35 @@ TfrmProduct::TfrmProduct(QWidget *owner)
 
 void TfrmProduct::InitGrid()
 {
-    setupList({QStringLiteral("序号"), QStringLiteral("ID"), QStringLiteral("助记码"), QStringLiteral("产品名称"),
-               QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("备注")},
-              {50, -1, 120, 300, 120, 130, 180});
-    listModel->setColumnAlignment(ColUnit, Qt::AlignCenter);
-    listModel->setColumnAlignment(ColPrice, Qt::AlignRight | Qt::AlignVCenter);
-    listModel->setColumnAlignment(ColRemark, Qt::AlignCenter);
+    using Model = RecordListModel<ProductRow>;
+    m_rows = new Model({{QStringLiteral("ID"), [](const ProductRow &row) { return QVariant(row.id); }},
+                        {QStringLiteral("助记码"), [](const ProductRow &row) { return QVariant(row.code); }},
+                        {QStringLiteral("产品名称"), [](const ProductRow &row) { return QVariant(row.name); }},
+                        {QStringLiteral("单位"), [](const ProductRow &row) { return QVariant(row.unit); }},
+                        {QStringLiteral("单价"), [](const ProductRow &row) { return QVariant(row.price.toDouble()); },
+                         [](const ProductRow &row) { return formatMoney(row.price); }},
+                        {QStringLiteral("备注"), [](const ProductRow &row) { return QVariant(row.remark); }}},
+                       this);
+    setupList(m_rows, {50, -1, 120, 300, 120, 130, 180});
+    m_rows->setColumnAlignment(ColUnit, Qt::AlignCenter);
+    m_rows->setColumnAlignment(ColPrice, Qt::AlignRight | Qt::AlignVCenter);
+    m_rows->setColumnAlignment(ColRemark, Qt::AlignCenter);
 }
 
 void TfrmProduct::FormShow()
 {
     BindNameCombo(QStringLiteral("tb_ProductUnit"), cbUnit);
     BindNameCombo(QStringLiteral("tb_Remark"), cbRemark);
-    LoadProductList();
+    LoadList();
 }
 
-void TfrmProduct::LoadProductList()
+void TfrmProduct::LoadList()
 {
-    const bool loaded = listModel->load(
-        QStringLiteral("select ID, Code, Name, Unit, Price, Remark from tb_Product order by ID desc"), {},
-        [](const QSqlQuery &query) {
-            return QStringList{query.value(QStringLiteral("ID")).toString(),
-                               query.value(QStringLiteral("Code")).toString(),
-                               query.value(QStringLiteral("Name")).toString(),
-                               query.value(QStringLiteral("Unit")).toString(),
-                               formatMoney(query.value(QStringLiteral("Price")).toDouble()),
-                               query.value(QStringLiteral("Remark")).toString()};
-        });
-    if (loaded)
-        gbList->setTitle(QStringLiteral("产品列表 （产品总数: %1 ）").arg(listModel->rowCount()));
+    const auto rows = ProductStore::load();
+    if (!rows)
+        return;
+    m_rows->setRows({rows->cbegin(), rows->cend()});
+    gbList->setTitle(QStringLiteral("产品列表 （产品总数: %1 ）").arg(m_rows->rowCount()));
 }
 
 void TfrmProduct::imgRefreshProUnitClick()
@@ -210,17 +206,11 @@ void TfrmProduct::btnAddClick()
     restartMessageCount();
     if (!CheckInput())
         return;
-    if (NameExists(QStringLiteral("tb_Product"), FName)) {
+    if (ProductStore::exists(FName)) {
         showMessage(QStringLiteral("提示: 名称已存在: ") + FName);
         return;
     }
-    if (!InsertProduct(FCode, FName, FUnit, FRemark, FPrice)) {
-        showMessage(QStringLiteral("提示: 增加失败！"));
-        return;
-    }
-    showMessage(QStringLiteral("提示: 增加成功！"));
-    LoadProductList();
-    ClearInput();
+    finishWrite(EditAction::Add, ProductStore::insert(input()));
 }
 
 void TfrmProduct::btnUpdateClick()
@@ -228,27 +218,13 @@ void TfrmProduct::btnUpdateClick()
     restartMessageCount();
     if (!CheckInput())
         return;
-    if (!UpdateProduct(FID, FCode, FName, FUnit, FPrice, FRemark)) {
-        showMessage(QStringLiteral("提示: 修改失败！"));
-        return;
-    }
-    showMessage(QStringLiteral("提示: 修改成功！"));
-    LoadProductList();
-    setRowButtonsEnabled(false);
-    ClearInput();
+    finishWrite(EditAction::Update, ProductStore::update(FID, input()));
 }
 
 void TfrmProduct::btnDeleteClick()
 {
     restartMessageCount();
-    if (!DeleteProduct(FID)) {
-        showMessage(QStringLiteral("提示: 删除失败！"));
-        return;
-    }
-    showMessage(QStringLiteral("提示: 删除成功！"));
-    LoadProductList();
-    setRowButtonsEnabled(false);
-    ClearInput();
+    finishWrite(EditAction::Delete, ProductStore::remove(FID));
 }
 
 void TfrmProduct::btnCleanClick()
@@ -258,12 +234,15 @@ void TfrmProduct::btnCleanClick()
 
 void TfrmProduct::sgListClick(int row)
 {
-    FID = listModel->text(row, ColID);
-    FCode = listModel->text(row, ColCode);
-    FName = listModel->text(row, ColName);
-    FUnit = listModel->text(row, ColUnit);
-    FPrice = listModel->text(row, ColPrice);
-    FRemark = listModel->text(row, ColRemark);
+    if (!m_rows->isRow(row))
+        return;
+    const ProductRow &product = m_rows->row(row);
+    FID = product.id;
+    FCode = product.code;
+    FName = product.name;
+    FUnit = product.unit;
+    FPrice = formatMoney(product.price);
+    FRemark = product.remark;
     edtCode->setText(FCode);
     edtName->setText(FName);
     edtPrice->setText(FPrice);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "basedata/ProductStore.h"
 #include "basedata/frmBaseForm.h"
+
+template <typename Row>
+class RecordListModel;
 
 class ClickableImage;
 class QComboBox;
@@ -26,13 +30,16 @@ public:
 
 protected:
     void FormShow() override;
+    void LoadList() override;
+    void ClearInput() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum Column { ColNumber, ColID, ColCode, ColName, ColUnit, ColPrice, ColRemark };
+
     void InitGrid();
     bool CheckInput();
-    void ClearInput();
-    void LoadProductList();
+    ProductInput input() const { return {FCode, FName, FUnit, FPrice, FRemark}; }
     // The price field takes only digits, one point and a leading minus;
     // true when the key press was swallowed.
     bool edtPriceKeyPress(QKeyEvent *event);
@@ -47,6 +54,7 @@ private:
     QLabel *lbl1 = nullptr;
     QComboBox *cbRemark = nullptr;
     ClickableImage *imgRefreshRemark = nullptr;
+    RecordListModel<ProductRow> *m_rows = nullptr;
 
     QString FCode;
     QString FName;

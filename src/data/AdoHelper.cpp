@@ -8,13 +8,11 @@
 
 namespace {
 
-const QString SqlErrorKind = QStringLiteral("QSqlError");
 
-// Prepares, binds and runs sql on the program's connection. On an error the
-// report names function and the returned query is inactive.
-QSqlQuery run(const QString &function, const QString &sql, const QVariantList &params)
+// Prepares, binds and runs sql on the program's connection.
+DbResult execute(const QString &function, const QString &sql, const QVariantList &params, QSqlQuery &query)
 {
-    QSqlQuery query(Database::connection());
+    query = QSqlQuery(Database::connection());
     query.setForwardOnly(true);
     bool ok = query.prepare(sql);
     if (ok) {
@@ -29,13 +27,39 @@ QSqlQuery run(const QString &function, const QString &sql, const QVariantList &p
         ok = query.exec();
     }
     if (!ok) {
-        ShowErrorReport(function, SqlErrorKind, query.lastError().text());
-        return QSqlQuery();
+        const QString error = query.lastError().text();
+        query = QSqlQuery();
+        return DbResult::failure(function, error);
     }
+    return DbResult::success(query.isSelect() ? 0 : query.numRowsAffected());
+}
+
+// execute, with the error report shown: the behaviour of the named helpers.
+QSqlQuery run(const QString &function, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery query;
+    execute(function, sql, params, query).reportError();
     return query;
 }
 
 } // namespace
+
+DbResult RunStatement(const QString &function, const QString &sql, const QVariantList &params, QSqlQuery *query)
+{
+    if (!ConnectDatabase(3))
+        return DbResult::refused();
+    QSqlQuery local;
+    const DbResult result = execute(function, sql, params, query ? *query : local);
+    return result;
+}
+
+DbResult RunWrite(const QString &sql, const QVariantList &params)
+{
+    DbResult result = RunStatement(QStringLiteral("ExecSql"), sql, params);
+    if (result && result.rowsAffected <= 0)
+        result.ok = false;
+    return result;
+}
 
 bool ConnectDatabase(int /*timeoutSeconds*/)
 {
@@ -122,12 +146,14 @@ bool isPlainIdentifier(const QString &name)
 
 Transaction::Transaction()
 {
-    if (!ConnectDatabase(3))
+    if (!ConnectDatabase(3)) {
+        m_result = DbResult::refused();
         return;
+    }
     QSqlDatabase db = Database::connection();
     m_active = db.transaction();
     if (!m_active)
-        ShowErrorReport(QStringLiteral("Transaction"), SqlErrorKind, db.lastError().text());
+        m_result = DbResult::failure(QStringLiteral("Transaction"), db.lastError().text());
 }
 
 Transaction::~Transaction()
@@ -142,7 +168,7 @@ bool Transaction::commit()
         return false;
     QSqlDatabase db = Database::connection();
     if (!db.commit()) {
-        ShowErrorReport(QStringLiteral("Transaction"), SqlErrorKind, db.lastError().text());
+        m_result = DbResult::failure(QStringLiteral("Transaction"), db.lastError().text());
         return false;
     }
     m_active = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbResult.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,16 @@
 // "函数名：<function>\r异常类名：<kind>\r异常信息：<message>"; the function then
 // returns its failure result. A database that cannot be opened is silent:
 // the failure result without any message.
+
+// The inner call every helper and store is built on: runs one statement
+// without showing anything. On success query (when given) is active and
+// positioned before the first row. A database that cannot be opened gives a
+// failure without an error text.
+DbResult RunStatement(const QString &function, const QString &sql, const QVariantList &params = {},
+                      QSqlQuery *query = nullptr);
+// RunStatement for a write that must change at least one row: no row
+// changed counts as a failure (without an error text).
+DbResult RunWrite(const QString &sql, const QVariantList &params = {});
 
 // Whether the database can be used (opens it when needed). The timeout is
 // kept for callers' sake; opening a local file does not wait.
@@ -46,6 +58,8 @@ bool isPlainIdentifier(const QString &name);
 
 // Runs a group of statements as one unit: rolls back on destruction unless
 // commit() succeeded. active() is false when no transaction could be begun.
+// The store that begins it reports its failures through result() instead
+// of a message box.
 class Transaction
 {
 public:
@@ -56,7 +70,10 @@ public:
 
     bool active() const { return m_active; }
     bool commit();
+    // Why begin or commit failed (ok while neither did).
+    const DbResult &result() const { return m_result; }
 
 private:
     bool m_active = false;
+    DbResult m_result = DbResult::success(0);
 };

@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 
@@ -15,6 +16,12 @@ QString &setPath()
 {
     static QString path;
     return path;
+}
+
+QString &failure()
+{
+    static QString text;
+    return text;
 }
 
 // The absolute path of the file the open connection works on.
@@ -42,19 +49,34 @@ bool execPragma(QSqlDatabase db, const QString &pragma)
 }
 
 // A Quillora database has a readable schema version no newer than ours and
-// the user table; an older schema is migrated here.
-bool isUsable(QSqlDatabase db)
+// the user table; an older schema is migrated here. *why names the cause
+// when it is not usable.
+bool isUsable(QSqlDatabase db, QString *why)
 {
     const int version = Schema::storedVersion(db); // fails on a file that is no database
-    if (version < 0 || version > Schema::currentVersion())
+    if (version < 0) {
+        *why = QStringLiteral("不是数据库文件");
         return false;
+    }
+    if (version > Schema::currentVersion()) {
+        *why = QStringLiteral("数据库由更新版本的程序创建");
+        return false;
+    }
     QSqlQuery query(db);
     query.prepare(QStringLiteral("select 1 from sqlite_master where type = 'table' and name = ?"));
     query.addBindValue(QStringLiteral("tb_User"));
-    if (!query.exec() || !query.next())
+    if (!query.exec() || !query.next()) {
+        *why = QStringLiteral("不是本程序的数据库");
         return false;
+    }
     query.finish();
-    return version == Schema::currentVersion() || Schema::migrate(db);
+    if (version == Schema::currentVersion())
+        return true;
+    QString error;
+    if (Schema::migrate(db, &error))
+        return true;
+    *why = QStringLiteral("数据库升级失败：") + error;
+    return false;
 }
 
 } // namespace
@@ -70,17 +92,23 @@ bool open()
             return true;
         close();
     }
-    if (!file.isFile())
+    failure().clear();
+    if (!file.isFile()) {
+        failure() = path + QStringLiteral("：数据库文件不存在");
         return false;
+    }
 
     bool ok = false;
+    QString why;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ConnectionName);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         db.setDatabaseName(readWriteUri(path));
-        if (db.open()) {
+        if (!db.open()) {
+            why = QStringLiteral("无法打开：") + db.lastError().text();
+        } else {
             execPragma(db, QStringLiteral("PRAGMA busy_timeout = 3000"));
-            ok = isUsable(db);
+            ok = isUsable(db, &why);
             // A plain rollback journal keeps the one file complete between
             // statements, so backup can simply copy it.
             if (ok)
@@ -91,6 +119,7 @@ bool open()
     }
     if (!ok) {
         QSqlDatabase::removeDatabase(ConnectionName);
+        failure() = path + QStringLiteral("：") + why;
         return false;
     }
     openedPath() = path;
@@ -107,6 +136,11 @@ void close()
     }
     QSqlDatabase::removeDatabase(ConnectionName);
     openedPath().clear();
+}
+
+QString lastError()
+{
+    return failure();
 }
 
 bool isOpen()

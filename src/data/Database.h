@@ -13,8 +13,11 @@
 namespace Database {
 
 // Opens the database file if it is not open yet. False, silently, when the
-// file is missing, unreadable or not a database.
+// file is missing, unreadable or not a database; lastError() says why.
 bool open();
+// Why the last open() failed, in a line a user can act on (the file and
+// the cause); empty after a successful open.
+QString lastError();
 // Closes the connection (no statement may be running); a no-op when closed.
 void close();
 bool isOpen();

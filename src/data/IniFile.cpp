@@ -194,9 +194,17 @@ bool IniFile::save(const QString &path) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (m_bom)
-        file.write(Utf8Bom);
-    for (const QByteArray &line : m_lines)
-        file.write(line);
+    // Every write and the final flush are checked: a disk that fills up
+    // must leave the old file in place, not an empty or cut one.
+    bool written = !m_bom || file.write(Utf8Bom) == Utf8Bom.size();
+    for (const QByteArray &line : m_lines) {
+        if (!written)
+            break;
+        written = file.write(line) == line.size();
+    }
+    if (!written || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }

@@ -67,13 +67,13 @@ QStringList translationParts(bool keys)
     return parts;
 }
 
-void writeValue(const QString &section, const QString &key, const QString &value, const QString &path)
+bool writeValue(const QString &section, const QString &key, const QString &value, const QString &path)
 {
     std::optional<IniFile> ini = IniFile::load(path);
     if (!ini)
-        return;
+        return false;
     ini->setValue(section, key, value);
-    ini->save(path);
+    return ini->save(path);
 }
 
 } // namespace
@@ -102,34 +102,37 @@ bool IniReadBool(const QString &section, const QString &key, bool defaultValue, 
     return readInteger(section, key, defaultValue ? 1 : 0, file).value_or(0) != 0;
 }
 
-void IniWriteString(const QString &section, const QString &key, const QString &value,
+bool IniWriteString(const QString &section, const QString &key, const QString &value,
                     const QString &file)
 {
-    writeValue(section, key, value, resolveIniFile(file));
+    return writeValue(section, key, value, resolveIniFile(file));
 }
 
-void IniWriteInteger(const QString &section, const QString &key, int value, const QString &file)
+bool IniWriteInteger(const QString &section, const QString &key, int value, const QString &file)
 {
-    IniWriteString(section, key, QString::number(value), file);
+    return IniWriteString(section, key, QString::number(value), file);
 }
 
-void IniWriteBool(const QString &section, const QString &key, bool value, const QString &file)
+bool IniWriteBool(const QString &section, const QString &key, bool value, const QString &file)
 {
-    IniWriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"), file);
+    return IniWriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"), file);
+}
+
+QString ReadCurrentLanguage()
+{
+    return IniReadString(QStringLiteral("Main"), QStringLiteral("CurrentLanguage"), QStringLiteral("简体中文"));
 }
 
 QString currentLanguageFile()
 {
-    return AppPaths::languageDir()
-        + IniReadString(QStringLiteral("Main"), QStringLiteral("CurrentLanguage"), QStringLiteral("简体中文"))
-        + QStringLiteral(".ini");
+    return AppPaths::languageDir() + ReadCurrentLanguage() + QStringLiteral(".ini");
 }
 
 QStringList GetTranslationKeys() { return translationParts(true); }
 
 QStringList GetTranslationValues() { return translationParts(false); }
 
-void WriteTranslation(const QString &section, const QString &key, const QString &value)
+bool WriteTranslation(const QString &section, const QString &key, const QString &value)
 {
-    writeValue(section, key, value, currentLanguageFile());
+    return writeValue(section, key, value, currentLanguageFile());
 }

@@ -27,21 +27,27 @@ int IniReadInteger(const QString &section, const QString &key, int defaultValue,
 bool IniReadBool(const QString &section, const QString &key, bool defaultValue,
                  const QString &file = ConfigFile);
 
-// A write creates the file, the section and the key as needed. A failure
-// (no folder, no write access) is silent: nothing is stored.
-void IniWriteString(const QString &section, const QString &key, const QString &value,
+// A write creates the file, the section and the key as needed and
+// replaces the file whole. False when it could not be written (no folder,
+// no write access, a full disk): the file is then left exactly as it was,
+// and the caller decides whether to tell the user.
+bool IniWriteString(const QString &section, const QString &key, const QString &value,
                     const QString &file = ConfigFile);
-void IniWriteInteger(const QString &section, const QString &key, int value,
+bool IniWriteInteger(const QString &section, const QString &key, int value,
                      const QString &file = ConfigFile);
-void IniWriteBool(const QString &section, const QString &key, bool value,
+bool IniWriteBool(const QString &section, const QString &key, bool value,
                   const QString &file = ConfigFile);
 
 // The path a file argument stands for.
 QString resolveIniFile(const QString &file);
+
+// The language chosen in the settings: "CurrentLanguage" of section
+// "Main", "简体中文" when it is missing.
+QString ReadCurrentLanguage();
 
 // Language files: section "Translations" of the current language's file,
 // the language name being read from the settings file at every call.
 QString currentLanguageFile();
 QStringList GetTranslationKeys();
 QStringList GetTranslationValues();
-void WriteTranslation(const QString &section, const QString &key, const QString &value);
+bool WriteTranslation(const QString &section, const QString &key, const QString &value);

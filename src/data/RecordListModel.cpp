@@ -1,12 +1,51 @@
 #include "data/RecordListModel.h"
 
-#include "data/AdoHelper.h"
-
 #include <QCollator>
+#include <QDateTime>
 
 #include <algorithm>
 
-RecordListModel::RecordListModel(const QStringList &titles, QObject *parent)
+namespace {
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Numbers as numbers, dates as dates, everything else as text in the
+// user's collation with digits read as numbers.
+int compareRaw(const QVariant &x, const QVariant &y, const QCollator &collator)
+{
+    if (isNumber(x) && isNumber(y)) {
+        if (x.typeId() == QMetaType::Double || y.typeId() == QMetaType::Double) {
+            const double a = x.toDouble();
+            const double b = y.toDouble();
+            return a < b ? -1 : (b < a ? 1 : 0);
+        }
+        const qlonglong a = x.toLongLong();
+        const qlonglong b = y.toLongLong();
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+    if (x.typeId() == QMetaType::QDateTime && y.typeId() == QMetaType::QDateTime) {
+        const QDateTime a = x.toDateTime();
+        const QDateTime b = y.toDateTime();
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+    return collator.compare(x.toString(), y.toString());
+}
+
+} // namespace
+
+RecordListModelBase::RecordListModelBase(const QStringList &titles, QObject *parent)
     : TitledTableModel(titles, parent)
 {
     m_alignments.fill(Qt::AlignLeft | Qt::AlignVCenter, int(titles.size()));
@@ -14,105 +53,60 @@ RecordListModel::RecordListModel(const QStringList &titles, QObject *parent)
         m_alignments[0] = Qt::AlignCenter;
 }
 
-bool RecordListModel::load(const QString &sql, const QVariantList &params, const RowTexts &rowTexts)
-{
-    QSqlQuery query = GetQuery(sql, params);
-    if (!query.isActive())
-        return false;
-    std::vector<QStringList> rows;
-    int number = 0;
-    while (query.next()) {
-        QStringList cells = rowTexts(query);
-        cells.prepend(QString::number(++number));
-        rows.push_back(std::move(cells));
-    }
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-    return true;
-}
-
-void RecordListModel::setTexts(const QList<QStringList> &rows)
-{
-    beginResetModel();
-    m_rows.clear();
-    int number = 0;
-    for (QStringList cells : rows) {
-        cells.prepend(QString::number(++number));
-        m_rows.push_back(std::move(cells));
-    }
-    endResetModel();
-}
-
-void RecordListModel::setColumnAlignment(int column, Qt::Alignment alignment)
+void RecordListModelBase::setColumnAlignment(int column, Qt::Alignment alignment)
 {
     if (column >= 0 && column < m_alignments.size())
         m_alignments[column] = alignment;
 }
 
-int RecordListModel::rowCount(const QModelIndex &parent) const
+QVariant RecordListModelBase::data(const QModelIndex &index, int role) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant RecordListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    if (role == Qt::DisplayRole)
-        return text(index.row(), index.column());
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(m_alignments.value(index.column(), Qt::AlignLeft | Qt::AlignVCenter));
-    return {};
+    const int row = index.row();
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return column == 0 ? QString::number(m_numbers.at(size_t(row))) : text(row, column);
+    case RawValueRole:
+        return column == 0 ? QVariant(m_numbers.at(size_t(row))) : rawValue(row, column);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(m_alignments.value(column, Qt::AlignLeft | Qt::AlignVCenter));
+    default:
+        return {};
+    }
 }
 
-Qt::ItemFlags RecordListModel::flags(const QModelIndex &index) const
+Qt::ItemFlags RecordListModelBase::flags(const QModelIndex &index) const
 {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
                            : Qt::NoItemFlags;
 }
 
-QString RecordListModel::text(int row, int column) const
-{
-    if (row < 0 || row >= int(m_rows.size()))
-        return QString();
-    return m_rows[size_t(row)].value(column);
-}
-
-void RecordListModel::sort(int column, Qt::SortOrder order)
+void RecordListModelBase::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= columnCount())
         return;
+    const int rows = rowCount();
+    // Each value is read once, not on every comparison.
+    std::vector<QVariant> keys(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        keys[size_t(row)] = column == 0 ? QVariant(m_numbers.at(size_t(row))) : rawValue(row, column);
     QCollator collator;
     collator.setNumericMode(true);
-    const auto less = [&](size_t a, size_t b) {
-        const QString x = m_rows[a].value(column);
-        const QString y = m_rows[b].value(column);
-        bool xNumber = false;
-        bool yNumber = false;
-        const double xValue = x.toDouble(&xNumber);
-        const double yValue = y.toDouble(&yNumber);
-        if (xNumber && yNumber)
-            return xValue < yValue;
-        return collator.compare(x, y) < 0;
-    };
-    std::vector<size_t> order_(m_rows.size());
-    for (size_t i = 0; i < order_.size(); ++i)
-        order_[i] = i;
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(order_.begin(), order_.end(), less);
-    else
-        std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return less(b, a); });
+    std::vector<size_t> sorted(static_cast<size_t>(rows));
+    for (size_t i = 0; i < sorted.size(); ++i)
+        sorted[i] = i;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
+        const int c = compareRaw(keys[a], keys[b], collator);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRowOf(m_rows.size());
-    std::vector<QStringList> sorted;
-    sorted.reserve(m_rows.size());
-    for (size_t newRow = 0; newRow < order_.size(); ++newRow) {
-        newRowOf[order_[newRow]] = int(newRow);
-        sorted.push_back(std::move(m_rows[order_[newRow]]));
-    }
-    m_rows = std::move(sorted);
+    std::vector<int> newRowOf(sorted.size());
+    for (size_t newRow = 0; newRow < sorted.size(); ++newRow)
+        newRowOf[sorted[newRow]] = int(newRow);
+    reorder(sorted);
     // Selections and the current cell follow their rows.
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;

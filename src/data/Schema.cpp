@@ -1,6 +1,6 @@
 #include "data/Schema.h"
 
-#include "users/Password.h"
+#include "data/Password.h"
 
 #include <QDir>
 #include <QFile>

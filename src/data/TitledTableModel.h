@@ -9,6 +9,10 @@ class TitledTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // A cell's value as stored, for sorting and for code that reads the
+    // list: numbers as numbers, dates as QDateTime, never the shown text.
+    static constexpr int RawValueRole = Qt::UserRole + 1;
+
     TitledTableModel(const QStringList &titles, QObject *parent = nullptr);
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -19,9 +19,6 @@ QString lines(const QStringList &parts)
     return parts.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-const QString SettingsSql = lines({QStringLiteral(" select * "), QStringLiteral(" from tb_PrintSetting "),
-                                   QStringLiteral(" where id = 1 ")});
-
 // The receipt with its lines, one record per line in line order; a receipt
 // without lines still gives one record, its d-fields null.
 const QString ReceiptSql = lines({
@@ -174,10 +171,10 @@ std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QStr
     for (int i = 0; i < report.pageCount(); ++i)
         report.setOrientation(i, orientation);
 
-    QSqlQuery settingsQuery = GetQuery(SettingsSql);
-    if (!settingsQuery.isActive())
+    const std::optional<RecordSet> settingRecord = LoadPrintSettingRecord();
+    if (!settingRecord)
         return std::nullopt;
-    const ReportDataset settings = ReportDataset::fromQuery(settingsQuery);
+    const ReportDataset settings(settingRecord->fields, settingRecord->rows);
     report.setDataset(QStringLiteral("s"), settings);
 
     loadPictures(report, QStringLiteral("PicLogo"), settings.value(0, QStringLiteral("Logo")).toString());

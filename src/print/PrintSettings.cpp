@@ -25,26 +25,38 @@ QString lines(const QStringList &parts)
 
 } // namespace
 
-std::optional<PrintBaseSettings> LoadPrintBaseSettings()
+std::optional<RecordSet> LoadPrintSettingRecord()
 {
     QSqlQuery query = GetQuery(lines({QStringLiteral(" select * "), QStringLiteral(" from tb_PrintSetting "),
                                       QStringLiteral(" where id = 1")}));
-    if (!query.isActive() || !query.next())
+    if (!query.isActive())
         return std::nullopt;
+    return RecordSet::fromQuery(query);
+}
+
+std::optional<PrintBaseSettings> LoadPrintBaseSettings()
+{
+    const std::optional<RecordSet> record = LoadPrintSettingRecord();
+    if (!record || record->rows.isEmpty())
+        return std::nullopt;
+    const auto value = [&](const QString &field) {
+        const qsizetype column = record->fields.indexOf(field);
+        return column < 0 ? QString() : record->rows.first().value(column).toString();
+    };
     PrintBaseSettings settings;
-    settings.logo = query.value(QStringLiteral("Logo")).toString();
-    settings.qrCode = query.value(QStringLiteral("QRCode")).toString();
-    settings.receiptTitle = query.value(QStringLiteral("ReceiptTitle")).toString();
-    settings.bottomRemark = query.value(QStringLiteral("BottomRemark")).toString();
+    settings.logo = value(QStringLiteral("Logo"));
+    settings.qrCode = value(QStringLiteral("QRCode"));
+    settings.receiptTitle = value(QStringLiteral("ReceiptTitle"));
+    settings.bottomRemark = value(QStringLiteral("BottomRemark"));
     return settings;
 }
 
-bool SavePrintBaseSettings(const PrintBaseSettings &settings)
+DbResult SavePrintBaseSettings(const PrintBaseSettings &settings)
 {
     const QString sql = lines({QStringLiteral(" update tb_PrintSetting set "), QStringLiteral(" Logo = ?"),
                                QStringLiteral(",QRCode = ?"), QStringLiteral(",ReceiptTitle = ?"),
                                QStringLiteral(",BottomRemark = ?"), QStringLiteral(" where id = 1 ")});
-    return InsertData(sql, {settings.logo, settings.qrCode, settings.receiptTitle, settings.bottomRemark});
+    return RunWrite(sql, {settings.logo, settings.qrCode, settings.receiptTitle, settings.bottomRemark});
 }
 
 LianLabels windowLianLabels()
@@ -71,16 +83,18 @@ PrintLianSettings LoadPrintLianSettings(const LianLabels &defaults)
     return settings;
 }
 
-void SavePrintLianSettings(const PrintLianSettings &settings)
+bool SavePrintLianSettings(const PrintLianSettings &settings)
 {
-    IniWriteBool(Main, KeyOnePaperOneLian, settings.isOnePaperOneLian);
-    IniWriteBool(Main, KeyPortrait, settings.isPortrait);
-    IniWriteString(Main, KeyPrintCopies, settings.printCopies);
-    IniWriteBool(Main, KeyLian2Enabled, settings.isLian2);
-    IniWriteBool(Main, KeyLian3Enabled, settings.isLian3);
-    IniWriteString(Main, KeyLian1, settings.lian1);
-    IniWriteString(Main, KeyLian2, settings.lian2);
-    IniWriteString(Main, KeyLian3, settings.lian3);
+    // Every key is tried, so one failure does not leave the rest unwritten.
+    bool ok = IniWriteBool(Main, KeyOnePaperOneLian, settings.isOnePaperOneLian);
+    ok &= IniWriteBool(Main, KeyPortrait, settings.isPortrait);
+    ok &= IniWriteString(Main, KeyPrintCopies, settings.printCopies);
+    ok &= IniWriteBool(Main, KeyLian2Enabled, settings.isLian2);
+    ok &= IniWriteBool(Main, KeyLian3Enabled, settings.isLian3);
+    ok &= IniWriteString(Main, KeyLian1, settings.lian1);
+    ok &= IniWriteString(Main, KeyLian2, settings.lian2);
+    ok &= IniWriteString(Main, KeyLian3, settings.lian3);
+    return ok;
 }
 
 int ReadPrintCopies()

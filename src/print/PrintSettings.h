@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/DbResult.h"
+#include "data/RecordSet.h"
+
 #include <QString>
 
 #include <optional>
@@ -20,9 +23,12 @@ struct PrintBaseSettings
 // The stored row; nullopt when there is no row with id 1 or it cannot be
 // read.
 std::optional<PrintBaseSettings> LoadPrintBaseSettings();
-// Writes the four values into row 1; true only when that row was changed,
+// Row 1 with every column of the table, as the print job's dataset "s"
+// reads it (no row when it is missing); nullopt when it cannot be read.
+std::optional<RecordSet> LoadPrintSettingRecord();
+// Writes the four values into row 1; ok only when that row was changed,
 // so a missing row reports failure.
-bool SavePrintBaseSettings(const PrintBaseSettings &settings);
+DbResult SavePrintBaseSettings(const PrintBaseSettings &settings);
 
 // The labels of the three parts when their keys are missing. The settings
 // window and the print job use different defaults: the job's have a blank
@@ -52,8 +58,9 @@ struct PrintLianSettings
 
 // Reads every key, missing ones with their defaults and the given labels.
 PrintLianSettings LoadPrintLianSettings(const LianLabels &defaults);
-// Writes every key, labels and copies exactly as given.
-void SavePrintLianSettings(const PrintLianSettings &settings);
+// Writes every key, labels and copies exactly as given; false when the
+// settings file could not be written.
+bool SavePrintLianSettings(const PrintLianSettings &settings);
 
 // The number of copies for the print job: "PrintCopies" read as an integer;
 // missing, empty or not a number gives 1. Zero and negative values pass

@@ -11,18 +11,21 @@ namespace {
 const QString TemplateFilter = QStringLiteral(".fr3");
 }
 
+FileNameListModel *newFileNameListModel(const QString &nameTitle, QObject *parent)
+{
+    return new FileNameListModel({{nameTitle, [](const QString &name) { return QVariant(name); }}}, parent);
+}
+
 void SearchFileToComboBox(const QString &folder, QComboBox *combo, bool withoutExtension, const QString &filter)
 {
     combo->clear();
     combo->addItems(SearchFileNames(folder, withoutExtension, filter));
 }
 
-void SearchFileToGrid(const QString &folder, RecordListModel *grid, bool withoutExtension, const QString &filter)
+void SearchFileToGrid(const QString &folder, FileNameListModel *grid, bool withoutExtension, const QString &filter)
 {
-    QList<QStringList> rows;
-    for (const QString &name : SearchFileNames(folder, withoutExtension, filter))
-        rows << QStringList{name};
-    grid->setTexts(rows);
+    const QStringList names = SearchFileNames(folder, withoutExtension, filter);
+    grid->setRows({names.cbegin(), names.cend()});
 }
 
 void BindTemplateComboBox(QComboBox *combo)
@@ -32,7 +35,7 @@ void BindTemplateComboBox(QComboBox *combo)
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 
-void BindTemplateGrid(RecordListModel *grid)
+void BindTemplateGrid(FileNameListModel *grid)
 {
     SearchFileToGrid(AppPaths::templateDir(), grid, true, TemplateFilter);
 }

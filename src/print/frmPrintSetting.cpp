@@ -1,7 +1,7 @@
 #include "print/frmPrintSetting.h"
 
-#include "app/ClickableImage.h"
-#include "app/FileDialogs.h"
+#include "widgets/ClickableImage.h"
+#include "widgets/FileDialogs.h"
 #include "data/Clock.h"
 #include "i18n/LanguageHelper.h"
 #include "print/PrintSettings.h"
@@ -314,7 +314,9 @@ void TfrmPrintSetting::btnSaveBaseClick()
     base.receiptTitle = edtRecepitTitle->text().trimmed();
     base.bottomRemark = mmBottomRemark->toPlainText().trimmed();
     // Without row 1 nothing is changed, and that is reported as a failure.
-    showSaveMessage(SavePrintBaseSettings(base));
+    const DbResult saved = SavePrintBaseSettings(base);
+    saved.reportError();
+    showSaveMessage(saved.ok);
 }
 
 void TfrmPrintSetting::chkLian1Click()
@@ -344,8 +346,8 @@ void TfrmPrintSetting::btnSaveLianClick()
     lian.lian1 = edtLian1->text();
     lian.lian2 = edtLian2->text();
     lian.lian3 = edtLian3->text();
-    SavePrintLianSettings(lian);
-    showSaveMessage(true);
+    // A settings file that cannot be written is a failure, not a success.
+    showSaveMessage(SavePrintLianSettings(lian));
 }
 
 void TfrmPrintSetting::showSaveMessage(bool saved)

@@ -1,9 +1,7 @@
 #include "receipt/ProductLookupModel.h"
 
-#include "data/AdoHelper.h"
+#include "basedata/ProductStore.h"
 #include "receipt/Money.h"
-
-#include <QSqlQuery>
 
 ProductLookupModel::ProductLookupModel(QObject *parent)
     : TitledTableModel({QStringLiteral("序号"), QStringLiteral("助记码"), QStringLiteral("名称及规格"),
@@ -14,25 +12,16 @@ ProductLookupModel::ProductLookupModel(QObject *parent)
 
 bool ProductLookupModel::SearchProduct(const QString &text)
 {
-    const QString wanted = text.trimmed();
-    QString sql = QStringLiteral("select Code, Name, Unit, Price, Remark from tb_Product");
-    QVariantList params;
-    if (!wanted.isEmpty()) {
-        const QString pattern = QLatin1Char('%') + wanted + QLatin1Char('%');
-        sql += QStringLiteral(" where Code like ? or Name like ?");
-        params = {pattern, pattern};
-    }
-    sql += QStringLiteral(" order by ID desc");
-
-    QSqlQuery query = GetQuery(sql, params);
+    const auto found = ProductStore::search(text);
     beginResetModel();
     m_products.clear();
-    while (query.next()) {
-        m_products.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                              formatMoney(query.value(3).toDouble()), query.value(4).toString()});
+    if (found) {
+        m_products.reserve(size_t(found->size()));
+        for (const ProductRow &row : *found)
+            m_products.push_back({row.code, row.name, row.unit, formatMoney(row.price), row.remark});
     }
     endResetModel();
-    return query.isActive();
+    return found.has_value();
 }
 
 int ProductLookupModel::rowCount(const QModelIndex &parent) const

@@ -5,8 +5,8 @@
 #include <vector>
 
 // The products found by the lookup that opens while a line's name is
-// typed: every product whose code or name contains the text (the text's own
-// '%' and '_' act as wildcards), newest first.
+// typed: every product whose code or name contains the text (taken
+// literally, '%' and '_' included), newest first.
 class ProductLookupModel : public TitledTableModel
 {
     Q_OBJECT

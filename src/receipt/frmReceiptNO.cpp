@@ -1,6 +1,6 @@
 #include "receipt/frmReceiptNO.h"
 
-#include "app/AutoHideMessage.h"
+#include "widgets/AutoHideMessage.h"
 #include "data/Clock.h"
 #include "i18n/LanguageHelper.h"
 #include "receipt/ReceiptNumbering.h"

@@ -1,20 +1,12 @@
 #include "users/UserStore.h"
 
 #include "data/AdoHelper.h"
-#include "data/RecordListModel.h"
-#include "users/Password.h"
+#include "data/Password.h"
+#include "users/Session.h"
 
 namespace {
 
 const QString UserTable = QStringLiteral("tb_User");
-
-// An ID that is not a whole number matches no row.
-QVariant idValue(const QString &id)
-{
-    bool ok = false;
-    const qlonglong value = id.trimmed().toLongLong(&ok);
-    return ok ? QVariant(value) : QVariant(qlonglong(-1));
-}
 
 // The stored form of a password; empty when it cannot be hashed, which
 // must stop the write rather than store something weaker.
@@ -23,67 +15,114 @@ QString storedPassword(const QString &password)
     return Password::hash(password.trimmed());
 }
 
+UserRow userRow(const QSqlQuery &query)
+{
+    return {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
+            query.value(3).toString(), query.value(4).toString()};
+}
+
+std::optional<UserRow> findById(qint64 id)
+{
+    QSqlQuery query =
+        GetQuery(QStringLiteral("select ID, UserName, RealName, Power, Status from tb_User where ID = ?"), {id});
+    if (!query.next())
+        return std::nullopt;
+    return userRow(query);
+}
+
 } // namespace
 
-bool LoadUserList(RecordListModel &model)
+namespace UserStore {
+
+std::optional<QList<UserRow>> load()
 {
-    return model.load(QStringLiteral("select ID, UserName, RealName, Power, Status from tb_User order by ID asc"),
-                      {}, [](const QSqlQuery &query) {
-                          return QStringList{query.value(0).toString(), query.value(1).toString(),
-                                             query.value(2).toString(), query.value(3).toString(),
-                                             query.value(4).toString()};
-                      });
+    QSqlQuery query =
+        GetQuery(QStringLiteral("select ID, UserName, RealName, Power, Status from tb_User order by ID asc"));
+    if (!query.isActive())
+        return std::nullopt;
+    QList<UserRow> rows;
+    while (query.next())
+        rows.append(userRow(query));
+    return rows;
 }
 
-bool InsertUser(const QString &userName, const QString &realName, const QString &password,
-                const QString &power, const QString &status)
+std::optional<QStringList> activeUserNames()
 {
+    if (!ConnectDatabase(3))
+        return std::nullopt;
+    return GetStringList(QStringLiteral("select UserName from tb_User where Status = ? order by ID"),
+                         {Session::StatusActive});
+}
+
+std::optional<QList<LoginCandidate>> loginCandidates(const QString &userName)
+{
+    if (!ConnectDatabase(3))
+        return std::nullopt;
+    QSqlQuery query = GetQuery(QStringLiteral("select ID, UserName, RealName, Power, Status, PWD from tb_User"
+                                              " where lower(UserName) = lower(?) and Status = ? order by ID"),
+                               {userName, Session::StatusActive});
+    if (!query.isActive())
+        return std::nullopt;
+    QList<LoginCandidate> candidates;
+    while (query.next())
+        candidates.append({userRow(query), query.value(5).toString()});
+    return candidates;
+}
+
+DbResult storePasswordHash(qint64 id, const QString &hash)
+{
+    return RunWrite(QStringLiteral("update tb_User set PWD = ? where ID = ?"), {hash, id});
+}
+
+DbResult insert(const Actor &actor, const UserInput &user, const QString &password)
+{
+    if (!Rights::mayAddUser(actor))
+        return DbResult::refused();
     const QString hash = storedPassword(password);
     if (hash.isEmpty())
-        return false;
-    return ExecSql(QStringLiteral("insert into tb_User (UserName, RealName, PWD, Power, Status)"
-                                  " values (?, ?, ?, ?, ?)"),
-                   {userName.trimmed(), realName.trimmed(), hash, power, status});
+        return DbResult::refused();
+    return RunWrite(QStringLiteral("insert into tb_User (UserName, RealName, PWD, Power, Status)"
+                                   " values (?, ?, ?, ?, ?)"),
+                    {user.userName.trimmed(), user.realName.trimmed(), hash, user.power, user.status});
 }
 
-bool UpdateUser(const QString &id, const QString &userName, const QString &realName,
-                const std::optional<QString> &password, const QString &power, const QString &status)
+DbResult update(const Actor &actor, qint64 id, const UserInput &user, const std::optional<QString> &password)
 {
+    const std::optional<UserRow> stored = findById(id);
+    if (!stored)
+        return DbResult::refused();
+    const Rights::UserRowRights rights = Rights::forUserRow(actor, stored->userName);
+    if (!rights.update)
+        return DbResult::refused();
+    if (!rights.roleAndStatus && (user.power != stored->power || user.status != stored->status))
+        return DbResult::refused();
     if (!password) {
-        return ExecSql(QStringLiteral("update tb_User set UserName = ?, RealName = ?, Power = ?, Status = ?"
-                                      " where ID = ?"),
-                       {userName.trimmed(), realName.trimmed(), power, status, idValue(id)});
+        return RunWrite(QStringLiteral("update tb_User set RealName = ?, Power = ?, Status = ? where ID = ?"),
+                        {user.realName.trimmed(), user.power, user.status, id});
     }
     const QString hash = storedPassword(*password);
     if (hash.isEmpty())
-        return false;
-    return ExecSql(QStringLiteral("update tb_User set UserName = ?, RealName = ?, PWD = ?, Power = ?, Status = ?"
-                                  " where ID = ?"),
-                   {userName.trimmed(), realName.trimmed(), hash, power, status, idValue(id)});
+        return DbResult::refused();
+    return RunWrite(QStringLiteral("update tb_User set RealName = ?, PWD = ?, Power = ?, Status = ? where ID = ?"),
+                    {user.realName.trimmed(), hash, user.power, user.status, id});
 }
 
-bool DeleteUser(const QString &id)
+DbResult remove(const Actor &actor, qint64 id)
 {
-    return ExecSql(QStringLiteral("delete from tb_User where ID = ?"), {idValue(id)});
+    const std::optional<UserRow> stored = findById(id);
+    if (!stored || !Rights::forUserRow(actor, stored->userName).remove)
+        return DbResult::refused();
+    return RunWrite(QStringLiteral("delete from tb_User where ID = ?"), {id});
 }
 
-bool UserNameExists(const QString &userName)
+bool userNameExists(const QString &userName)
 {
     return Exists(UserTable, QStringLiteral("UserName"), userName.trimmed());
 }
 
-bool RealNameExists(const QString &realName)
+bool realNameExists(const QString &realName)
 {
     return Exists(UserTable, QStringLiteral("RealName"), realName.trimmed());
 }
 
-bool isTopAdminName(const QString &userName)
-{
-    // Only A-Z are folded, as the database's case-insensitive check does.
-    QString folded = userName;
-    for (QChar &c : folded) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return folded == QLatin1String("admin");
-}
+} // namespace UserStore

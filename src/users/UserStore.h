@@ -1,34 +1,70 @@
 #pragma once
 
+#include "data/DbResult.h"
+#include "users/Rights.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
-class RecordListModel;
+// The accounts in tb_User. All SQL on that table is here. Passwords are
+// written only as hashes of the trimmed password (data/Password.h), never
+// as clear text, and never read into the user list.
+//
+// Every write takes the acting account and refuses (writes nothing, no
+// error text) what Rights forbids it, whatever window asks.
+struct UserRow
+{
+    qint64 id = 0;
+    QString userName;
+    QString realName;
+    QString power;
+    QString status;
+};
 
-// The accounts in tb_User. Passwords are written only as hashes of the
-// trimmed password (users/Password.h), never as clear text. Each write
-// returns whether at least one row was affected; database errors are
-// reported by the access layer.
+// The values of the user window's fields.
+struct UserInput
+{
+    QString userName;
+    QString realName;
+    QString power;
+    QString status;
+};
 
-// Fills the user list, oldest account first, with the columns ID,
-// UserName, RealName, Power and Status (never the password). False when
-// the list cannot be read; the model then keeps its rows.
-bool LoadUserList(RecordListModel &model);
+namespace UserStore {
 
-bool InsertUser(const QString &userName, const QString &realName, const QString &password,
-                const QString &power, const QString &status);
-// Rewrites every column of the account with that ID. Without a password
-// the stored one is kept; an empty password is written as the hash of "".
-bool UpdateUser(const QString &id, const QString &userName, const QString &realName,
-                const std::optional<QString> &password, const QString &power, const QString &status);
-bool DeleteUser(const QString &id);
+// Every account, oldest first; nullopt (after the error report) when unreadable.
+std::optional<QList<UserRow>> load();
+// The user names of the active accounts, oldest first, for the login.
+std::optional<QStringList> activeUserNames();
+
+// An active account a login may be for: its row and stored password (a
+// hash, or an old clear text).
+struct LoginCandidate
+{
+    UserRow user;
+    QString storedPassword;
+};
+// The active accounts with this user name, ignoring letter case, oldest
+// first; nullopt when they cannot be read.
+std::optional<QList<LoginCandidate>> loginCandidates(const QString &userName);
+// Replaces an account's stored password by a hash (used when an old clear
+// text password is upgraded at login).
+DbResult storePasswordHash(qint64 id, const QString &hash);
+
+DbResult insert(const Actor &actor, const UserInput &user, const QString &password);
+// Changes full name, role, status and, when given, the password of the
+// account with that ID (an empty password is stored as the hash of "").
+// The user name never changes. Role and status stay as stored when the
+// actor may not change them for this row; a different value is refused.
+DbResult update(const Actor &actor, qint64 id, const UserInput &user, const std::optional<QString> &password);
+DbResult remove(const Actor &actor, qint64 id);
 
 // Whether an account has this user name or full name, ignoring the letter
 // case of A-Z. An empty full name is a full name like any other.
-bool UserNameExists(const QString &userName);
-bool RealNameExists(const QString &realName);
+bool userNameExists(const QString &userName);
+bool realNameExists(const QString &realName);
 
-// Whether userName names the top administrator: "admin" once A-Z are
-// lower-cased.
-bool isTopAdminName(const QString &userName);
+} // namespace UserStore

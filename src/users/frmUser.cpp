@@ -1,12 +1,12 @@
 #include "users/frmUser.h"
 
-#include "app/AutoHideMessage.h"
-#include "app/GridLook.h"
-#include "data/ComboHelper.h"
+#include "widgets/AutoHideMessage.h"
+#include "widgets/GridLook.h"
+#include "widgets/ComboHelper.h"
 #include "data/RecordListModel.h"
 #include "i18n/LanguageHelper.h"
+#include "users/Rights.h"
 #include "users/Session.h"
-#include "users/UserStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,28 +37,6 @@ QPushButton *button(const char *name, const QString &caption, QStyle::StandardPi
     auto *b = named(new QPushButton(parent->style()->standardIcon(icon), caption, parent), name);
     b->setMinimumWidth(90);
     return b;
-}
-
-// What the login may do with a clicked row.
-struct RowRights
-{
-    bool roleAndStatus = false;
-    bool update = false;
-    bool remove = false;
-};
-
-RowRights rowRights(const QString &loginPower, const QString &loginName, const QString &rowName)
-{
-    if (loginPower == Session::PowerAdmin) {
-        const bool rowIsAdmin = isTopAdminName(rowName);
-        if (isTopAdminName(loginName))
-            return rowIsAdmin ? RowRights{false, true, false} : RowRights{true, true, true};
-        return rowIsAdmin ? RowRights{} : RowRights{true, true, true};
-    }
-    // A normal user's own row, the name compared exactly.
-    if (loginPower == Session::PowerUser && rowName == loginName)
-        return RowRights{false, true, false};
-    return RowRights{};
 }
 
 const QString RestText = QStringLiteral("提示");
@@ -181,9 +159,13 @@ void TfrmUser::FormCreate()
 
 void TfrmUser::InitGrid()
 {
-    listModel = new RecordListModel({QStringLiteral("序号"), QStringLiteral("ID"), QStringLiteral("用户名"),
-                                     QStringLiteral("真实姓名"), QStringLiteral("用户权限"), QStringLiteral("状态")},
-                                    this);
+    listModel = new RecordListModel<UserRow>(
+        {{QStringLiteral("ID"), [](const UserRow &row) { return QVariant(row.id); }},
+         {QStringLiteral("用户名"), [](const UserRow &row) { return QVariant(row.userName); }},
+         {QStringLiteral("真实姓名"), [](const UserRow &row) { return QVariant(row.realName); }},
+         {QStringLiteral("用户权限"), [](const UserRow &row) { return QVariant(row.power); }},
+         {QStringLiteral("状态"), [](const UserRow &row) { return QVariant(row.status); }}},
+        this);
     sgList->setModel(listModel);
     sgList->setSortingEnabled(true);
     sgList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -209,12 +191,14 @@ void TfrmUser::FormShow()
     LoadUserList();
     FLoginUserName = Session::CurrentUserName;
     FLoginUserPower = Session::CurrentUserPower;
-    btnAdd->setEnabled(FLoginUserPower == Session::PowerAdmin);
+    btnAdd->setEnabled(Rights::mayAddUser(loginActor()));
 }
 
 void TfrmUser::LoadUserList()
 {
-    ::LoadUserList(*listModel);
+    const auto rows = UserStore::load();
+    if (rows)
+        listModel->setRows({rows->cbegin(), rows->cend()});
 }
 
 void TfrmUser::showMessage(const QString &text)
@@ -233,7 +217,7 @@ void TfrmUser::ReadInput()
 
 void TfrmUser::ResetInput()
 {
-    btnAdd->setEnabled(FLoginUserPower == Session::PowerAdmin);
+    btnAdd->setEnabled(Rights::mayAddUser(loginActor()));
     btnUpdate->setEnabled(false);
     btnDelete->setEnabled(false);
     edtUserName->setEnabled(true);
@@ -275,15 +259,18 @@ void TfrmUser::btnAddClick()
         showMessage(QStringLiteral("提示: 两次输入的密码不相同！"));
         return;
     }
-    if (UserNameExists(FUserName)) {
+    if (UserStore::userNameExists(FUserName)) {
         showMessage(QStringLiteral("提示: 用户名已存在！"));
         return;
     }
-    if (RealNameExists(FRealName)) {
+    if (UserStore::realNameExists(FRealName)) {
         showMessage(QStringLiteral("提示: 真实姓名已存在！"));
         return;
     }
-    if (!InsertUser(FUserName, FRealName, FPWD, FUserPower, FStatus)) {
+    const DbResult result =
+        UserStore::insert(loginActor(), {FUserName, FRealName, FUserPower, FStatus}, FPWD);
+    if (!result) {
+        result.reportError();
         showMessage(QStringLiteral("提示: 增加失败！"));
         return;
     }
@@ -311,7 +298,9 @@ void TfrmUser::btnUpdateClick()
         password = QString();
     else if (!FPWD.isEmpty())
         password = FPWD;
-    if (!UpdateUser(FID, FUserName, FRealName, password, power, status)) {
+    const DbResult result = UserStore::update(loginActor(), FID, {FUserName, FRealName, power, status}, password);
+    if (!result) {
+        result.reportError();
         showMessage(QStringLiteral("提示: 修改失败！"));
         return;
     }
@@ -325,7 +314,9 @@ void TfrmUser::btnDeleteClick()
     if (!btnDelete->isEnabled())
         return;
     tmrAutoHideMsg->restartCount();
-    if (!DeleteUser(FID)) {
+    const DbResult result = UserStore::remove(loginActor(), FID);
+    if (!result) {
+        result.reportError();
         showMessage(QStringLiteral("提示: 删除失败！"));
         return;
     }
@@ -349,11 +340,12 @@ void TfrmUser::sgListClick(int row)
     cbStatus->setEnabled(false);
     edtUserName->setEnabled(false);
 
-    FUserName = listModel->text(row, 2);
-    FID = listModel->text(row, 1);
-    FRealName = listModel->text(row, 3);
-    FUserPower = listModel->text(row, 4);
-    FStatus = listModel->text(row, 5);
+    const UserRow &user = listModel->row(row);
+    FUserName = user.userName;
+    FID = user.id;
+    FRealName = user.realName;
+    FUserPower = user.power;
+    FStatus = user.status;
     m_rowPower = FUserPower;
     m_rowStatus = FStatus;
 
@@ -366,7 +358,7 @@ void TfrmUser::sgListClick(int row)
     chkClearPWD->setChecked(false);
 
     btnAdd->setEnabled(false);
-    const RowRights rights = rowRights(FLoginUserPower, FLoginUserName, FUserName);
+    const Rights::UserRowRights rights = Rights::forUserRow(loginActor(), FUserName);
     cbPower->setEnabled(rights.roleAndStatus);
     cbStatus->setEnabled(rights.roleAndStatus);
     btnUpdate->setEnabled(rights.update);

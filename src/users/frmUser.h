@@ -1,6 +1,11 @@
 #pragma once
 
+#include "users/UserStore.h"
+
 #include <QDialog>
+
+template <typename Row>
+class RecordListModel;
 
 class AutoHideMessage;
 class QCheckBox;
@@ -10,8 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class RecordListModel;
-
 // The user window "用户管理": adds, changes and deletes accounts within the
 // rights of the logged-in user (admin manages everyone, other
 // administrators everyone but admin, normal users only their own full name
@@ -71,11 +74,11 @@ private:
     QLabel *lbl6 = nullptr;
     QGroupBox *gbList = nullptr;
     QTableView *sgList = nullptr;
-    RecordListModel *listModel = nullptr;
+    RecordListModel<UserRow> *listModel = nullptr;
     AutoHideMessage *tmrAutoHideMsg = nullptr;
 
     // The edit area, or the row last clicked.
-    QString FID;
+    qint64 FID = 0;
     QString FUserName;
     QString FRealName;
     QString FPWD;
@@ -88,4 +91,5 @@ private:
     // The login values, taken at every showing.
     QString FLoginUserName;
     QString FLoginUserPower;
+    Actor loginActor() const { return Actor{FLoginUserName, FLoginUserPower}; }
 };

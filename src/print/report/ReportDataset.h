@@ -4,8 +4,6 @@
 #include <QStringList>
 #include <QVariant>
 
-class QSqlQuery;
-
 // The records a template's expressions read, such as "d" (the receipt and
 // its lines) or "s" (the print settings). A field that a record lacks, and
 // any field of a row that does not exist, reads as a null value.
@@ -14,9 +12,6 @@ class ReportDataset
 public:
     ReportDataset() = default;
     ReportDataset(const QStringList &fields, const QList<QVariantList> &rows);
-
-    // Reads every row the query still has, in order.
-    static ReportDataset fromQuery(QSqlQuery &query);
 
     QStringList fields() const { return m_fields; }
     int count() const { return int(m_rows.size()); }

@@ -1,4 +1,4 @@
-#include "app/AutoHideMessage.h"
+#include "widgets/AutoHideMessage.h"
 
 #include <QLabel>
 

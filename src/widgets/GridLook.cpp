@@ -1,4 +1,4 @@
-#include "app/GridLook.h"
+#include "widgets/GridLook.h"
 
 #include <QHeaderView>
 #include <QTableView>

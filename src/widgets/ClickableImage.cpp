@@ -1,4 +1,4 @@
-#include "app/ClickableImage.h"
+#include "widgets/ClickableImage.h"
 
 #include <QIcon>
 #include <QMouseEvent>

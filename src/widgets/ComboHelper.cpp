@@ -1,5 +1,6 @@
-#include "data/ComboHelper.h"
+#include "widgets/ComboHelper.h"
 
+#include "basedata/BaseDataNames.h"
 #include "data/AdoHelper.h"
 #include "data/MessageBoxes.h"
 
@@ -15,6 +16,18 @@ void clearSelection(QComboBox *combo)
     combo->setCurrentIndex(-1);
     if (combo->isEditable())
         combo->setEditText(QString());
+}
+
+// Replaces the items and selects the first one.
+void fill(QComboBox *combo, const QStringList &items)
+{
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItems(items);
+    if (items.isEmpty())
+        clearSelection(combo);
+    else
+        combo->setCurrentIndex(0);
 }
 
 } // namespace
@@ -36,26 +49,22 @@ int BindComboBox1(QComboBox *combo, const QString &sql, const QString &fieldName
     QStringList items;
     while (query.next())
         items << query.value(field).toString();
-
-    const QSignalBlocker blocker(combo);
-    combo->clear();
-    combo->addItems(items);
-    if (items.isEmpty())
-        clearSelection(combo);
-    else
-        combo->setCurrentIndex(0);
+    fill(combo, items);
     return int(items.size());
 }
 
 int BindNameCombo(const QString &table, QComboBox *combo)
 {
-    if (!isPlainIdentifier(table)) {
+    if (!BaseDataNames::isNameTable(table)) {
         ShowErrorReport(QStringLiteral("BindNameCombo"), QStringLiteral("InvalidName"),
-                        QStringLiteral("not a plain table name: %1").arg(table));
+                        QStringLiteral("not a name list: %1").arg(table));
         return 0;
     }
-    return BindComboBox1(combo, QStringLiteral("select Name from %1 order by ID desc").arg(table),
-                         QStringLiteral("Name"));
+    const std::optional<QStringList> names = BaseDataNames::newestFirst(table);
+    if (!names)
+        return 0;
+    fill(combo, *names);
+    return int(names->size());
 }
 
 void SetComboBoxItemIndex(QComboBox *combo, const QString &text)
