@@ -84,6 +84,8 @@ private slots:
     void failedMigrationChangesNothing();
     void newerVersionRefused();
     void openNeverCreatesFile();
+    void openFailureSaysWhy_data();
+    void openFailureSaysWhy();
 };
 
 void TestDatabase::tableColumns_data()
@@ -319,6 +321,51 @@ void TestDatabase::openNeverCreatesFile()
     QVERIFY(!Database::isOpen());
     QVERIFY(!QFileInfo::exists(Database::filePath()));
     QCOMPARE(Database::filePath(), program.path("Data/Data.db"));
+}
+
+void TestDatabase::openFailureSaysWhy_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("missing") << QByteArray() << QString() << QStringLiteral("数据库文件不存在");
+    QTest::newRow("random bytes") << QByteArray(4096, 'x') << QString() << QStringLiteral("不是数据库文件");
+    QTest::newRow("another program's database")
+        << QByteArray("sqlite") << QStringLiteral("create table other (x integer)")
+        << QStringLiteral("不是本程序的数据库");
+    QTest::newRow("newer version")
+        << QByteArray("quillora") << QStringLiteral("PRAGMA user_version = %1").arg(Schema::currentVersion() + 1)
+        << QStringLiteral("数据库由更新版本的程序创建");
+    // Every table there but no version: the first migration clashes with them.
+    QTest::newRow("failed migration") << QByteArray("quillora") << QStringLiteral("PRAGMA user_version = 0")
+                                      << QStringLiteral("数据库升级失败：");
+}
+
+void TestDatabase::openFailureSaysWhy()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, statement);
+    QFETCH(QString, cause);
+    TempProgram program(content == "quillora" ? TempProgram::WithDatabase : TempProgram::EmptyData);
+    const QString path = program.path("Data/Data.db");
+    if (content == "sqlite") {
+        ScratchConnection db(path);
+        QVERIFY(db.exec(statement));
+    } else if (content == "quillora") {
+        Database::close();
+        ScratchConnection db(path);
+        QVERIFY(db.exec(statement));
+    } else if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    RecordingPrompter prompter;
+    QVERIFY(!Database::open());
+    QVERIFY2(Database::lastError().startsWith(QFileInfo(path).absoluteFilePath() + QStringLiteral("：") + cause),
+             qPrintable(Database::lastError()));
+    QVERIFY(prompter.messages.isEmpty());
 }
 
 QTEST_MAIN(TestDatabase)

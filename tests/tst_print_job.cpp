@@ -420,6 +420,19 @@ private slots:
         QVERIFY(prompter.messages.isEmpty());
     }
 
+    void unreadableTemplateSaysSo()
+    {
+        TempProgram program;
+        setUpTemplates(program);
+        QVERIFY(ReceiptStore::insertReceipt(receipt(QStringLiteral("NO011"), 2)));
+        program.writeFile(QStringLiteral("Data/Template/坏模板.fr3"), "not a template at all");
+        const std::optional<PreparedPrint> print = PrintJob::prepareReceipt(QStringLiteral("NO011"), QStringLiteral("坏模板"));
+        QVERIFY(print);
+        QVERIFY(print->pages.isEmpty());
+        QVERIFY2(print->templateError.startsWith(program.path(QStringLiteral("Data/Template/坏模板.fr3"))),
+                 qPrintable(print->templateError));
+    }
+
     void receiptNumberIsBound_data()
     {
         QTest::addColumn<QString>("stored");

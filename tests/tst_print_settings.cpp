@@ -7,6 +7,8 @@
 #include "data/IniHelper.h"
 #include "print/PrintSettings.h"
 #include "print/frmPrintSetting.h"
+#include "data/AppPaths.h"
+#include "data/Database.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -275,6 +278,32 @@ private slots:
         QCOMPARE(window.windowTitle(), savedCaption(true));
         // The basic tab's row is left alone.
         QCOMPARE(storedRow(), (QStringList{"", "", "收 款 收 据", ""}));
+    }
+
+    void fullDiskIsNoSuccess()
+    {
+        TempProgram program;
+        writeConfig(program, QStringLiteral("isLian2=1\n"));
+        SmallDisk disk;
+        if (!disk.isMounted())
+            QSKIP("a small file system cannot be mounted here (needs root)");
+        // The settings file lives on the small disk, the database stays.
+        const QString database = program.path(QStringLiteral("Data/Data.db"));
+        QDir().mkpath(disk.path(QStringLiteral("Data")));
+        QVERIFY(QFile::copy(program.path(QStringLiteral("Data/Config.ini")), disk.path(QStringLiteral("Data/Config.ini"))));
+        AppPaths::setProgramDir(disk.path(QString()));
+        Database::setFilePath(database);
+        const QByteArray before = program.readFile(QStringLiteral("Data/Config.ini"));
+        disk.fill();
+
+        TfrmPrintSetting window(nullptr);
+        child<QLineEdit>(window, "edtLian1")->setText(QStringLiteral("新标签"));
+        QTest::mouseClick(child<QPushButton>(window, "btnSaveLian"), Qt::LeftButton);
+        QCOMPARE(window.windowTitle(), savedCaption(false));
+        QFile file(disk.path(QStringLiteral("Data/Config.ini")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        Database::close();
     }
 
     void savesBasicTab_data()

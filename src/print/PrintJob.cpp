@@ -162,8 +162,14 @@ std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QStr
     Report report;
     report.clear();
     // A missing template is not reported: the report stays empty and
-    // prepares no pages.
-    report.load(AppPaths::templateDir() + templateName + QStringLiteral(".fr3"));
+    // prepares no pages. One that is there but unreadable is.
+    const QString templatePath = AppPaths::templateDir() + templateName + QStringLiteral(".fr3");
+    QString loadError;
+    if (!report.load(templatePath, &loadError) && QFileInfo::exists(templatePath)) {
+        PreparedPrint unreadable;
+        unreadable.templateError = templatePath + QStringLiteral("\r") + loadError;
+        return unreadable;
+    }
 
     const PrintLianSettings lian = LoadPrintLianSettings(printJobLianLabels());
     // Templates have no separate data page, so every page is turned.

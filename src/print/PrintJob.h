@@ -13,6 +13,10 @@ struct PreparedPrint
 {
     PreparedReport pages;
     int copies = 1;
+    // Set when the template file exists but cannot be read (not a template,
+    // cut short, made by a newer version): the file and the reason. The
+    // receipt then has no pages, and the window must say so.
+    QString templateError;
 };
 
 namespace PrintJob {
@@ -21,7 +25,8 @@ namespace PrintJob {
 // binds dataset "d" (the receipt with its lines) and "s" (the print
 // settings), puts in logo, QR code and part labels, turns the pages as the
 // settings say. A missing template gives no pages and no message; so does
-// a receipt number that is not stored. copies is "PrintCopies" as read (0
+// a receipt number that is not stored. A template that exists but cannot be
+// read gives no pages and templateError. copies is "PrintCopies" as read (0
 // and negative values pass; the printer prints at least one). nullopt
 // when the receipt's data cannot be read (the database error is reported).
 std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QString &templateName);

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include <sys/mount.h>
+
 #include "data/AppPaths.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -78,6 +80,31 @@ QByteArray TempProgram::readFile(const QString &relative) const
 {
     QFile file(path(relative));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+SmallDisk::SmallDisk()
+{
+    m_mounted = m_dir.isValid()
+        && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=64k") == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+}
+
+void SmallDisk::fill()
+{
+    QFile filler(path(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    const QByteArray block(1024, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    // Whatever is left is smaller than a block: take it byte by byte.
+    while (filler.write("x", 1) == 1 && filler.flush()) {
+    }
 }
 
 void typeText(const QString &text)

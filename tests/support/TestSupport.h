@@ -49,6 +49,27 @@ private:
     bool m_valid = false;
 };
 
+// A file system of 64 KB mounted over a temporary folder, for tests of a
+// full disk. Mounting needs root, as CI has; elsewhere isMounted() is false
+// and the test skips saying so.
+class SmallDisk
+{
+public:
+    SmallDisk();
+    ~SmallDisk();
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString path(const QString &relative) const { return m_dir.path() + QLatin1Char('/') + relative; }
+    // Takes up every byte left.
+    void fill();
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
 // Types text into the focused widget as key presses carrying the text, so
 // any characters work (QTest::keyClicks only knows ASCII).
 void typeText(const QString &text);
