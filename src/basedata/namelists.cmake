@@ -1,1 +1,0 @@
-target_sources(quillora_gui PRIVATE frmNameList.cpp frmNameList.h)

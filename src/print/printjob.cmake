@@ -1,1 +1,0 @@
-target_sources(quillora_core PRIVATE PrintJob.cpp PrintJob.h)

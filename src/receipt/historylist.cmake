@@ -1,1 +1,0 @@
-target_sources(quillora_core PRIVATE ReceiptListModel.cpp ReceiptListModel.h ReceiptListFilter.cpp ReceiptListFilter.h)
