@@ -373,13 +373,13 @@ void runSize(int n, std::vector<Result> &results)
         if (!plan)
             return -1;
         receipt.receiptNO = plan->receiptNO;
-        if (!ReceiptStore::insertReceipt(receipt) || !ReceiptNumbering::storeReceiptNOBeginNum(plan->sequenceAfterSave))
+        if (!ReceiptStore::insertReceipt(receipt) || !ReceiptNumbering::IncReceiptNOBeginNum(*plan))
             return -1;
         shownNumber = ReceiptNumbering::GetNewReceiptNO();
         return receipt.lines.size();
     }));
     results.push_back(measure(n, QStringLiteral("  of it: number check"), 0, [&]() -> qint64 {
-        return ReceiptNumbering::ReceiptNOExists(shownNumber) ? 1 : 0;
+        return ReceiptStore::ReceiptNOExists(shownNumber) ? 1 : 0;
     }));
 
     Database::close();

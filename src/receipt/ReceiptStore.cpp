@@ -1,8 +1,12 @@
 #include "receipt/ReceiptStore.h"
 
 #include "data/AdoHelper.h"
+#include "data/MessageBoxes.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <iterator>
 
 namespace {
 
@@ -16,13 +20,109 @@ const QString InsertDetail = QStringLiteral(
     " Money9, Money8, Money7, Money6, Money5, Money4, Money3, Money2, Money1)"
     " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
-// The digit boxes Money9 ... Money1 of an amount.
-QVariantList digitBoxes(const QString &amountText)
+// Column positions of the summary query; rows are read by position, which
+// is cheaper than a lookup by name for every field.
+enum SummaryColumn {
+    QId,
+    QReceiptNO,
+    QReceiptDate,
+    QTotalMoney,
+    QPayUnit,
+    QPayUnitPhone,
+    QPayUnitAddress,
+    QPayType,
+    QAccountant,
+    QPayee,
+    QRemark
+};
+
+const QString SummarySelect = QStringLiteral(
+    "select ID, ReceiptNO, ReceiptDate, TotalMoney, PayUnit, PayUnitPhone, PayUnitAddress,"
+    " PayType, Accountant, Payee, Remark from tb_ReceiptMain where ID in (");
+const QString RangeCondition = QStringLiteral(" where ReceiptDate between ? and ?");
+const QString ListErrorFunction = QStringLiteral("RefreshReceiptList");
+const QString ListErrorKind = QStringLiteral("QSqlError");
+
+// The stored column of each field. Column names in statements come only
+// from this table.
+const char *const FieldColumns[] = {"ID", "ReceiptNO", "ReceiptDate", "TotalMoney", "PayUnit", "PayUnitPhone",
+                                    "PayUnitAddress", "PayType", "Accountant", "Payee", "Remark"};
+static_assert(std::size(FieldColumns) == size_t(ReceiptField::Remark) + 1);
+
+// The stored values keep their own order: TotalMoney is a number,
+// ReceiptDate is written "yyyy-MM-dd hh:mm:ss" and so sorts
+// chronologically as text, ReceiptNO ignores the case of A-Z as its unique
+// index does (which then serves the sort), other texts compare by
+// character code.
+QString orderClause(ReceiptOrder order)
 {
-    QVariantList boxes;
-    for (int position : {10, 9, 8, 7, 6, 5, 4, 2, 1})
-        boxes << GetMoneyDigit(amountText, position);
-    return boxes;
+    const bool descending = order.order == Qt::DescendingOrder;
+    if (order.field == ReceiptField::Id)
+        return descending ? QStringLiteral(" order by ID desc") : QStringLiteral(" order by ID");
+    return QStringLiteral(" order by %1 %2, ID desc")
+        .arg(QLatin1String(FieldColumns[int(order.field)]),
+             descending ? QLatin1String("desc") : QLatin1String("asc"));
+}
+
+QString placeholders(size_t count)
+{
+    QString text;
+    text.reserve(int(count) * 3);
+    for (size_t i = 0; i < count; ++i)
+        text += i == 0 ? QLatin1String("?") : QLatin1String(", ?");
+    return text;
+}
+
+// The date condition of a list query, or nothing without a range.
+QString rangeCondition(const std::optional<DateRange> &range, QVariantList *params)
+{
+    if (!range)
+        return QString();
+    *params << range->from << range->to;
+    return RangeCondition;
+}
+
+// Reads "yyyy-MM-dd hh:mm:ss" (the form the program writes) or
+// "yyyy-MM-dd" as a wall-clock time in UTC (see ReceiptSummary); other
+// texts go through the ISO reader.
+QDateTime readDate(const QString &text)
+{
+    const bool withTime = text.size() == 19 && text.at(10) == QLatin1Char(' ');
+    if (withTime || text.size() == 10) {
+        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QTime time = withTime ? QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss")) : QTime(0, 0);
+        return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
+    }
+    const QDateTime iso = QDateTime::fromString(text, Qt::ISODate);
+    return iso.isValid() ? QDateTime(iso.date(), iso.time(), Qt::UTC) : QDateTime();
+}
+
+void readSummary(const QSqlQuery &query, ReceiptSummary &r)
+{
+    r.id = query.value(QId).toLongLong();
+    r.receiptNO = query.value(QReceiptNO).toString();
+    QString dateText = query.value(QReceiptDate).toString();
+    r.date = readDate(dateText);
+    if (!r.date.isValid())
+        r.unreadableDate = std::move(dateText);
+    r.totalCents = Decimal::fromDouble(query.value(QTotalMoney).toDouble()).cents();
+    r.payUnit = query.value(QPayUnit).toString();
+    r.payUnitPhone = query.value(QPayUnitPhone).toString();
+    r.payUnitAddress = query.value(QPayUnitAddress).toString();
+    r.payType = query.value(QPayType).toString();
+    r.accountant = query.value(QAccountant).toString();
+    r.payee = query.value(QPayee).toString();
+    r.remark = query.value(QRemark).toString();
+}
+
+// next() also ends on an error while stepping (a locked or damaged file);
+// the rows read up to there must not pass for all of them.
+bool steppedToEnd(const QSqlQuery &query)
+{
+    if (!query.lastError().isValid())
+        return true;
+    ShowErrorReport(ListErrorFunction, ListErrorKind, query.lastError().text());
+    return false;
 }
 
 double stored(Decimal value)
@@ -39,10 +139,10 @@ bool writeReceipt(const StoredReceipt &receipt)
         return false;
     int index = 0;
     for (const StoredReceiptLine &line : receipt.lines) {
-        const QString amountText = line.subTotal.toMoneyText();
         QVariantList values = {++index, receipt.receiptNO, line.product, line.unit, stored(line.price),
                                stored(line.num), stored(line.subTotal), line.remark};
-        values += digitBoxes(amountText);
+        for (const QString &box : moneyDigitBoxes(line.subTotal))
+            values << box;
         if (!InsertData(InsertDetail, values))
             return false;
     }
@@ -93,14 +193,18 @@ bool insertReceipt(const StoredReceipt &receipt, PayUnitPolicy payUnit)
     return transaction.commit();
 }
 
-bool replaceReceipt(const QString &oldNumber, const StoredReceipt &receipt)
+bool replaceReceipt(const Actor &actor, const QString &oldNumber, const StoredReceipt &receipt)
 {
+    if (!Rights::mayChangeReceipts(actor))
+        return false;
     Transaction transaction;
     return transaction.active() && deleteOne(oldNumber) && writeReceipt(receipt) && transaction.commit();
 }
 
-bool deleteReceipts(const QStringList &receiptNOs)
+bool deleteReceipts(const Actor &actor, const QStringList &receiptNOs)
 {
+    if (!Rights::mayChangeReceipts(actor))
+        return false;
     Transaction transaction;
     if (!transaction.active())
         return false;
@@ -126,6 +230,65 @@ std::optional<QList<StoredReceiptLine>> loadLines(const QString &receiptNO)
                       Decimal::fromDouble(query.value(4).toDouble()), query.value(5).toString()});
     }
     return lines;
+}
+
+bool ReceiptNOExists(const QString &number)
+{
+    return Exists(QStringLiteral("tb_ReceiptMain"), QStringLiteral("ReceiptNO"), number);
+}
+
+std::optional<std::vector<qint64>> listReceiptIds(const std::optional<DateRange> &range, ReceiptOrder order)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("select ID from tb_ReceiptMain") + rangeCondition(range, &params)
+                        + orderClause(order);
+    QSqlQuery query = GetQuery(sql, params);
+    if (!query.isActive())
+        return std::nullopt;
+    std::vector<qint64> ids;
+    while (query.next())
+        ids.push_back(query.value(0).toLongLong());
+    if (!steppedToEnd(query))
+        return std::nullopt;
+    return ids;
+}
+
+std::optional<std::vector<ReceiptSummary>> readSummaries(const std::vector<qint64> &ids)
+{
+    if (ids.empty())
+        return std::vector<ReceiptSummary>();
+    QVariantList params;
+    params.reserve(qsizetype(ids.size()));
+    for (const qint64 id : ids)
+        params << id;
+    QSqlQuery query = GetQuery(SummarySelect + placeholders(ids.size()) + QLatin1Char(')'), params);
+    if (!query.isActive())
+        return std::nullopt;
+    std::vector<ReceiptSummary> rows;
+    rows.reserve(ids.size());
+    while (query.next()) {
+        rows.emplace_back();
+        readSummary(query, rows.back());
+    }
+    if (!steppedToEnd(query))
+        return std::nullopt;
+    return rows;
+}
+
+std::optional<std::vector<ReceiptNumberRow>> listReceiptNumbers(const std::optional<DateRange> &range)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("select ID, ReceiptNO from tb_ReceiptMain") + rangeCondition(range, &params)
+                        + QStringLiteral(" order by ID");
+    QSqlQuery query = GetQuery(sql, params);
+    if (!query.isActive())
+        return std::nullopt;
+    std::vector<ReceiptNumberRow> rows;
+    while (query.next())
+        rows.push_back({query.value(0).toLongLong(), query.value(1).toString()});
+    if (!steppedToEnd(query))
+        return std::nullopt;
+    return rows;
 }
 
 } // namespace ReceiptStore

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "receipt/Money.h"
+#include "receipt/ReceiptListFilter.h"
+#include "receipt/ReceiptSummary.h"
+#include "users/Rights.h"
 
 #include <QDateTime>
 #include <QList>
@@ -8,6 +11,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // A receipt as it is stored: the header and its used lines in order.
 struct StoredReceiptLine
@@ -36,8 +40,40 @@ struct StoredReceipt
     QList<StoredReceiptLine> lines;
 };
 
-// Writing, replacing, reading and deleting receipts. Every write runs in
-// one transaction: a receipt is stored whole or not at all.
+// The stored fields a receipt list can be ordered by; Id is the order in
+// which receipts were added.
+enum class ReceiptField {
+    Id,
+    ReceiptNO,
+    ReceiptDate,
+    TotalMoney,
+    PayUnit,
+    PayUnitPhone,
+    PayUnitAddress,
+    PayType,
+    Accountant,
+    Payee,
+    Remark
+};
+
+struct ReceiptOrder
+{
+    ReceiptField field = ReceiptField::Id;
+    Qt::SortOrder order = Qt::DescendingOrder;
+};
+
+// A listed receipt's number by its ID.
+struct ReceiptNumberRow
+{
+    qint64 id = 0;
+    QString receiptNO;
+};
+
+// Every statement on tb_ReceiptMain and tb_ReceiptDetail: writing,
+// replacing, reading, listing and deleting receipts. Every write runs in
+// one transaction: a receipt is stored whole or not at all. A query that
+// fails has been reported through the access layer when a function answers
+// nullopt or false.
 namespace ReceiptStore {
 
 enum class PayUnitPolicy { AddWhenNew, Leave };
@@ -49,14 +85,33 @@ enum class PayUnitPolicy { AddWhenNew, Leave };
 bool insertReceipt(const StoredReceipt &receipt, PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew);
 
 // Replaces the receipt stored under oldNumber by receipt, in one step.
-bool replaceReceipt(const QString &oldNumber, const StoredReceipt &receipt);
+// Refused (false, nothing written) when actor may not change receipts.
+bool replaceReceipt(const Actor &actor, const QString &oldNumber, const StoredReceipt &receipt);
 
 // The lines of a stored receipt in the order they were written; nullopt
 // when they cannot be read.
 std::optional<QList<StoredReceiptLine>> loadLines(const QString &receiptNO);
 
-// Deletes receipts with their lines, all or none.
-bool deleteReceipts(const QStringList &receiptNOs);
+// Deletes receipts with their lines, all or none. Refused (false, nothing
+// deleted) when actor may not change receipts.
+bool deleteReceipts(const Actor &actor, const QStringList &receiptNOs);
+
+// Whether a receipt with this number is stored (letter case ignored, as
+// the number's unique index does).
+bool ReceiptNOExists(const QString &number);
+
+// The IDs of the receipts dated within range (every receipt without one),
+// in order; receipts with equal values come the one added last first.
+// Numbers sort as numbers, dates chronologically, the receipt number
+// ignoring the case of A-Z, other texts by character code.
+std::optional<std::vector<qint64>> listReceiptIds(const std::optional<DateRange> &range, ReceiptOrder order);
+
+// The headers of the receipts with these IDs, in no particular order; a
+// receipt no longer stored is missing.
+std::optional<std::vector<ReceiptSummary>> readSummaries(const std::vector<qint64> &ids);
+
+// The numbers of the receipts dated within range, by ascending ID.
+std::optional<std::vector<ReceiptNumberRow>> listReceiptNumbers(const std::optional<DateRange> &range);
 
 struct PayUnitContact
 {
