@@ -129,6 +129,8 @@ private slots:
     void sortsByStoredValues();
     void sortKeepsTheRefreshedRange();
     void summaryAndNumbers();
+    void rawValues_data();
+    void rawValues();
     void emptyTable();
     void failingQueryKeepsRows_data();
     void failingQueryKeepsRows();
@@ -577,6 +579,44 @@ void TestReceiptList::summaryAndNumbers()
                             "现金", "会计甲", "收款甲", "备注"};
     for (int c = 0; c < ReceiptListModel::ColumnCount; ++c)
         QCOMPARE(cell(model, 1, c), shown.at(c));
+}
+
+void TestReceiptList::rawValues_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("row number as a number") << int(ReceiptListModel::ColNumber) << QVariant(3);
+    QTest::newRow("number as text") << int(ReceiptListModel::ColReceiptNO) << QVariant(QStringLiteral("000010"));
+    QTest::newRow("date as a date") << int(ReceiptListModel::ColDate) << QVariant(at("2024-02-29 10:30:00"));
+    QTest::newRow("total as a number") << int(ReceiptListModel::ColTotalMoney) << QVariant(1234.5);
+    QTest::newRow("pay unit as text") << int(ReceiptListModel::ColPayUnit) << QVariant(QStringLiteral("甲公司"));
+    QTest::newRow("empty remark") << int(ReceiptListModel::ColRemark) << QVariant(QString());
+}
+
+void TestReceiptList::rawValues()
+{
+    QFETCH(int, column);
+    QFETCH(QVariant, value);
+
+    StoredReceipt r{"000010", "2024-02-29 10:30:00", 1234.5, "甲公司"};
+    QVERIFY(store(r));
+    QVERIFY(store("000009", "2024-02-29 11:00:00", 99));
+    QVERIFY(store("000002", "yesterday", 2));
+
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(cell(model, 1, ReceiptListModel::ColReceiptNO), QString("000009"));
+    const QVariant raw = model.data(model.index(2, column), ReceiptListModel::RawValueRole);
+    QCOMPARE(raw.metaType(), value.metaType());
+    QCOMPARE(raw, value);
+
+    // Numbers order as numbers: 1234.50 after 99.00, which it precedes as text.
+    if (column == ReceiptListModel::ColTotalMoney)
+        QVERIFY(model.data(model.index(1, column), ReceiptListModel::RawValueRole).toDouble() < raw.toDouble());
+    // A stored date that is no date keeps its text.
+    if (column == ReceiptListModel::ColDate)
+        QCOMPARE(model.data(model.index(0, column), ReceiptListModel::RawValueRole), QVariant(QStringLiteral("yesterday")));
 }
 
 void TestReceiptList::emptyTable()
