@@ -69,8 +69,8 @@ struct ReceiptNumberRow
     QString receiptNO;
 };
 
-// Every statement on tb_ReceiptMain and tb_ReceiptDetail: writing,
-// replacing, reading, listing and deleting receipts. Every write runs in
+// The receipt desk's statements on tb_ReceiptMain and tb_ReceiptDetail:
+// writing, replacing, reading, listing and deleting receipts. Every write runs in
 // one transaction: a receipt is stored whole or not at all. A query that
 // fails has been reported through the access layer when a function answers
 // nullopt or false.
