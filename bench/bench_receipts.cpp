@@ -325,6 +325,21 @@ void runSize(int n, std::vector<Result> &results)
             return list.refresh(filter) ? list.count() : -1;
         }));
     }
+    {
+        // A refresh and the rows a screen shows, plus one jump into the
+        // middle: the blocks the list reads as the grid scrolls.
+        ReceiptListModel list;
+        results.push_back(measure(n, QStringLiteral("list refresh + rows shown"), 300, [&]() -> qint64 {
+            if (!list.refresh(ReceiptListFilter::All))
+                return -1;
+            qint64 shown = 0;
+            const int middle = list.count() / 2;
+            for (const int first : {0, middle})
+                for (int row = first; row < first + 40 && row < list.count(); ++row, ++shown)
+                    list.data(list.index(row, ReceiptListModel::ColPayUnit));
+            return shown;
+        }));
+    }
 
     // Opening: the lines read and written into the grid, as a double click
     // in the list does.
