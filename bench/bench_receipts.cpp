@@ -325,6 +325,21 @@ void runSize(int n, std::vector<Result> &results)
             return list.refresh(filter) ? list.count() : -1;
         }));
     }
+    {
+        // A refresh and the rows a screen shows, plus one jump into the
+        // middle: the blocks the list reads as the grid scrolls.
+        ReceiptListModel list;
+        results.push_back(measure(n, QStringLiteral("list refresh + rows shown"), 300, [&]() -> qint64 {
+            if (!list.refresh(ReceiptListFilter::All))
+                return -1;
+            qint64 shown = 0;
+            const int middle = list.count() / 2;
+            for (const int first : {0, middle})
+                for (int row = first; row < first + 40 && row < list.count(); ++row, ++shown)
+                    list.data(list.index(row, ReceiptListModel::ColPayUnit));
+            return shown;
+        }));
+    }
 
     // Opening: the lines read and written into the grid, as a double click
     // in the list does.
@@ -373,13 +388,13 @@ void runSize(int n, std::vector<Result> &results)
         if (!plan)
             return -1;
         receipt.receiptNO = plan->receiptNO;
-        if (!ReceiptStore::insertReceipt(receipt) || !ReceiptNumbering::storeReceiptNOBeginNum(plan->sequenceAfterSave))
+        if (!ReceiptStore::insertReceipt(receipt) || !ReceiptNumbering::IncReceiptNOBeginNum(*plan))
             return -1;
         shownNumber = ReceiptNumbering::GetNewReceiptNO();
         return receipt.lines.size();
     }));
     results.push_back(measure(n, QStringLiteral("  of it: number check"), 0, [&]() -> qint64 {
-        return ReceiptNumbering::ReceiptNOExists(shownNumber) ? 1 : 0;
+        return ReceiptStore::ReceiptNOExists(shownNumber) ? 1 : 0;
     }));
 
     Database::close();

@@ -21,14 +21,6 @@ QString boxesOf(const QString &amountText)
     return boxes.join(QLatin1Char(' '));
 }
 
-Decimal dec(const char *text)
-{
-    const std::optional<Decimal> value = Decimal::parse(QString::fromLatin1(text));
-    if (!value)
-        qFatal("test value %s does not parse", text);
-    return *value;
-}
-
 } // namespace
 
 class TestMoney : public QObject

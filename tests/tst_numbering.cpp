@@ -202,14 +202,19 @@ void TestNumbering::advance()
     QFETCH(bool, advanced);
     QFETCH(QString, after);
 
-    TempProgram program(TempProgram::EmptyData);
+    TempProgram program;
+    QVERIFY(program.isValid());
     RecordingPrompter prompts;
     QStringList lines{QStringLiteral("ReceiptNOPreCustom="), QStringLiteral("ReceiptNOPreDate=0")};
     if (stored != Missing)
         lines << QStringLiteral("ReceiptNOBeginNum=") + stored;
     writeMain(program, lines);
 
-    QCOMPARE(IncReceiptNOBeginNum(), advanced);
+    // The add action's path: plan the number, then advance past it.
+    const std::optional<ReceiptNumberPlan> plan = planNewReceiptNumber(GetNewReceiptNO());
+    QCOMPARE(plan.has_value(), advanced);
+    if (plan)
+        QVERIFY(IncReceiptNOBeginNum(*plan));
     QCOMPARE(storedBeginNum(), after);
     if (advanced) {
         QVERIFY(prompts.messages.isEmpty());
@@ -224,13 +229,16 @@ void TestNumbering::advance()
 
 void TestNumbering::dateChangeKeepsTheSequence()
 {
-    TempProgram program(TempProgram::EmptyData);
+    TempProgram program;
+    QVERIFY(program.isValid());
     RecordingPrompter prompts;
     writeScheme(program, QStringLiteral("A"), QStringLiteral("-1"), QStringLiteral("0000005"));
 
     fixDate(2017, 12, 31, QTime(23, 59, 59));
     QCOMPARE(GetNewReceiptNO(), QStringLiteral("A1712310000005"));
-    QVERIFY(IncReceiptNOBeginNum());
+    const auto plan = planNewReceiptNumber(GetNewReceiptNO());
+    QVERIFY(plan);
+    QVERIFY(IncReceiptNOBeginNum(*plan));
     fixDate(2018, 1, 1, QTime(0, 0, 1));
     QCOMPARE(GetNewReceiptNO(), QStringLiteral("A1801010000006"));
     QVERIFY(prompts.messages.isEmpty());
@@ -325,7 +333,7 @@ void TestNumbering::consecutiveAddsNeverShareANumber()
         const auto plan = planNewReceiptNumber(GetNewReceiptNO());
         QVERIFY(plan);
         QVERIFY2(insertReceipt(plan->receiptNO), qPrintable(plan->receiptNO));
-        QVERIFY(storeReceiptNOBeginNum(plan->sequenceAfterSave));
+        QVERIFY(IncReceiptNOBeginNum(*plan));
         written << plan->receiptNO;
     }
     QCOMPARE(written, QStringList({"A0000001", "A0000003", "A0000004", "A0000005"}));

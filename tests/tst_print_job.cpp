@@ -412,7 +412,7 @@ private slots:
         setUpTemplates(program);
         RecordingPrompter prompter;
         QVERIFY(ReceiptStore::insertReceipt(receipt(QStringLiteral("NO011"), 2)));
-        for (const QString name : {QStringLiteral("不存在"), QString()}) {
+        for (const QString &name : {QStringLiteral("不存在"), QString()}) {
             const std::optional<PreparedPrint> print = PrintJob::prepareReceipt(QStringLiteral("NO011"), name);
             QVERIFY(print);
             QVERIFY(print->pages.isEmpty());

@@ -1,5 +1,7 @@
 // The receipt desk driven through the main window: storing, numbering,
 // opening, changing and deleting receipts, as a clerk would.
+#include "app/ReceiptEntryPage.h"
+#include "app/ReceiptHistoryPage.h"
 #include "app/frmMain.h"
 #include "print/PrintOutput.h"
 #include "print/frmPreview.h"
@@ -60,7 +62,7 @@ QStringList listedNumbers(TfrmMain &window)
 
 void selectRowOf(TfrmMain &window, const QString &number)
 {
-    window.selectListRow(int(listedNumbers(window).indexOf(number)));
+    window.historyPage()->selectListRow(int(listedNumbers(window).indexOf(number)));
 }
 
 // Puts the delivered fixed-row template into the program folder and makes
@@ -115,7 +117,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("2469.25"));
         QCOMPARE(child<QLineEdit>(window, "edtTotalMoneyBig")->text(), QStringLiteral("贰仟肆佰陆拾玖元贰角伍分"));
 
-        QVERIFY2(window.btnOnlyAddClick(), qPrintable(prompts.texts().join('|')));
+        QVERIFY2(window.entryPage()->btnOnlyAddClick(), qPrintable(prompts.texts().join('|')));
         QVERIFY(prompts.messages.isEmpty());
 
         QSqlQuery lines = GetQuery(QStringLiteral(
@@ -153,9 +155,9 @@ private slots:
         auto *payUnit = child<QComboBox>(window, "cbbPayUnit");
         payUnit->setEditText(QStringLiteral("O'Brien & \"Sons\"; drop table tb_User;--"));
         child<QLineEdit>(window, "edtPayUnitPhone")->setText(QStringLiteral("010-'1'"));
-        QVERIFY(window.btnOnlyAddClick());
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
         payUnit->setEditText(QStringLiteral("o'brien & \"SONS\"; DROP TABLE tb_User;--"));
-        QVERIFY(window.btnOnlyAddClick());
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
 
         QCOMPARE(count(QStringLiteral("select count(*) from tb_PayUnit")), 1);
         QCOMPARE(count(QStringLiteral("select count(*) from tb_PayUnit where Name = ? and Phone = ?"),
@@ -185,7 +187,7 @@ private slots:
         setLine(window, 1, nasty, QStringLiteral("1"), QStringLiteral("2"));
         lines->setData(lines->index(0, ReceiptLinesModel::ColUnit), nasty);
         lines->setData(lines->index(0, ReceiptLinesModel::ColRemark), nasty);
-        QVERIFY(window.btnOnlyAddClick());
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
 
         QSqlQuery header = GetQuery(QStringLiteral("select PayUnit, PayUnitPhone, PayUnitAddress, Remark from tb_ReceiptMain"));
         QVERIFY(header.next());
@@ -193,7 +195,7 @@ private slots:
             QCOMPARE(header.value(column).toString(), nasty);
 
         selectRowOf(window, QStringLiteral("0000001"));
-        window.sgListDblClick();
+        window.historyPage()->sgListDblClick();
         QCOMPARE(child<QComboBox>(window, "cbbPayUnit")->currentText(), nasty);
         QCOMPARE(child<QLineEdit>(window, "edtPayUnitAddress")->text(), nasty);
         QCOMPARE(child<QComboBox>(window, "cbbRemarkMain")->currentText(), nasty);
@@ -211,13 +213,13 @@ private slots:
         TfrmMain window;
         window.show();
         setLine(window, 1, QStringLiteral("一"), QStringLiteral("1"), QStringLiteral("10"));
-        QVERIFY(window.btnOnlyAddClick());
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
         setLine(window, 1, QStringLiteral("二"), QStringLiteral("1"), QStringLiteral("20"));
-        QVERIFY(window.btnOnlyAddClick());
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
         QCOMPARE(listedNumbers(window), QStringList({QStringLiteral("0000002"), QStringLiteral("0000001")}));
 
         selectRowOf(window, QStringLiteral("0000001"));
-        window.sgListDblClick();
+        window.historyPage()->sgListDblClick();
         QVERIFY(child<QPushButton>(window, "btnEdit")->isEnabled());
         QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("0000001"));
         QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("10.00"));
@@ -226,7 +228,7 @@ private slots:
         QCOMPARE(lines->index(0, ReceiptLinesModel::ColPrice).data().toString(), QStringLiteral("10.00"));
 
         lines->setData(lines->index(0, ReceiptLinesModel::ColNum), QStringLiteral("3"));
-        QVERIFY(window.btnEditClick());
+        QVERIFY(window.entryPage()->btnEditClick());
         QCOMPARE(listedNumbers(window), QStringList({QStringLiteral("0000001"), QStringLiteral("0000002")}));
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain where ReceiptNO = ? and TotalMoney = 30"),
                        {QStringLiteral("0000001")}),
@@ -246,16 +248,16 @@ private slots:
         window.show();
         child<QComboBox>(window, "cbbPayUnit")->setEditText(QStringLiteral("旧客户"));
         child<QComboBox>(window, "cbbPayType")->setCurrentText(QStringLiteral("支付宝"));
-        QVERIFY(window.btnOnlyAddClick());
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
         QVERIFY(ExecSql(QStringLiteral("delete from tb_PayType where Name = ?"), {QStringLiteral("支付宝")}));
         QVERIFY(ExecSql(QStringLiteral("delete from tb_PayUnit")));
         TfrmMain later;
         later.show();
         selectRowOf(later, QStringLiteral("0000001"));
-        later.sgListDblClick();
+        later.historyPage()->sgListDblClick();
         QCOMPARE(child<QComboBox>(later, "cbbPayUnit")->currentText(), QStringLiteral("旧客户"));
         QCOMPARE(child<QComboBox>(later, "cbbPayType")->currentText(), QStringLiteral("支付宝"));
-        QVERIFY(later.btnEditClick());
+        QVERIFY(later.entryPage()->btnEditClick());
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain where PayUnit = ? and PayType = ?"),
                        {QStringLiteral("旧客户"), QStringLiteral("支付宝")}),
                  1);
@@ -267,10 +269,10 @@ private slots:
         TfrmMain window;
         window.show();
         setLine(window, 1, QStringLiteral("一"), QStringLiteral("1"), QStringLiteral("10"));
-        QVERIFY(window.btnOnlyAddClick());
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
         selectRowOf(window, QStringLiteral("0000001"));
-        window.sgListDblClick();
-        QVERIFY(window.btnOnlyAddClick());
+        window.historyPage()->sgListDblClick();
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
 
         QCOMPARE(listedNumbers(window), QStringList({QStringLiteral("0000002"), QStringLiteral("0000001")}));
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), 2);
@@ -289,7 +291,7 @@ private slots:
         TfrmMain window;
         window.show();
         QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("A0000001"));
-        QVERIFY(window.btnOnlyAddClick());
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
         QCOMPARE(listedNumbers(window).first(), QStringLiteral("A0000003"));
         QCOMPARE(sequence(), QStringLiteral("0000004"));
     }
@@ -305,7 +307,7 @@ private slots:
         window.show();
         child<QComboBox>(window, "cbbPayUnit")->setEditText(QStringLiteral("新客户"));
         setLine(window, 1, QStringLiteral("纸"), QStringLiteral("2"), QStringLiteral("5"));
-        QVERIFY(!window.btnOnlyAddClick());
+        QVERIFY(!window.entryPage()->btnOnlyAddClick());
 
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 0);
         QCOMPARE(count(QStringLiteral("select count(*) from tb_PayUnit")), 0);
@@ -313,7 +315,10 @@ private slots:
         QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("0000001"));
         QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("10.00"));
         QCOMPARE(child<QTableView>(window, "sgAdd")->model()->index(0, 1).data().toString(), QStringLiteral("纸"));
+        // One box says both what happened to the page and why.
+        QCOMPARE(prompts.messages.size(), 1);
         QVERIFY(prompts.texts().last().contains(QStringLiteral("页面内容保持不变")));
+        QVERIFY(prompts.texts().last().contains(QStringLiteral("disk is full")));
     }
 
     void badQuantityIsNamedAndNothingStored()
@@ -325,7 +330,7 @@ private slots:
         setLine(window, 2, QStringLiteral("纸"), QStringLiteral("2"), QStringLiteral("5"));
         QAbstractItemModel *lines = child<QTableView>(window, "sgAdd")->model();
         lines->setData(lines->index(1, ReceiptLinesModel::ColNum), QStringLiteral("."));
-        QVERIFY(!window.btnOnlyAddClick());
+        QVERIFY(!window.entryPage()->btnOnlyAddClick());
         QCOMPARE(prompts.texts(), QStringList(QStringLiteral("第 2 行的数量“.”不是有效的数字！")));
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 0);
     }
@@ -403,11 +408,11 @@ private slots:
         logIn(Session::PowerUser);
         TfrmMain window;
         window.show();
-        QVERIFY(window.btnOnlyAddClick());
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
         selectRowOf(window, QStringLiteral("0000001"));
-        window.sgListDblClick();
-        window.mnDeleteReceiptClick();
-        window.mnDeleteAllReceiptClick();
+        window.historyPage()->sgListDblClick();
+        window.historyPage()->mnDeleteReceiptClick();
+        window.historyPage()->mnDeleteAllReceiptClick();
         QCOMPARE(prompts.texts(), QStringList(3, QStringLiteral("只有管理员才能删除收据！")));
         QVERIFY(prompts.questions.isEmpty());
         QVERIFY(!child<QPushButton>(window, "btnEdit")->isEnabled());
@@ -423,17 +428,17 @@ private slots:
         IniWriteInteger(QStringLiteral("Main"), QStringLiteral("ReceiptListFilter"), 2);
         TfrmMain window;
         window.show();
-        QVERIFY(window.btnOnlyAddClick());
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
         setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
-        QVERIFY(window.btnOnlyAddClick());
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
         QCOMPARE(listedNumbers(window).size(), 2);
 
         prompts.answers.enqueue(false);
-        window.mnDeleteAllReceiptClick();
+        window.historyPage()->mnDeleteAllReceiptClick();
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 3);
 
         prompts.answers.enqueue(true);
-        window.mnDeleteAllReceiptClick();
+        window.historyPage()->mnDeleteAllReceiptClick();
         QCOMPARE(prompts.questions.last(),
                  QStringLiteral("将删除全部收据，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作"));
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 1);
@@ -447,10 +452,10 @@ private slots:
         TfrmMain window;
         window.show();
         setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
-        QVERIFY(window.btnOnlyAddClick());
-        QVERIFY(window.btnOnlyAddClick());
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
         selectRowOf(window, QStringLiteral("0000001"));
-        window.mnDeleteReceiptClick();
+        window.historyPage()->mnDeleteReceiptClick();
         QCOMPARE(listedNumbers(window), QStringList(QStringLiteral("0000002")));
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), 0);
     }
@@ -488,10 +493,10 @@ private slots:
         installReferenceTemplate(program);
         TfrmMain window;
         window.show();
-        QVERIFY(window.btnOnlyAddClick());
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
         CancellingPrintDialogs dialogs;
-        window.selectListRow(0);
-        window.btnPrintReceiptClick();
+        window.historyPage()->selectListRow(0);
+        window.historyPage()->btnPrintReceiptClick();
         QCOMPARE(dialogs.asked, 1);
         QVERIFY(prompts.messages.isEmpty());
     }
@@ -502,7 +507,7 @@ private slots:
         RecordingPrompter prompts;
         TfrmMain window;
         window.show();
-        window.btnPreviewReceiptClick();
+        window.historyPage()->btnPreviewReceiptClick();
         QCOMPARE(prompts.texts(), QStringList(QStringLiteral("请先选择要打印的收据！")));
     }
 };

@@ -31,6 +31,17 @@ struct StoredReceipt
     QString remark;
 };
 
+// A receipt with only the values the list sorts by.
+StoredReceipt sortedBy(const QString &receiptNO, const QString &date, double total, const QString &payUnit)
+{
+    StoredReceipt receipt;
+    receipt.receiptNO = receiptNO;
+    receipt.date = date;
+    receipt.total = total;
+    receipt.payUnit = payUnit;
+    return receipt;
+}
+
 // The columns refuse NULL, which is what a null QString binds as.
 QVariant text(const QString &value)
 {
@@ -129,6 +140,8 @@ private slots:
     void sortsByStoredValues();
     void sortKeepsTheRefreshedRange();
     void summaryAndNumbers();
+    void rawValues_data();
+    void rawValues();
     void emptyTable();
     void failingQueryKeepsRows_data();
     void failingQueryKeepsRows();
@@ -491,13 +504,13 @@ void TestReceiptList::sortsByStoredValues()
     QFETCH(Qt::SortOrder, order);
     QFETCH(QStringList, listed);
 
-    StoredReceipt r1{"R1", "2024-02-10 07:00:00", 100, "乙公司"};
-    StoredReceipt r2{"R2", "2024-01-01 00:00:01", 9, "甲公司"};
-    StoredReceipt r3{"R3", "2023-12-31 23:59:59", 1000, "乙公司"};
-    StoredReceipt r4{"R4", "2024-01-01", 20.5, "B"};
-    StoredReceipt r5{"R5", "2024-02-09 08:00:00", 0.5, "a"};
-    StoredReceipt r6{"R10", "2024-01-01 00:00:01", -5, "甲公司"};
-    StoredReceipt r7{"R7", "2024-02-10 07:00:00", 9, ""};
+    const StoredReceipt r1 = sortedBy("R1", "2024-02-10 07:00:00", 100, "乙公司");
+    const StoredReceipt r2 = sortedBy("R2", "2024-01-01 00:00:01", 9, "甲公司");
+    const StoredReceipt r3 = sortedBy("R3", "2023-12-31 23:59:59", 1000, "乙公司");
+    const StoredReceipt r4 = sortedBy("R4", "2024-01-01", 20.5, "B");
+    const StoredReceipt r5 = sortedBy("R5", "2024-02-09 08:00:00", 0.5, "a");
+    const StoredReceipt r6 = sortedBy("R10", "2024-01-01 00:00:01", -5, "甲公司");
+    const StoredReceipt r7 = sortedBy("R7", "2024-02-10 07:00:00", 9, "");
     for (const StoredReceipt &r : {r1, r2, r3, r4, r5, r6, r7})
         QVERIFY(store(r));
 
@@ -577,6 +590,44 @@ void TestReceiptList::summaryAndNumbers()
                             "现金", "会计甲", "收款甲", "备注"};
     for (int c = 0; c < ReceiptListModel::ColumnCount; ++c)
         QCOMPARE(cell(model, 1, c), shown.at(c));
+}
+
+void TestReceiptList::rawValues_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("row number as a number") << int(ReceiptListModel::ColNumber) << QVariant(3);
+    QTest::newRow("number as text") << int(ReceiptListModel::ColReceiptNO) << QVariant(QStringLiteral("000010"));
+    QTest::newRow("date as a date") << int(ReceiptListModel::ColDate) << QVariant(at("2024-02-29 10:30:00"));
+    QTest::newRow("total as a number") << int(ReceiptListModel::ColTotalMoney) << QVariant(1234.5);
+    QTest::newRow("pay unit as text") << int(ReceiptListModel::ColPayUnit) << QVariant(QStringLiteral("甲公司"));
+    QTest::newRow("empty remark") << int(ReceiptListModel::ColRemark) << QVariant(QString());
+}
+
+void TestReceiptList::rawValues()
+{
+    QFETCH(int, column);
+    QFETCH(QVariant, value);
+
+    const StoredReceipt r = sortedBy("000010", "2024-02-29 10:30:00", 1234.5, "甲公司");
+    QVERIFY(store(r));
+    QVERIFY(store("000009", "2024-02-29 11:00:00", 99));
+    QVERIFY(store("000002", "yesterday", 2));
+
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(cell(model, 1, ReceiptListModel::ColReceiptNO), QString("000009"));
+    const QVariant raw = model.data(model.index(2, column), ReceiptListModel::RawValueRole);
+    QCOMPARE(raw.metaType(), value.metaType());
+    QCOMPARE(raw, value);
+
+    // Numbers order as numbers: 1234.50 after 99.00, which it precedes as text.
+    if (column == ReceiptListModel::ColTotalMoney)
+        QVERIFY(model.data(model.index(1, column), ReceiptListModel::RawValueRole).toDouble() < raw.toDouble());
+    // A stored date that is no date keeps its text.
+    if (column == ReceiptListModel::ColDate)
+        QCOMPARE(model.data(model.index(0, column), ReceiptListModel::RawValueRole), QVariant(QStringLiteral("yesterday")));
 }
 
 void TestReceiptList::emptyTable()

@@ -205,9 +205,9 @@ private slots:
         QFETCH(QStringList, present);
         Report report;
         QVERIFY(loadTemplate(report, name, 1));
-        for (const QString &prefix : {"PicLogo", "picQRCode", "mmLian"}) {
+        for (const char *prefix : {"PicLogo", "picQRCode", "mmLian"}) {
             for (int part = 1; part <= 3; ++part) {
-                const QString object = prefix + QString::number(part);
+                const QString object = QLatin1String(prefix) + QString::number(part);
                 const ReportObject *found = report.findObject(object);
                 QVERIFY2((found != nullptr) == present.contains(object), qPrintable(object));
                 if (found) {

@@ -20,7 +20,8 @@ class QWidget;
 class ClickableImage;
 
 // The widgets of the main window and the code that lays them out; the
-// window's behaviour lives in TfrmMain.
+// window's behaviour lives in TfrmMain and its pages, ReceiptEntryPage and
+// ReceiptHistoryPage.
 struct MainWindowUi
 {
     void setupUi(QMainWindow *window);

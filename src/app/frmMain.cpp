@@ -1,43 +1,35 @@
 #include "app/frmMain.h"
 
-#include "widgets/ClickableImage.h"
 #include "app/Desktop.h"
+#include "app/ReceiptEntryPage.h"
+#include "app/ReceiptHistoryPage.h"
 #include "app/Skin.h"
 #include "basedata/frmNameList.h"
 #include "basedata/frmPayUnit.h"
 #include "basedata/frmProduct.h"
 #include "data/AppPaths.h"
-#include "data/Clock.h"
-#include "widgets/ComboHelper.h"
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
 #include "i18n/LanguageHelper.h"
-#include "print/SearchFileHelper.h"
 #include "print/frmPrintSetting.h"
+#include "receipt/frmReceiptNO.h"
+#include "users/Session.h"
 #include "users/frmHelp.h"
 #include "users/frmUser.h"
-#include "receipt/ReceiptNumbering.h"
-#include "users/Session.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QScreen>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimeEdit>
 #include <QTimer>
 
 namespace {
@@ -55,14 +47,19 @@ TfrmMain::TfrmMain(QWidget *parent)
     : QMainWindow(parent)
 {
     m_ui.setupUi(this);
-    setupEntryPage();
-    setupHistoryPage();
+    m_entry = new ReceiptEntryPage(m_ui, this);
+    m_history = new ReceiptHistoryPage(m_ui, this);
+    connect(m_entry, &ReceiptEntryPage::receiptsChanged, m_history, &ReceiptHistoryPage::RefreshReceiptList);
+    connect(m_entry, &ReceiptEntryPage::newestReceiptToPreview, m_history,
+            &ReceiptHistoryPage::previewNewestReceipt);
+    connect(m_entry, &ReceiptEntryPage::receiptNODialogRequested, this, &TfrmMain::showReceiptNODialog);
+    connect(m_history, &ReceiptHistoryPage::receiptOpened, m_entry, &ReceiptEntryPage::openReceipt);
 
     const bool skin = IniReadBool(Main, QStringLiteral("ActiveSkin"), true);
     Skin::setActive(skin);
     m_ui.mniSkin->setChecked(skin);
 
-    Session::CurrentLanguage = IniReadString(Main, QStringLiteral("CurrentLanguage"), QStringLiteral("简体中文"));
+    Session::CurrentLanguage = ReadCurrentLanguage();
     BuildLanguageMenu();
     InitGrids();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -88,19 +85,6 @@ TfrmMain::TfrmMain(QWidget *parent)
     for (QLabel *panel : {m_ui.statUser, m_ui.statProgramDir})
         panel->installEventFilter(this);
 
-    const QList<QPair<ClickableImage *, QPair<QString, QComboBox *>>> refreshers = {
-        {m_ui.imgRefreshRemarkMain, {QStringLiteral("tb_Remark"), m_ui.cbbRemarkMain}},
-        {m_ui.imgRefreshPayType, {QStringLiteral("tb_PayType"), m_ui.cbbPayType}},
-        {m_ui.imgRefreshAccountant, {QStringLiteral("tb_Accountant"), m_ui.cbbAccountant}},
-        {m_ui.imgRefreshPayee, {QStringLiteral("tb_Payee"), m_ui.cbbPayee}},
-    };
-    for (const auto &refresher : refreshers) {
-        const QString table = refresher.second.first;
-        QComboBox *combo = refresher.second.second;
-        connect(refresher.first, &ClickableImage::clicked, this,
-                [table, combo] { BindNameCombo(table, combo); });
-    }
-
     tmrUpdateCurTime = new QTimer(this);
     tmrUpdateCurTime->setObjectName(QStringLiteral("tmrUpdateCurTime"));
     tmrUpdateCurTime->setInterval(1000);
@@ -112,6 +96,7 @@ TfrmMain::TfrmMain(QWidget *parent)
 
 void TfrmMain::connectMenuWindows()
 {
+    connect(m_ui.mniReceiptNO, &QAction::triggered, this, &TfrmMain::showReceiptNODialog);
     connect(m_ui.mniProductUnit, &QAction::triggered, this, [this] { openWindow<TfrmProductUnit>(); });
     connect(m_ui.mniPayType, &QAction::triggered, this, [this] { openWindow<TfrmPayType>(); });
     connect(m_ui.mniAccountant, &QAction::triggered, this, [this] { openWindow<TfrmAccountant>(); });
@@ -126,8 +111,17 @@ void TfrmMain::connectMenuWindows()
         auto *editor = openWindow<TfrmPayUnit>(&created);
         // A pay unit added there shows at once on the receipt being written.
         if (created)
-            connect(editor, &TfrmPayUnit::payUnitAdded, this, &TfrmMain::refreshPayUnits);
+            connect(editor, &TfrmPayUnit::payUnitAdded, m_entry, &ReceiptEntryPage::refreshPayUnits);
     });
+}
+
+void TfrmMain::showReceiptNODialog()
+{
+    bool created = false;
+    auto *dialog = openWindow<TfrmReceiptNO>(&created);
+    // A saved scheme shows at once in the number field.
+    if (created)
+        connect(dialog, &TfrmReceiptNO::receiptNOSaved, m_entry, &ReceiptEntryPage::edtReceiptNOClick);
 }
 
 void TfrmMain::InitGrids()
@@ -178,37 +172,17 @@ void TfrmMain::FormShow()
                            + Session::CurrentUserPower + QStringLiteral(" ]"));
     m_ui.statProgramDir->setText(QStringLiteral("程序目录: ") + AppPaths::programDir());
 
-    const QDateTime now = Clock::now();
-    m_ui.edtReceiptDate->setDate(now.date());
-    m_ui.stmpckrReceiptTime->setTime(now.time());
     m_ui.chkUpdateCurTime->setChecked(IniReadBool(Main, QStringLiteral("UpdateCurTime"), true));
-
-    m_ui.edtReceiptNO->setText(ReceiptNumbering::GetNewReceiptNO());
-
-    bindNameCombos();
-    BindTemplateComboBox(m_ui.cbbTemplate);
-    selectStoredTemplateAndFilter();
-    RefreshReceiptList();
+    m_entry->FormShow();
+    m_history->FormShow();
 
     Session::CurrentBackupPath = IniReadString(Main, QStringLiteral("DatabaseBackupPath"), defaultBackupPath());
 }
 
-void TfrmMain::bindNameCombos()
-{
-    BindNameCombo(QStringLiteral("tb_PayUnit"), m_ui.cbbPayUnit);
-    BindNameCombo(QStringLiteral("tb_PayType"), m_ui.cbbPayType);
-    BindNameCombo(QStringLiteral("tb_Accountant"), m_ui.cbbAccountant);
-    BindNameCombo(QStringLiteral("tb_Payee"), m_ui.cbbPayee);
-    BindNameCombo(QStringLiteral("tb_Remark"), m_ui.cbbRemarkMain);
-}
-
 void TfrmMain::tmrUpdateCurTimeTimer()
 {
-    if (!m_ui.chkUpdateCurTime->isChecked())
-        return;
-    const QDateTime now = Clock::now();
-    m_ui.edtReceiptDate->setDate(now.date());
-    m_ui.stmpckrReceiptTime->setTime(now.time());
+    if (m_ui.chkUpdateCurTime->isChecked())
+        m_entry->showCurrentTime();
 }
 
 void TfrmMain::mniSkinClick()
@@ -248,30 +222,18 @@ void TfrmMain::storeWindowState()
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_ui.edtReceiptNO) {
-        if (event->type() == QEvent::MouseButtonPress)
-            edtReceiptNOClick();
-        else if (event->type() == QEvent::MouseButtonDblClick)
-            edtReceiptNODblClick();
-    } else if (watched == m_ui.sgAdd->viewport()
-               && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)) {
-        FMouseY = static_cast<QMouseEvent *>(event)->position().toPoint().y() + 20;
-    } else if (watched == m_ui.sgAdd && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Up
-            || key == Qt::Key_Down) {
-            bool handled = false;
-            onLookupKey(key, &handled);
-            if (handled)
-                return true;
-        }
-    }
     if (event->type() == QEvent::MouseButtonDblClick
         && (watched == m_ui.stat1 || watched == m_ui.statUser || watched == m_ui.statProgramDir)) {
         Desktop::openFolder(AppPaths::programDir());
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_entry->pressDefaultButton(event))
+        QMainWindow::keyPressEvent(event);
 }
 
 void TfrmMain::openBackupFolder()

@@ -7,17 +7,13 @@
 #include <map>
 
 class QTimer;
-class ProductLookupModel;
-class ReceiptLineDelegate;
-class ReceiptLinesModel;
-class ReceiptListModel;
-class TfrmReceiptNO;
-struct StoredReceipt;
+class ReceiptEntryPage;
+class ReceiptHistoryPage;
 
-// The main window: the receipt entry page, the receipt history page, the
-// menus that open every other window, the status bar and the clock.
-// Behaviour is split by page: frmMain.cpp (shell), frmMainEntry.cpp (entry
-// page), frmMainHistory.cpp (history page).
+// The main window shell: the menus that open every other window, the status
+// bar, the clock and the remembered window and skin state. Its two pages
+// are classes of their own: ReceiptEntryPage (【收据编辑】) and
+// ReceiptHistoryPage (【收据记录】), over the widgets of MainWindowUi.
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -25,30 +21,11 @@ public:
     explicit TfrmMain(QWidget *parent = nullptr);
 
     const MainWindowUi &ui() const { return m_ui; }
-    ReceiptLinesModel *lines() const { return m_lines; }
-    ReceiptListModel *receiptList() const { return m_list; }
+    ReceiptEntryPage *entryPage() const { return m_entry; }
+    ReceiptHistoryPage *historyPage() const { return m_history; }
 
     // One tick of the clock that keeps the receipt date and time current.
     void tmrUpdateCurTimeTimer();
-
-    // Entry page actions; the add and change actions return whether the
-    // receipt was stored.
-    bool btnOnlyAddClick();
-    void btnAddAndPrintClick();
-    void btnCleanClick();
-    bool btnEditClick();
-    void edtReceiptNOClick();
-    void edtReceiptNODblClick();
-
-    // History page actions, on the row selected in the list.
-    void RefreshReceiptList();
-    void sgListDblClick();
-    void mnDeleteReceiptClick();
-    void mnDeleteAllReceiptClick();
-    void btnPreviewReceiptClick();
-    void btnPrintReceiptClick();
-    // Selects row (0-based, in the order shown) of the receipt list.
-    void selectListRow(int row);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -85,45 +62,14 @@ private:
     void openBackupFolder();
     void createDesktopShortcut();
     void startCalculator();
-    void bindNameCombos();
-
-    // Entry page
-    void setupEntryPage();
-    void ClearReceiptForm();
-    bool CollectReceiptValues(StoredReceipt *receipt);
-    void cbbPayUnitChange();
-    // Refills the pay-unit drop-down (newest first) and fills in its phone
-    // and address.
-    void refreshPayUnits();
-    void edtTotalMoneyChange();
-    void showProductLookup(const QString &text);
-    void sgSelectProductClick();
-    void onLookupKey(int key, bool *handled);
-    void commitOpenEditor();
-    void sgAddClickCell(const QModelIndex &index);
-    void checkEditedNumber(QWidget *editor);
     void showReceiptNODialog();
 
-    // History page
-    void setupHistoryPage();
-    void selectStoredTemplateAndFilter();
-    int selectedListRow() const;
-    int selectedRowForAdmin();
-    // Previews or prints the receipt selected in the list through the
-    // chosen template.
-    void PrintReceipt(bool preview);
-
     MainWindowUi m_ui;
+    ReceiptEntryPage *m_entry = nullptr;
+    ReceiptHistoryPage *m_history = nullptr;
     QTimer *tmrUpdateCurTime = nullptr;
     bool m_shown = false;
     int m_storedWindowState = 0;
-
-    ReceiptLinesModel *m_lines = nullptr;
-    ReceiptLineDelegate *m_lineDelegate = nullptr;
-    ProductLookupModel *m_products = nullptr;
-    int FMouseY = 0;
-
-    ReceiptListModel *m_list = nullptr;
 
     std::map<const QMetaObject *, QWidget *> m_windows;
 };

@@ -42,9 +42,11 @@ std::optional<QList<NameRow>> load(NameList list)
     return rows;
 }
 
-std::optional<QStringList> names(NameList list)
+std::optional<QStringList> names(NameList list, NameOrder order)
 {
-    return GetStringList(QStringLiteral("select Name from %1 order by ID desc").arg(tableOf(list)));
+    return GetStringList(QStringLiteral("select Name from %1 order by ID %2")
+                             .arg(tableOf(list), order == NameOrder::NewestFirst ? QStringLiteral("desc")
+                                                                                 : QStringLiteral("asc")));
 }
 
 bool exists(NameList list, const QString &name)

@@ -27,8 +27,9 @@ std::optional<NameList> fromTable(const QString &table);
 
 // Every row, newest first; nullopt (after the error report) when unreadable.
 std::optional<QList<NameRow>> load(NameList list);
-// The names alone, newest first.
-std::optional<QStringList> names(NameList list);
+enum class NameOrder { NewestFirst, OldestFirst };
+// The names alone.
+std::optional<QStringList> names(NameList list, NameOrder order = NameOrder::NewestFirst);
 
 // Whether the name is listed, ignoring the letter case of A-Z.
 bool exists(NameList list, const QString &name);

@@ -1,61 +1,16 @@
 #include "print/PrintJob.h"
 
-#include "data/AdoHelper.h"
 #include "data/AppPaths.h"
 #include "print/PrintSettings.h"
 #include "print/report/Report.h"
+#include "receipt/ReceiptStore.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
 
 namespace {
-
-QString lines(const QStringList &parts)
-{
-    return parts.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
-// The receipt with its lines, one record per line in line order; a receipt
-// without lines still gives one record, its d-fields null.
-const QString ReceiptSql = lines({
-    QStringLiteral(" select                            "),
-    QStringLiteral(" m.ReceiptNO      as  mReceiptNO,  "),
-    QStringLiteral(" m.ReceiptDate    as  mReceiptDate,  "),
-    QStringLiteral(" m.PayUnit        as  mPayUnit,  "),
-    QStringLiteral(" m.PayUnitPhone   as  mPayUnitPhone,  "),
-    QStringLiteral(" m.PayUnitAddress as  mPayUnitAddress,  "),
-    QStringLiteral(" m.PayType        as  mPayType,  "),
-    QStringLiteral(" m.Accountant     as  mAccountant,  "),
-    QStringLiteral(" m.Payee          as  mPayee,  "),
-    QStringLiteral(" m.TotalMoney     as  mTotalMoney,  "),
-    QStringLiteral(" m.TotalMoneyBig  as  mTotalMoneyBig,  "),
-    QStringLiteral(" m.Remark         as  mRemark,  "),
-    QStringLiteral(" d.[index]        as  dIndex,  "),
-    QStringLiteral(" d.Product        as  dProduct,  "),
-    QStringLiteral(" d.ProUnit        as  dProUnit,  "),
-    QStringLiteral(" d.Num            as  dNum,  "),
-    QStringLiteral(" d.Price          as  dPrice,  "),
-    QStringLiteral(" d.SubTotal       as  dSubTotal,  "),
-    QStringLiteral(" d.Money9         as  dMoney9,  "),
-    QStringLiteral(" d.Money8         as  dMoney8,  "),
-    QStringLiteral(" d.Money7         as  dMoney7,  "),
-    QStringLiteral(" d.Money6         as  dMoney6,  "),
-    QStringLiteral(" d.Money5         as  dMoney5,  "),
-    QStringLiteral(" d.Money4         as  dMoney4,  "),
-    QStringLiteral(" d.Money3         as  dMoney3,  "),
-    QStringLiteral(" d.Money2         as  dMoney2,  "),
-    QStringLiteral(" d.Money1         as  dMoney1,  "),
-    QStringLiteral(" d.Remark         as  dRemark      "),
-    QStringLiteral(" from   tb_ReceiptMain m           "),
-    QStringLiteral(" left   outer join  tb_ReceiptDetail d "),
-    QStringLiteral(" on     m.ReceiptNo = d.ReceiptNo      "),
-    QStringLiteral(" where  m.ReceiptNO = ? "),
-    QStringLiteral(" order  by d.[index] asc  "),
-});
 
 enum class FieldKind { Text, Number, Integer, DateTime };
 
@@ -109,21 +64,17 @@ QVariant typed(const QVariant &value, FieldKind kind)
 
 // Dataset d with the contract's kinds: numbers as numbers, the date as a
 // date-time.
-ReportDataset receiptDataset(QSqlQuery &query)
+ReportDataset receiptDataset(const RecordSet &records)
 {
-    const QSqlRecord record = query.record();
-    QStringList fields;
     QList<FieldKind> kinds;
-    for (int i = 0; i < record.count(); ++i) {
-        fields << record.fieldName(i);
-        kinds << receiptFieldKind(fields.last());
-    }
-    ReportDataset data(fields, {});
-    while (query.next()) {
+    for (const QString &field : records.fields)
+        kinds << receiptFieldKind(field);
+    ReportDataset data(records.fields, {});
+    for (const QVariantList &record : records.rows) {
         QVariantList row;
-        row.reserve(fields.size());
-        for (int i = 0; i < fields.size(); ++i)
-            row << typed(query.value(i), kinds.at(i));
+        row.reserve(record.size());
+        for (int i = 0; i < record.size(); ++i)
+            row << typed(record.at(i), kinds.value(i, FieldKind::Text));
         data.append(row);
     }
     return data;
@@ -186,10 +137,10 @@ std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QStr
     loadPictures(report, QStringLiteral("PicLogo"), settings.value(0, QStringLiteral("Logo")).toString());
     loadPictures(report, QStringLiteral("picQRCode"), settings.value(0, QStringLiteral("QRCode")).toString());
 
-    QSqlQuery receiptQuery = GetQuery(ReceiptSql, {receiptNO});
-    if (!receiptQuery.isActive())
+    const std::optional<RecordSet> records = ReceiptStore::readPrintRecords(receiptNO);
+    if (!records)
         return std::nullopt;
-    const ReportDataset receipt = receiptDataset(receiptQuery);
+    const ReportDataset receipt = receiptDataset(*records);
     report.setDataset(QStringLiteral("d"), receipt);
 
     PreparedPrint print;

@@ -238,3 +238,14 @@ QString GetMoneyDigit(const QString &amountText, int p)
         return QStringLiteral("￥");
     return QString(amountText.at(length - p));
 }
+
+QStringList moneyDigitBoxes(Decimal amount)
+{
+    const QString amountText = amount.toMoneyText();
+    QStringList boxes;
+    boxes.reserve(9);
+    // Position 3 from the right is the decimal point, which has no box.
+    for (int position : {10, 9, 8, 7, 6, 5, 4, 2, 1})
+        boxes << GetMoneyDigit(amountText, position);
+    return boxes;
+}

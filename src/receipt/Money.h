@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -78,3 +79,8 @@ QString MoneyToBig(Decimal amount);
 // The content of digit box p of an amount text (p counted from the right
 // end, from 1): the character there, "￥" just left of the text, or empty.
 QString GetMoneyDigit(const QString &amountText, int p);
+
+// The nine digit boxes of the receipt form for an amount, from 百万 down to
+// 分 (the columns Money9 ... Money1 of a stored line): the amount's digits
+// in two-decimal form, "￥" just left of the first one, empty boxes before.
+QStringList moneyDigitBoxes(Decimal amount);

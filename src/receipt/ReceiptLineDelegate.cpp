@@ -1,7 +1,7 @@
 #include "receipt/ReceiptLineDelegate.h"
 
+#include "basedata/NameListStore.h"
 #include "receipt/ReceiptLinesModel.h"
-#include "receipt/ReceiptStore.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -17,7 +17,10 @@ QWidget *ReceiptLineDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         auto *combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        const auto names = index.column() == ReceiptLinesModel::ColUnit ? GetProductUnitNames() : GetRemarkNames();
+        // Read afresh each time so new entries show at once.
+        const auto names = NameListStore::names(
+            index.column() == ReceiptLinesModel::ColUnit ? NameList::ProductUnit : NameList::Remark,
+            NameListStore::NameOrder::OldestFirst);
         if (names)
             combo->addItems(*names);
         return combo;

@@ -1,16 +1,13 @@
 #include "receipt/ReceiptListModel.h"
 
-#include "data/AdoHelper.h"
 #include "data/Clock.h"
-#include "data/MessageBoxes.h"
 #include "receipt/Money.h"
+#include "receipt/ReceiptStore.h"
 
 #include <QHash>
 #include <QScopedValueRollback>
-#include <QSqlError>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -19,104 +16,44 @@ namespace {
 constexpr int BlockSize = 200;
 constexpr size_t MaxBlocks = 50;
 
-// Column positions of the row query; rows are read by position, which is
-// cheaper than a lookup by name for every field.
-enum QueryColumn {
-    QId,
-    QReceiptNO,
-    QReceiptDate,
-    QTotalMoney,
-    QPayUnit,
-    QPayUnitPhone,
-    QPayUnitAddress,
-    QPayType,
-    QAccountant,
-    QPayee,
-    QRemark
-};
-
-const QString RowSelect = QStringLiteral(
-    "select ID, ReceiptNO, ReceiptDate, TotalMoney, PayUnit, PayUnitPhone, PayUnitAddress,"
-    " PayType, Accountant, Payee, Remark from tb_ReceiptMain where ID in (");
-const QString RangeCondition = QStringLiteral(" where ReceiptDate between ? and ?");
-const QString ErrorFunction = QStringLiteral("RefreshReceiptList");
-const QString ErrorKind = QStringLiteral("QSqlError");
-
-// The stored column each list column sorts by. Column names in statements
-// come only from this table.
-const char *const SortColumns[] = {nullptr, "ReceiptNO", "ReceiptDate", "TotalMoney", "PayUnit",
-                                   "PayUnitPhone", "PayUnitAddress", "PayType", "Accountant", "Payee",
-                                   "Remark"};
-static_assert(std::size(SortColumns) == ReceiptListModel::ColumnCount);
-
-// The stored values keep their own order: TotalMoney is a number,
-// ReceiptDate is written "yyyy-MM-dd hh:mm:ss" and so sorts
-// chronologically as text, ReceiptNO ignores the case of A-Z as its unique
-// index does (which then serves the sort), other texts compare by
-// character code.
-QString orderClause(int column, Qt::SortOrder order)
+// The stored field each list column sorts by; the row number has none.
+std::optional<ReceiptField> sortField(int column)
 {
-    const bool descending = order == Qt::DescendingOrder;
-    if (column < 0 || column >= ReceiptListModel::ColumnCount || !SortColumns[column]) {
-        // The list's own order: the receipt added last first. The row
-        // numbers are positions in it, so their descending order reverses it.
-        return column == ReceiptListModel::ColNumber && descending ? QStringLiteral(" order by ID")
-                                                                   : QStringLiteral(" order by ID desc");
+    switch (column) {
+    case ReceiptListModel::ColReceiptNO:
+        return ReceiptField::ReceiptNO;
+    case ReceiptListModel::ColDate:
+        return ReceiptField::ReceiptDate;
+    case ReceiptListModel::ColTotalMoney:
+        return ReceiptField::TotalMoney;
+    case ReceiptListModel::ColPayUnit:
+        return ReceiptField::PayUnit;
+    case ReceiptListModel::ColPayUnitPhone:
+        return ReceiptField::PayUnitPhone;
+    case ReceiptListModel::ColPayUnitAddress:
+        return ReceiptField::PayUnitAddress;
+    case ReceiptListModel::ColPayType:
+        return ReceiptField::PayType;
+    case ReceiptListModel::ColAccountant:
+        return ReceiptField::Accountant;
+    case ReceiptListModel::ColPayee:
+        return ReceiptField::Payee;
+    case ReceiptListModel::ColRemark:
+        return ReceiptField::Remark;
+    default:
+        return std::nullopt;
     }
-    return QStringLiteral(" order by %1 %2, ID desc")
-        .arg(QLatin1String(SortColumns[column]), descending ? QLatin1String("desc") : QLatin1String("asc"));
 }
 
-QString placeholders(size_t count)
+ReceiptOrder orderFor(int column, Qt::SortOrder order)
 {
-    QString text;
-    text.reserve(int(count) * 3);
-    for (size_t i = 0; i < count; ++i)
-        text += i == 0 ? QLatin1String("?") : QLatin1String(", ?");
-    return text;
-}
-
-// Reads "yyyy-MM-dd hh:mm:ss" (the form the program writes) or
-// "yyyy-MM-dd" as a wall-clock time in UTC (see ReceiptSummary); other
-// texts go through the ISO reader.
-QDateTime readDate(const QString &text)
-{
-    const bool withTime = text.size() == 19 && text.at(10) == QLatin1Char(' ');
-    if (withTime || text.size() == 10) {
-        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-        const QTime time = withTime ? QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss")) : QTime(0, 0);
-        return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
-    }
-    const QDateTime iso = QDateTime::fromString(text, Qt::ISODate);
-    return iso.isValid() ? QDateTime(iso.date(), iso.time(), Qt::UTC) : QDateTime();
-}
-
-void readSummary(const QSqlQuery &query, ReceiptSummary &r)
-{
-    r.id = query.value(QId).toLongLong();
-    r.receiptNO = query.value(QReceiptNO).toString();
-    QString dateText = query.value(QReceiptDate).toString();
-    r.date = readDate(dateText);
-    if (!r.date.isValid())
-        r.unreadableDate = std::move(dateText);
-    r.totalCents = Decimal::fromDouble(query.value(QTotalMoney).toDouble()).cents();
-    r.payUnit = query.value(QPayUnit).toString();
-    r.payUnitPhone = query.value(QPayUnitPhone).toString();
-    r.payUnitAddress = query.value(QPayUnitAddress).toString();
-    r.payType = query.value(QPayType).toString();
-    r.accountant = query.value(QAccountant).toString();
-    r.payee = query.value(QPayee).toString();
-    r.remark = query.value(QRemark).toString();
-}
-
-// next() also ends on an error while stepping (a locked or damaged file);
-// the rows read up to there must not pass for all of them.
-bool steppedToEnd(const QSqlQuery &query)
-{
-    if (!query.lastError().isValid())
-        return true;
-    ShowErrorReport(ErrorFunction, ErrorKind, query.lastError().text());
-    return false;
+    if (const auto field = sortField(column))
+        return {*field, order};
+    // The list's own order: the receipt added last first. The row numbers
+    // are positions in it, so their descending order reverses it.
+    return {ReceiptField::Id,
+            column == ReceiptListModel::ColNumber && order == Qt::DescendingOrder ? Qt::AscendingOrder
+                                                                                  : Qt::DescendingOrder};
 }
 
 Qt::Alignment columnAlignment(int column)
@@ -158,6 +95,8 @@ QVariant ReceiptListModel::data(const QModelIndex &index, int role) const
         if (index.column() == ColNumber)
             return QString::number(index.row() + 1);
         return displayText(*summaryAt(index.row()), index.column());
+    case RawValueRole:
+        return rawValue(*summaryAt(index.row()), index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(columnAlignment(index.column()));
     default:
@@ -195,6 +134,22 @@ QString ReceiptListModel::displayText(const ReceiptSummary &r, int column) const
     }
 }
 
+QVariant ReceiptListModel::rawValue(const ReceiptSummary &r, int row, int column) const
+{
+    if (column == ColNumber)
+        return row + 1;
+    if (r.id == 0)
+        return {};
+    switch (column) {
+    case ColDate:
+        return r.date.isValid() ? QVariant(r.date) : QVariant(r.unreadableDate);
+    case ColTotalMoney:
+        return Decimal::fromCents(r.totalCents).toDouble();
+    default:
+        return displayText(r, column);
+    }
+}
+
 Qt::ItemFlags ReceiptListModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
@@ -228,24 +183,8 @@ void ReceiptListModel::sort(int column, Qt::SortOrder order)
 std::optional<std::vector<qint64>> ReceiptListModel::readIds(const std::optional<DateRange> &range, int column,
                                                              Qt::SortOrder order) const
 {
-    QString sql = QStringLiteral("select ID from tb_ReceiptMain");
-    QVariantList params;
-    if (range) {
-        sql += RangeCondition;
-        params << range->from << range->to;
-    }
-    sql += orderClause(column, order);
-
     const QScopedValueRollback<bool> querying(m_querying, true);
-    QSqlQuery query = GetQuery(sql, params);
-    if (!query.isActive())
-        return std::nullopt;
-    std::vector<qint64> ids;
-    while (query.next())
-        ids.push_back(query.value(0).toLongLong());
-    if (!steppedToEnd(query))
-        return std::nullopt;
-    return ids;
+    return ReceiptStore::listReceiptIds(range, orderFor(column, order));
 }
 
 void ReceiptListModel::replaceIds(std::vector<qint64> &ids)
@@ -294,31 +233,25 @@ ReceiptListModel::Block ReceiptListModel::readBlock(int blockIndex) const
     if (m_readFailed)
         return block;
 
-    QVariantList params;
-    params.reserve(qsizetype(size));
+    const auto firstId = m_ids.cbegin() + std::ptrdiff_t(first);
+    const std::vector<qint64> ids(firstId, firstId + std::ptrdiff_t(size));
     QHash<qint64, size_t> positions;
     positions.reserve(qsizetype(size));
-    for (size_t i = 0; i < size; ++i) {
-        params << m_ids[first + i];
-        positions.insert(m_ids[first + i], i);
-    }
+    for (size_t i = 0; i < size; ++i)
+        positions.insert(ids[i], i);
 
     const QScopedValueRollback<bool> querying(m_querying, true);
-    QSqlQuery query = GetQuery(RowSelect + placeholders(size) + QLatin1Char(')'), params);
-    if (!query.isActive()) {
+    std::optional<std::vector<ReceiptSummary>> rows = ReceiptStore::readSummaries(ids);
+    if (!rows) {
         m_readFailed = true;
         return block;
     }
-    // Rows come in the table's order; a receipt deleted since the IDs were
-    // read is missing and keeps its empty summary.
-    while (query.next()) {
-        const auto at = positions.constFind(query.value(QId).toLongLong());
+    // A receipt deleted since the IDs were read is missing and keeps its
+    // empty summary.
+    for (ReceiptSummary &row : *rows) {
+        const auto at = positions.constFind(row.id);
         if (at != positions.cend())
-            readSummary(query, block.rows[*at]);
-    }
-    if (!steppedToEnd(query)) {
-        m_readFailed = true;
-        block.rows.assign(size, ReceiptSummary());
+            block.rows[*at] = std::move(row);
     }
     return block;
 }
@@ -341,31 +274,18 @@ QStringList ReceiptListModel::receiptNOs() const
         return {};
     // The numbers of the listed range by ID, put into list order by the
     // listed IDs: one query, and receipts stored since the refresh stay out.
-    QString sql = QStringLiteral("select ID, ReceiptNO from tb_ReceiptMain");
-    QVariantList params;
-    if (m_range) {
-        sql += RangeCondition;
-        params << m_range->from << m_range->to;
-    }
-    sql += QStringLiteral(" order by ID");
-
     const QScopedValueRollback<bool> querying(m_querying, true);
-    QSqlQuery query = GetQuery(sql, params);
-    if (!query.isActive())
-        return {};
-    std::vector<std::pair<qint64, QString>> stored;
-    while (query.next())
-        stored.emplace_back(query.value(0).toLongLong(), query.value(1).toString());
-    if (!steppedToEnd(query))
+    const std::optional<std::vector<ReceiptNumberRow>> stored = ReceiptStore::listReceiptNumbers(m_range);
+    if (!stored)
         return {};
 
     QStringList numbers;
     numbers.reserve(count());
     for (const qint64 id : m_ids) {
-        const auto at = std::lower_bound(stored.cbegin(), stored.cend(), id,
-                                         [](const auto &entry, qint64 value) { return entry.first < value; });
-        if (at != stored.cend() && at->first == id)
-            numbers << at->second;
+        const auto at = std::lower_bound(stored->cbegin(), stored->cend(), id,
+                                         [](const ReceiptNumberRow &row, qint64 value) { return row.id < value; });
+        if (at != stored->cend() && at->id == id)
+            numbers << at->receiptNO;
     }
     return numbers;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "receipt/ReceiptListFilter.h"
+#include "receipt/ReceiptSummary.h"
 
 #include "data/TitledTableModel.h"
 
@@ -10,32 +11,6 @@
 #include <optional>
 #include <unordered_map>
 #include <vector>
-
-// One stored receipt as the history list shows it.
-//
-// date holds the receipt's date and time as written on it, in a QDateTime
-// in Qt::UTC: a wall-clock time needs no time zone (it is shown as
-// stored, even in an hour that daylight saving skips). Compare it with dates of the
-// list; to compare it with Clock::now(), take
-// QDateTime(date.date(), date.time()).
-//
-// id is 0 for a listed receipt that is no longer stored (deleted after the
-// list was read) or could not be read; every other field is then empty.
-struct ReceiptSummary
-{
-    qint64 id = 0;
-    QString receiptNO;
-    QDateTime date;          // invalid when the stored text is no date
-    QString unreadableDate;  // the stored text, kept only when date is invalid
-    qint64 totalCents = 0;
-    QString payUnit;
-    QString payUnitPhone;
-    QString payUnitAddress;
-    QString payType;
-    QString accountant;
-    QString payee;
-    QString remark;
-};
 
 // The receipt history list: the stored receipts of one filter, the receipt
 // added last first. Read-only; which receipts are listed changes only
@@ -49,10 +24,18 @@ struct ReceiptSummary
 //
 // The row number shown in column 0 is the row's position in the current
 // order: the list's own order after a refresh, or the one sort() chose.
+//
+// Every statement goes through ReceiptStore; the model keeps only the
+// listed IDs and the blocks it read.
 class ReceiptListModel : public TitledTableModel
 {
     Q_OBJECT
 public:
+    // The stored value of a cell: the row number and the total as numbers,
+    // the date as a QDateTime (its stored text when it is no date), texts
+    // as texts. Empty for a receipt no longer stored.
+    static constexpr int RawValueRole = Qt::UserRole;
+
     enum Column {
         ColNumber,
         ColReceiptNO,
@@ -119,6 +102,7 @@ private:
                                                Qt::SortOrder order) const;
     void replaceIds(std::vector<qint64> &ids);
     QString displayText(const ReceiptSummary &r, int column) const;
+    QVariant rawValue(const ReceiptSummary &r, int row, int column) const;
 
     // The listed IDs in the current order.
     std::vector<qint64> m_ids;

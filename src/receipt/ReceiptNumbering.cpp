@@ -1,9 +1,9 @@
 #include "receipt/ReceiptNumbering.h"
 
-#include "data/AdoHelper.h"
 #include "data/Clock.h"
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
+#include "receipt/ReceiptStore.h"
 
 #include <algorithm>
 
@@ -22,6 +22,15 @@ QString invalidSequenceText(const QString &stored)
 {
     return QStringLiteral("收据编号的起始数“%1”不是有效的数字，请在【基础资料 → 收据编号】中重新设置！")
         .arg(stored);
+}
+
+// Writes the sequence; true when it reads back as written.
+bool storeReceiptNOBeginNum(const QString &sequence)
+{
+    IniWriteString(Section, KeyBeginNum, sequence);
+    // A failed write is silent in the settings layer; reading back is the
+    // only way to know the next receipt will not reuse this number.
+    return IniReadString(Section, KeyBeginNum, QString()) == sequence;
 }
 
 } // namespace
@@ -95,35 +104,6 @@ void storeReceiptNOScheme(const QString &prefix, bool withDate, const QString &b
     IniWriteString(Section, KeyBeginNum, beginNum.trimmed());
 }
 
-bool storeReceiptNOBeginNum(const QString &sequence)
-{
-    IniWriteString(Section, KeyBeginNum, sequence);
-    // A failed write is silent in the settings layer; reading back is the
-    // only way to know the next receipt will not reuse this number.
-    return IniReadString(Section, KeyBeginNum, QString()) == sequence;
-}
-
-bool IncReceiptNOBeginNum()
-{
-    const QString stored = GetReceiptNOBeginNum();
-    const QString next = nextSequence(stored);
-    if (next.isEmpty()) {
-        ShowError(invalidSequenceText(stored));
-        return false;
-    }
-    if (!storeReceiptNOBeginNum(next)) {
-        ShowError(QStringLiteral("无法保存收据编号的起始数“%1”，请检查设置文件 Data\\Config.ini 是否可以写入！")
-                      .arg(next));
-        return false;
-    }
-    return true;
-}
-
-bool ReceiptNOExists(const QString &number)
-{
-    return Exists(QStringLiteral("tb_ReceiptMain"), QStringLiteral("ReceiptNO"), number);
-}
-
 std::optional<ReceiptNumberPlan> planNewReceiptNumber(const QString &wanted, int maxAttempts)
 {
     const QString prefix = GetReceiptNOPreCustom();
@@ -133,7 +113,7 @@ std::optional<ReceiptNumberPlan> planNewReceiptNumber(const QString &wanted, int
         ShowError(invalidSequenceText(stored));
         return std::nullopt;
     }
-    if (!wanted.trimmed().isEmpty() && !ReceiptNOExists(wanted))
+    if (!wanted.trimmed().isEmpty() && !ReceiptStore::ReceiptNOExists(wanted))
         return ReceiptNumberPlan{wanted, nextSequence(stored)};
 
     // The wanted number is taken (a re-opened receipt, or the start number
@@ -142,7 +122,7 @@ std::optional<ReceiptNumberPlan> planNewReceiptNumber(const QString &wanted, int
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
         const QString candidate = composeReceiptNO(prefix, withDate, sequence);
         const QString following = nextSequence(sequence);
-        if (!ReceiptNOExists(candidate))
+        if (!ReceiptStore::ReceiptNOExists(candidate))
             return ReceiptNumberPlan{candidate, following};
         sequence = following;
     }
@@ -150,6 +130,15 @@ std::optional<ReceiptNumberPlan> planNewReceiptNumber(const QString &wanted, int
                   .arg(stored)
                   .arg(maxAttempts));
     return std::nullopt;
+}
+
+bool IncReceiptNOBeginNum(const ReceiptNumberPlan &plan)
+{
+    if (storeReceiptNOBeginNum(plan.sequenceAfterSave))
+        return true;
+    ShowError(QStringLiteral("无法保存收据编号的起始数“%1”，请检查设置文件 Data\\Config.ini 是否可以写入！")
+                  .arg(plan.sequenceAfterSave));
+    return false;
 }
 
 } // namespace ReceiptNumbering

@@ -37,16 +37,6 @@ QString GetNewReceiptNO();
 // Writes the whole scheme as the numbering dialog saves it: the prefix and
 // the start number trimmed, the date flag as "-1"/"0".
 void storeReceiptNOScheme(const QString &prefix, bool withDate, const QString &beginNum);
-// Writes the sequence; true when it reads back as written.
-bool storeReceiptNOBeginNum(const QString &sequence);
-
-// Advances the stored sequence by one. An invalid stored sequence, or one
-// that cannot be written, is reported with ShowError and gives false with
-// the stored value unchanged.
-bool IncReceiptNOBeginNum();
-
-// Whether a receipt with this number is stored (letter case ignored).
-bool ReceiptNOExists(const QString &number);
 
 // The number a new receipt is written under and the sequence to store once
 // it has been written.
@@ -59,7 +49,14 @@ struct ReceiptNumberPlan
 // Keeps wanted when it is not stored yet; otherwise takes the first free
 // number composed from the stored sequence onwards. Writes nothing. nullopt,
 // after a ShowError, when the stored sequence is invalid or no free number
-// turned up within maxAttempts.
+// turned up within maxAttempts. Whether a number is taken is
+// ReceiptStore::ReceiptNOExists.
 std::optional<ReceiptNumberPlan> planNewReceiptNumber(const QString &wanted, int maxAttempts = 100000);
+
+// The one way the sequence advances: once the receipt of plan has been
+// written, the stored sequence becomes plan.sequenceAfterSave (the stored
+// one plus one, or past the numbers the plan found taken). A sequence that
+// cannot be written is reported with ShowError and gives false.
+bool IncReceiptNOBeginNum(const ReceiptNumberPlan &plan);
 
 } // namespace ReceiptNumbering

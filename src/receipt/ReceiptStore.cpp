@@ -1,8 +1,13 @@
 #include "receipt/ReceiptStore.h"
 
+#include "basedata/PayUnitStore.h"
 #include "data/AdoHelper.h"
+#include "data/MessageBoxes.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <iterator>
 
 namespace {
 
@@ -16,13 +21,152 @@ const QString InsertDetail = QStringLiteral(
     " Money9, Money8, Money7, Money6, Money5, Money4, Money3, Money2, Money1)"
     " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
-// The digit boxes Money9 ... Money1 of an amount.
-QVariantList digitBoxes(const QString &amountText)
+QString printLines(const QStringList &parts)
 {
-    QVariantList boxes;
-    for (int position : {10, 9, 8, 7, 6, 5, 4, 2, 1})
-        boxes << GetMoneyDigit(amountText, position);
-    return boxes;
+    return parts.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// The receipt with its lines, one record per line in line order; a receipt
+// without lines still gives one record, its d-fields null.
+const QString PrintSelect = printLines({
+    QStringLiteral(" select                            "),
+    QStringLiteral(" m.ReceiptNO      as  mReceiptNO,  "),
+    QStringLiteral(" m.ReceiptDate    as  mReceiptDate,  "),
+    QStringLiteral(" m.PayUnit        as  mPayUnit,  "),
+    QStringLiteral(" m.PayUnitPhone   as  mPayUnitPhone,  "),
+    QStringLiteral(" m.PayUnitAddress as  mPayUnitAddress,  "),
+    QStringLiteral(" m.PayType        as  mPayType,  "),
+    QStringLiteral(" m.Accountant     as  mAccountant,  "),
+    QStringLiteral(" m.Payee          as  mPayee,  "),
+    QStringLiteral(" m.TotalMoney     as  mTotalMoney,  "),
+    QStringLiteral(" m.TotalMoneyBig  as  mTotalMoneyBig,  "),
+    QStringLiteral(" m.Remark         as  mRemark,  "),
+    QStringLiteral(" d.[index]        as  dIndex,  "),
+    QStringLiteral(" d.Product        as  dProduct,  "),
+    QStringLiteral(" d.ProUnit        as  dProUnit,  "),
+    QStringLiteral(" d.Num            as  dNum,  "),
+    QStringLiteral(" d.Price          as  dPrice,  "),
+    QStringLiteral(" d.SubTotal       as  dSubTotal,  "),
+    QStringLiteral(" d.Money9         as  dMoney9,  "),
+    QStringLiteral(" d.Money8         as  dMoney8,  "),
+    QStringLiteral(" d.Money7         as  dMoney7,  "),
+    QStringLiteral(" d.Money6         as  dMoney6,  "),
+    QStringLiteral(" d.Money5         as  dMoney5,  "),
+    QStringLiteral(" d.Money4         as  dMoney4,  "),
+    QStringLiteral(" d.Money3         as  dMoney3,  "),
+    QStringLiteral(" d.Money2         as  dMoney2,  "),
+    QStringLiteral(" d.Money1         as  dMoney1,  "),
+    QStringLiteral(" d.Remark         as  dRemark      "),
+    QStringLiteral(" from   tb_ReceiptMain m           "),
+    QStringLiteral(" left   outer join  tb_ReceiptDetail d "),
+    QStringLiteral(" on     m.ReceiptNo = d.ReceiptNo      "),
+    QStringLiteral(" where  m.ReceiptNO = ? "),
+    QStringLiteral(" order  by d.[index] asc  "),
+});
+
+// Column positions of the summary query; rows are read by position, which
+// is cheaper than a lookup by name for every field.
+enum SummaryColumn {
+    QId,
+    QReceiptNO,
+    QReceiptDate,
+    QTotalMoney,
+    QPayUnit,
+    QPayUnitPhone,
+    QPayUnitAddress,
+    QPayType,
+    QAccountant,
+    QPayee,
+    QRemark
+};
+
+const QString SummarySelect = QStringLiteral(
+    "select ID, ReceiptNO, ReceiptDate, TotalMoney, PayUnit, PayUnitPhone, PayUnitAddress,"
+    " PayType, Accountant, Payee, Remark from tb_ReceiptMain where ID in (");
+const QString RangeCondition = QStringLiteral(" where ReceiptDate between ? and ?");
+const QString ListErrorFunction = QStringLiteral("RefreshReceiptList");
+const QString ListErrorKind = QStringLiteral("QSqlError");
+
+// The stored column of each field. Column names in statements come only
+// from this table.
+const char *const FieldColumns[] = {"ID", "ReceiptNO", "ReceiptDate", "TotalMoney", "PayUnit", "PayUnitPhone",
+                                    "PayUnitAddress", "PayType", "Accountant", "Payee", "Remark"};
+static_assert(std::size(FieldColumns) == size_t(ReceiptField::Remark) + 1);
+
+// The stored values keep their own order: TotalMoney is a number,
+// ReceiptDate is written "yyyy-MM-dd hh:mm:ss" and so sorts
+// chronologically as text, ReceiptNO ignores the case of A-Z as its unique
+// index does (which then serves the sort), other texts compare by
+// character code.
+QString orderClause(ReceiptOrder order)
+{
+    const bool descending = order.order == Qt::DescendingOrder;
+    if (order.field == ReceiptField::Id)
+        return descending ? QStringLiteral(" order by ID desc") : QStringLiteral(" order by ID");
+    return QStringLiteral(" order by %1 %2, ID desc")
+        .arg(QLatin1String(FieldColumns[int(order.field)]),
+             descending ? QLatin1String("desc") : QLatin1String("asc"));
+}
+
+QString placeholders(size_t count)
+{
+    QString text;
+    text.reserve(int(count) * 3);
+    for (size_t i = 0; i < count; ++i)
+        text += i == 0 ? QLatin1String("?") : QLatin1String(", ?");
+    return text;
+}
+
+// The date condition of a list query, or nothing without a range.
+QString rangeCondition(const std::optional<DateRange> &range, QVariantList *params)
+{
+    if (!range)
+        return QString();
+    *params << range->from << range->to;
+    return RangeCondition;
+}
+
+// Reads "yyyy-MM-dd hh:mm:ss" (the form the program writes) or
+// "yyyy-MM-dd" as a wall-clock time in UTC (see ReceiptSummary); other
+// texts go through the ISO reader.
+QDateTime readDate(const QString &text)
+{
+    const bool withTime = text.size() == 19 && text.at(10) == QLatin1Char(' ');
+    if (withTime || text.size() == 10) {
+        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QTime time = withTime ? QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss")) : QTime(0, 0);
+        return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
+    }
+    const QDateTime iso = QDateTime::fromString(text, Qt::ISODate);
+    return iso.isValid() ? QDateTime(iso.date(), iso.time(), Qt::UTC) : QDateTime();
+}
+
+void readSummary(const QSqlQuery &query, ReceiptSummary &r)
+{
+    r.id = query.value(QId).toLongLong();
+    r.receiptNO = query.value(QReceiptNO).toString();
+    QString dateText = query.value(QReceiptDate).toString();
+    r.date = readDate(dateText);
+    if (!r.date.isValid())
+        r.unreadableDate = std::move(dateText);
+    r.totalCents = Decimal::fromDouble(query.value(QTotalMoney).toDouble()).cents();
+    r.payUnit = query.value(QPayUnit).toString();
+    r.payUnitPhone = query.value(QPayUnitPhone).toString();
+    r.payUnitAddress = query.value(QPayUnitAddress).toString();
+    r.payType = query.value(QPayType).toString();
+    r.accountant = query.value(QAccountant).toString();
+    r.payee = query.value(QPayee).toString();
+    r.remark = query.value(QRemark).toString();
+}
+
+// next() also ends on an error while stepping (a locked or damaged file);
+// the rows read up to there must not pass for all of them.
+bool steppedToEnd(const QSqlQuery &query)
+{
+    if (!query.lastError().isValid())
+        return true;
+    ShowErrorReport(ListErrorFunction, ListErrorKind, query.lastError().text());
+    return false;
 }
 
 double stored(Decimal value)
@@ -30,33 +174,43 @@ double stored(Decimal value)
     return value.roundedToCents().toDouble();
 }
 
-bool writeReceipt(const StoredReceipt &receipt)
+DbResult writeReceipt(const StoredReceipt &receipt)
 {
-    if (!InsertData(InsertMain,
-                    {receipt.receiptNO, ReceiptStore::storedDateText(receipt.date), receipt.payUnit,
-                     receipt.payUnitPhone, receipt.payUnitAddress, receipt.payType, receipt.accountant,
-                     receipt.payee, stored(receipt.total), receipt.totalBig, receipt.remark}))
-        return false;
+    DbResult result = RunWrite(InsertMain, {receipt.receiptNO, ReceiptStore::storedDateText(receipt.date),
+                                            receipt.payUnit, receipt.payUnitPhone, receipt.payUnitAddress,
+                                            receipt.payType, receipt.accountant, receipt.payee, stored(receipt.total),
+                                            receipt.totalBig, receipt.remark});
     int index = 0;
-    for (const StoredReceiptLine &line : receipt.lines) {
-        const QString amountText = line.subTotal.toMoneyText();
-        QVariantList values = {++index, receipt.receiptNO, line.product, line.unit, stored(line.price),
-                               stored(line.num), stored(line.subTotal), line.remark};
-        values += digitBoxes(amountText);
-        if (!InsertData(InsertDetail, values))
-            return false;
+    for (auto line = receipt.lines.cbegin(); result && line != receipt.lines.cend(); ++line) {
+        QVariantList values = {++index, receipt.receiptNO, line->product, line->unit, stored(line->price),
+                               stored(line->num), stored(line->subTotal), line->remark};
+        for (const QString &box : moneyDigitBoxes(line->subTotal))
+            values << box;
+        result = RunWrite(InsertDetail, values);
     }
-    return true;
+    return result;
 }
 
-bool deleteOne(const QString &receiptNO)
+DbResult deleteOne(const QString &receiptNO)
 {
     // A receipt without lines deletes no detail row; only errors count.
-    const QSqlQuery main = GetQuery(QStringLiteral("delete from tb_ReceiptMain where ReceiptNO = ?"), {receiptNO});
-    if (!main.isActive())
-        return false;
-    const QSqlQuery lines = GetQuery(QStringLiteral("delete from tb_ReceiptDetail where ReceiptNO = ?"), {receiptNO});
-    return lines.isActive();
+    const DbResult main =
+        RunStatement(QStringLiteral("ExecSql"), QStringLiteral("delete from tb_ReceiptMain where ReceiptNO = ?"),
+                     {receiptNO});
+    if (!main)
+        return main;
+    return RunStatement(QStringLiteral("ExecSql"),
+                        QStringLiteral("delete from tb_ReceiptDetail where ReceiptNO = ?"), {receiptNO});
+}
+
+// The transaction's own failure when it could not begin or commit.
+DbResult committed(Transaction &transaction, const DbResult &work)
+{
+    if (!work)
+        return work;
+    if (!transaction.commit())
+        return transaction.result();
+    return work;
 }
 
 } // namespace
@@ -68,47 +222,49 @@ QString storedDateText(const QDateTime &date)
     return date.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-std::optional<PayUnitContact> findPayUnit(const QString &name)
-{
-    QSqlQuery query = GetQuery(QStringLiteral("select Phone, Address from tb_PayUnit where Name = ?"), {name});
-    if (!query.next())
-        return std::nullopt;
-    return PayUnitContact{query.value(0).toString(), query.value(1).toString()};
-}
-
-bool InsertPayUnit(const QString &name, const QString &phone, const QString &address)
-{
-    return InsertData(QStringLiteral("insert into tb_PayUnit (Name, Phone, Address) values (?, ?, ?)"),
-                      {name, phone, address});
-}
-
-bool insertReceipt(const StoredReceipt &receipt, PayUnitPolicy payUnit)
-{
-    Transaction transaction;
-    if (!transaction.active() || !writeReceipt(receipt))
-        return false;
-    if (payUnit == PayUnitPolicy::AddWhenNew && !NameExists(QStringLiteral("tb_PayUnit"), receipt.payUnit)
-        && !InsertPayUnit(receipt.payUnit, receipt.payUnitPhone, receipt.payUnitAddress))
-        return false;
-    return transaction.commit();
-}
-
-bool replaceReceipt(const QString &oldNumber, const StoredReceipt &receipt)
-{
-    Transaction transaction;
-    return transaction.active() && deleteOne(oldNumber) && writeReceipt(receipt) && transaction.commit();
-}
-
-bool deleteReceipts(const QStringList &receiptNOs)
+DbResult insertReceipt(const StoredReceipt &receipt, PayUnitPolicy payUnit)
 {
     Transaction transaction;
     if (!transaction.active())
-        return false;
-    for (const QString &number : receiptNOs) {
-        if (!deleteOne(number))
-            return false;
-    }
-    return transaction.commit();
+        return transaction.result();
+    DbResult result = writeReceipt(receipt);
+    if (result && payUnit == PayUnitPolicy::AddWhenNew && !PayUnitStore::exists(receipt.payUnit))
+        result = PayUnitStore::insert(receipt.payUnit, receipt.payUnitPhone, receipt.payUnitAddress);
+    return committed(transaction, result);
+}
+
+DbResult replaceReceipt(const Actor &actor, const QString &oldNumber, const StoredReceipt &receipt)
+{
+    if (!Rights::mayChangeReceipts(actor))
+        return DbResult::refused();
+    Transaction transaction;
+    if (!transaction.active())
+        return transaction.result();
+    DbResult result = deleteOne(oldNumber);
+    if (result)
+        result = writeReceipt(receipt);
+    return committed(transaction, result);
+}
+
+DbResult deleteReceipts(const Actor &actor, const QStringList &receiptNOs)
+{
+    if (!Rights::mayChangeReceipts(actor))
+        return DbResult::refused();
+    Transaction transaction;
+    if (!transaction.active())
+        return transaction.result();
+    DbResult result = DbResult::success(0);
+    for (auto number = receiptNOs.cbegin(); result && number != receiptNOs.cend(); ++number)
+        result = deleteOne(*number);
+    return committed(transaction, result);
+}
+
+std::optional<RecordSet> readPrintRecords(const QString &receiptNO)
+{
+    QSqlQuery query = GetQuery(PrintSelect, {receiptNO});
+    if (!query.isActive())
+        return std::nullopt;
+    return RecordSet::fromQuery(query);
 }
 
 std::optional<QList<StoredReceiptLine>> loadLines(const QString &receiptNO)
@@ -128,17 +284,66 @@ std::optional<QList<StoredReceiptLine>> loadLines(const QString &receiptNO)
     return lines;
 }
 
+bool ReceiptNOExists(const QString &number)
+{
+    return Exists(QStringLiteral("tb_ReceiptMain"), QStringLiteral("ReceiptNO"), number);
+}
+
+std::optional<std::vector<qint64>> listReceiptIds(const std::optional<DateRange> &range, ReceiptOrder order)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("select ID from tb_ReceiptMain") + rangeCondition(range, &params)
+                        + orderClause(order);
+    QSqlQuery query = GetQuery(sql, params);
+    if (!query.isActive())
+        return std::nullopt;
+    std::vector<qint64> ids;
+    while (query.next())
+        ids.push_back(query.value(0).toLongLong());
+    if (!steppedToEnd(query))
+        return std::nullopt;
+    return ids;
+}
+
+std::optional<std::vector<ReceiptSummary>> readSummaries(const std::vector<qint64> &ids)
+{
+    if (ids.empty())
+        return std::vector<ReceiptSummary>();
+    QVariantList params;
+    params.reserve(qsizetype(ids.size()));
+    for (const qint64 id : ids)
+        params << id;
+    QSqlQuery query = GetQuery(SummarySelect + placeholders(ids.size()) + QLatin1Char(')'), params);
+    if (!query.isActive())
+        return std::nullopt;
+    std::vector<ReceiptSummary> rows;
+    rows.reserve(ids.size());
+    while (query.next()) {
+        rows.emplace_back();
+        readSummary(query, rows.back());
+    }
+    if (!steppedToEnd(query))
+        return std::nullopt;
+    return rows;
+}
+
+std::optional<std::vector<ReceiptNumberRow>> listReceiptNumbers(const std::optional<DateRange> &range)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("select ID, ReceiptNO from tb_ReceiptMain") + rangeCondition(range, &params)
+                        + QStringLiteral(" order by ID");
+    QSqlQuery query = GetQuery(sql, params);
+    if (!query.isActive())
+        return std::nullopt;
+    std::vector<ReceiptNumberRow> rows;
+    while (query.next())
+        rows.push_back({query.value(0).toLongLong(), query.value(1).toString()});
+    if (!steppedToEnd(query))
+        return std::nullopt;
+    return rows;
+}
+
 } // namespace ReceiptStore
-
-std::optional<QStringList> GetProductUnitNames()
-{
-    return GetStringList(QStringLiteral("select Name from tb_ProductUnit"));
-}
-
-std::optional<QStringList> GetRemarkNames()
-{
-    return GetStringList(QStringLiteral("select Name from tb_Remark"));
-}
 
 QString plainNumberText(Decimal value)
 {

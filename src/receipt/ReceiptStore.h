@@ -1,6 +1,11 @@
 #pragma once
 
+#include "data/DbResult.h"
+#include "data/RecordSet.h"
 #include "receipt/Money.h"
+#include "receipt/ReceiptListFilter.h"
+#include "receipt/ReceiptSummary.h"
+#include "users/Rights.h"
 
 #include <QDateTime>
 #include <QList>
@@ -8,6 +13,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // A receipt as it is stored: the header and its used lines in order.
 struct StoredReceiptLine
@@ -36,50 +42,89 @@ struct StoredReceipt
     QList<StoredReceiptLine> lines;
 };
 
-// Writing, replacing, reading and deleting receipts. Every write runs in
-// one transaction: a receipt is stored whole or not at all.
+// The stored fields a receipt list can be ordered by; Id is the order in
+// which receipts were added.
+enum class ReceiptField {
+    Id,
+    ReceiptNO,
+    ReceiptDate,
+    TotalMoney,
+    PayUnit,
+    PayUnitPhone,
+    PayUnitAddress,
+    PayType,
+    Accountant,
+    Payee,
+    Remark
+};
+
+struct ReceiptOrder
+{
+    ReceiptField field = ReceiptField::Id;
+    Qt::SortOrder order = Qt::DescendingOrder;
+};
+
+// A listed receipt's number by its ID.
+struct ReceiptNumberRow
+{
+    qint64 id = 0;
+    QString receiptNO;
+};
+
+// Every statement on tb_ReceiptMain and tb_ReceiptDetail: writing,
+// replacing, reading, listing, printing and deleting receipts. Every write
+// runs in one transaction: a receipt is stored whole or not at all, and the
+// result says why it failed (the window shows it). A read that fails has
+// been reported through the access layer when a function answers nullopt.
 namespace ReceiptStore {
 
 enum class PayUnitPolicy { AddWhenNew, Leave };
 
 // Stores a new receipt with its lines numbered 1, 2, 3 ...; with
 // AddWhenNew a paying party not stored yet (by name, ignoring letter case)
-// is added with the receipt's phone and address. False when anything
-// failed; nothing is stored then.
-bool insertReceipt(const StoredReceipt &receipt, PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew);
+// is added with the receipt's phone and address. When anything failed
+// nothing is stored.
+DbResult insertReceipt(const StoredReceipt &receipt, PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew);
 
 // Replaces the receipt stored under oldNumber by receipt, in one step.
-bool replaceReceipt(const QString &oldNumber, const StoredReceipt &receipt);
+// Refused (nothing written) when actor may not change receipts.
+DbResult replaceReceipt(const Actor &actor, const QString &oldNumber, const StoredReceipt &receipt);
 
 // The lines of a stored receipt in the order they were written; nullopt
 // when they cannot be read.
 std::optional<QList<StoredReceiptLine>> loadLines(const QString &receiptNO);
 
-// Deletes receipts with their lines, all or none.
-bool deleteReceipts(const QStringList &receiptNOs);
+// Deletes receipts with their lines, all or none. Refused (nothing
+// deleted) when actor may not change receipts.
+DbResult deleteReceipts(const Actor &actor, const QStringList &receiptNOs);
 
-struct PayUnitContact
-{
-    QString phone;
-    QString address;
-};
+// Whether a receipt with this number is stored (letter case ignored, as
+// the number's unique index does).
+bool ReceiptNOExists(const QString &number);
 
-// The phone and address of the paying party stored under exactly this
-// name; nullopt when there is none.
-std::optional<PayUnitContact> findPayUnit(const QString &name);
+// The IDs of the receipts dated within range (every receipt without one),
+// in order; receipts with equal values come the one added last first.
+// Numbers sort as numbers, dates chronologically, the receipt number
+// ignoring the case of A-Z, other texts by character code.
+std::optional<std::vector<qint64>> listReceiptIds(const std::optional<DateRange> &range, ReceiptOrder order);
 
-// Adds a paying party; true when a row was added.
-bool InsertPayUnit(const QString &name, const QString &phone, const QString &address);
+// The headers of the receipts with these IDs, in no particular order; a
+// receipt no longer stored is missing.
+std::optional<std::vector<ReceiptSummary>> readSummaries(const std::vector<qint64> &ids);
+
+// The numbers of the receipts dated within range, by ascending ID.
+std::optional<std::vector<ReceiptNumberRow>> listReceiptNumbers(const std::optional<DateRange> &range);
+
+// The receipt with its lines as the print templates read it: one record
+// per line in line order (a receipt without lines gives one record, its
+// line fields null), fields named m... for the header and d... for the
+// line; no record for a number that is not stored.
+std::optional<RecordSet> readPrintRecords(const QString &receiptNO);
 
 // "yyyy-MM-dd hh:mm:ss", the form receipt dates are stored in.
 QString storedDateText(const QDateTime &date);
 
 } // namespace ReceiptStore
-
-// The choices of the unit and remark drop-downs of the line grid, read
-// afresh each time so new entries show at once; nullopt when unreadable.
-std::optional<QStringList> GetProductUnitNames();
-std::optional<QStringList> GetRemarkNames();
 
 // A number written plainly: 3 for 3.00, 2.5 for 2.50.
 QString plainNumberText(Decimal value);

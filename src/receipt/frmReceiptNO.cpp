@@ -117,9 +117,11 @@ void TfrmReceiptNO::UpdateReceiptNOPreview()
 {
     edtNOPreCustom->setEnabled(chkNOPreCustom->isChecked());
     edtNOPreDate->setEnabled(chkNOPreDate->isChecked());
+    // The number exactly as the receipt page will compose it from these
+    // values once they are saved.
     const QString custom = chkNOPreCustom->isChecked() ? edtNOPreCustom->text().trimmed() : QString();
-    const QString date = chkNOPreDate->isChecked() ? edtNOPreDate->text().trimmed() : QString();
-    lblPreview->setText(custom + date + edtBeginNum->text().trimmed());
+    lblPreview->setText(
+        ReceiptNumbering::composeReceiptNO(custom, chkNOPreDate->isChecked(), edtBeginNum->text().trimmed()));
 }
 
 void TfrmReceiptNO::btnSaveClick()

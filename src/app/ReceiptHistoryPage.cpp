@@ -1,8 +1,7 @@
-// The receipt history page of the main window: the list with its filter,
-// the template choice, opening and deleting receipts.
+#include "app/ReceiptHistoryPage.h"
+
 #include "widgets/ClickableImage.h"
-#include "app/frmMain.h"
-#include "widgets/ComboHelper.h"
+#include "app/MainWindowUi.h"
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
 #include "print/PrintJob.h"
@@ -10,44 +9,28 @@
 #include "print/SearchFileHelper.h"
 #include "print/TemplateList.h"
 #include "print/frmPreview.h"
-#include "receipt/ReceiptLinesModel.h"
 #include "receipt/ReceiptListModel.h"
 #include "receipt/ReceiptStore.h"
+#include "users/Rights.h"
 #include "users/Session.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimeEdit>
 
 namespace {
 const QString Main = QStringLiteral("Main");
 const QString AdminOnly = QStringLiteral("只有管理员才能删除收据！");
-// Shows a stored receipt's value in its drop-down even when the base data no
-// longer lists it, so saving the opened receipt again keeps the value.
-void showStoredValue(QComboBox *combo, const QString &text)
-{
-    SetComboBoxItemIndex(combo, text);
-    if (combo->currentText() == text)
-        return;
-    const QSignalBlocker quiet(combo);
-    if (combo->isEditable()) {
-        combo->setEditText(text);
-    } else {
-        combo->addItem(text);
-        combo->setCurrentIndex(combo->count() - 1);
-    }
-}
-
 } // namespace
 
-void TfrmMain::setupHistoryPage()
+ReceiptHistoryPage::ReceiptHistoryPage(MainWindowUi &ui, QWidget *window)
+    : QObject(window)
+    , m_ui(ui)
+    , m_window(window)
 {
     // The list sorts itself when a title is clicked: the view's sorting
     // calls ReceiptListModel::sort, which reads the order from the database.
@@ -56,15 +39,15 @@ void TfrmMain::setupHistoryPage()
     m_ui.sgList->horizontalHeader()->setSortIndicatorShown(true);
     m_ui.sgList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 
-    connect(m_ui.sgList, &QTableView::doubleClicked, this, &TfrmMain::sgListDblClick);
+    connect(m_ui.sgList, &QTableView::doubleClicked, this, &ReceiptHistoryPage::sgListDblClick);
     connect(m_ui.sgList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_ui.pmList->popup(m_ui.sgList->viewport()->mapToGlobal(at)); });
-    connect(m_ui.mnNDeleteReceipt, &QAction::triggered, this, &TfrmMain::mnDeleteReceiptClick);
-    connect(m_ui.mnDeleteAllReceipt, &QAction::triggered, this, &TfrmMain::mnDeleteAllReceiptClick);
-    connect(m_ui.mnPreviewReceipt, &QAction::triggered, this, &TfrmMain::btnPreviewReceiptClick);
-    connect(m_ui.mnPrintReceipt, &QAction::triggered, this, &TfrmMain::btnPrintReceiptClick);
-    connect(m_ui.btnPreviewReceipt, &QPushButton::clicked, this, &TfrmMain::btnPreviewReceiptClick);
-    connect(m_ui.btnPrintReceipt, &QPushButton::clicked, this, &TfrmMain::btnPrintReceiptClick);
+    connect(m_ui.mnNDeleteReceipt, &QAction::triggered, this, &ReceiptHistoryPage::mnDeleteReceiptClick);
+    connect(m_ui.mnDeleteAllReceipt, &QAction::triggered, this, &ReceiptHistoryPage::mnDeleteAllReceiptClick);
+    connect(m_ui.mnPreviewReceipt, &QAction::triggered, this, &ReceiptHistoryPage::btnPreviewReceiptClick);
+    connect(m_ui.mnPrintReceipt, &QAction::triggered, this, &ReceiptHistoryPage::btnPrintReceiptClick);
+    connect(m_ui.btnPreviewReceipt, &QPushButton::clicked, this, &ReceiptHistoryPage::btnPreviewReceiptClick);
+    connect(m_ui.btnPrintReceipt, &QPushButton::clicked, this, &ReceiptHistoryPage::btnPrintReceiptClick);
 
     connect(m_ui.cbbListFilter, &QComboBox::currentIndexChanged, this, [this](int index) {
         RefreshReceiptList();
@@ -76,7 +59,14 @@ void TfrmMain::setupHistoryPage()
     connect(m_ui.imgRefreshTemplate, &ClickableImage::clicked, this, [this] { BindTemplateComboBox(m_ui.cbbTemplate); });
 }
 
-void TfrmMain::selectStoredTemplateAndFilter()
+void ReceiptHistoryPage::FormShow()
+{
+    BindTemplateComboBox(m_ui.cbbTemplate);
+    selectStoredTemplateAndFilter();
+    RefreshReceiptList();
+}
+
+void ReceiptHistoryPage::selectStoredTemplateAndFilter()
 {
     {
         const QSignalBlocker quiet(m_ui.cbbTemplate);
@@ -88,7 +78,7 @@ void TfrmMain::selectStoredTemplateAndFilter()
         int(filterFromIndex(IniReadInteger(Main, QStringLiteral("ReceiptListFilter"), 0))));
 }
 
-void TfrmMain::RefreshReceiptList()
+void ReceiptHistoryPage::RefreshReceiptList()
 {
     if (!m_list->refresh(filterFromText(m_ui.cbbListFilter->currentText())))
         return;
@@ -103,7 +93,7 @@ void TfrmMain::RefreshReceiptList()
                           QStringLiteral("【收据记录：%1】").arg(m_list->count()));
 }
 
-int TfrmMain::selectedListRow() const
+int ReceiptHistoryPage::selectedListRow() const
 {
     const QModelIndex current = m_ui.sgList->currentIndex();
     if (!current.isValid() || !m_ui.sgList->selectionModel()->isRowSelected(current.row(), QModelIndex()))
@@ -111,7 +101,7 @@ int TfrmMain::selectedListRow() const
     return current.row();
 }
 
-void TfrmMain::selectListRow(int row)
+void ReceiptHistoryPage::selectListRow(int row)
 {
     if (row < 0 || row >= m_list->rowCount())
         return;
@@ -119,11 +109,9 @@ void TfrmMain::selectListRow(int row)
     m_ui.sgList->selectRow(row);
 }
 
-// The selected receipt's row for an administrator's action, or -1 (after
-// telling anyone else that only administrators may).
-int TfrmMain::selectedRowForAdmin()
+int ReceiptHistoryPage::selectedRowToChange()
 {
-    if (!Session::isAdmin()) {
+    if (!Rights::mayChangeReceipts(Session::actor())) {
         ShowTip(AdminOnly);
         return -1;
     }
@@ -131,65 +119,40 @@ int TfrmMain::selectedRowForAdmin()
     return row >= 0 && !m_list->receiptNO(row).isEmpty() ? row : -1;
 }
 
-void TfrmMain::sgListDblClick()
+void ReceiptHistoryPage::sgListDblClick()
 {
-    const int row = selectedRowForAdmin();
+    const int row = selectedRowToChange();
     if (row < 0)
         return;
     const ReceiptSummary receipt = m_list->receipt(row);
     const auto lines = ReceiptStore::loadLines(receipt.receiptNO);
     if (!lines)
         return;
-
-    m_ui.btnEdit->setEnabled(true);
-    ClearReceiptForm();
-    m_ui.edtReceiptNO->setText(receipt.receiptNO);
-    m_ui.lblReceiptNO->setText(receipt.receiptNO);
-    if (receipt.date.isValid()) {
-        m_ui.edtReceiptDate->setDate(receipt.date.date());
-        m_ui.stmpckrReceiptTime->setTime(receipt.date.time());
-    }
-    m_ui.edtPayUnitPhone->setText(receipt.payUnitPhone);
-    m_ui.edtPayUnitAddress->setText(receipt.payUnitAddress);
-    showStoredValue(m_ui.cbbPayUnit, receipt.payUnit);
-    showStoredValue(m_ui.cbbPayType, receipt.payType);
-    showStoredValue(m_ui.cbbAccountant, receipt.accountant);
-    showStoredValue(m_ui.cbbPayee, receipt.payee);
-    showStoredValue(m_ui.cbbRemarkMain, receipt.remark);
-
-    int row50 = 0;
-    for (const StoredReceiptLine &line : *lines) {
-        if (row50 >= ReceiptLinesModel::LineCount)
-            break;
-        m_lines->setLine(row50++, {line.product, line.unit, plainNumberText(line.num), line.price.toMoneyText(),
-                                   line.subTotal.toMoneyText(), line.remark});
-    }
-    m_ui.edtTotalMoney->setText(formatMoney(Decimal::fromCents(receipt.totalCents)));
-    m_ui.pgc1->setCurrentWidget(m_ui.tsEdit);
+    emit receiptOpened(receipt, *lines);
 }
 
-void TfrmMain::mnDeleteReceiptClick()
+void ReceiptHistoryPage::mnDeleteReceiptClick()
 {
-    const int row = selectedRowForAdmin();
+    const int row = selectedRowToChange();
     if (row < 0)
         return;
-    ReceiptStore::deleteReceipts({m_list->receiptNO(row)});
+    ReceiptStore::deleteReceipts(Session::actor(), {m_list->receiptNO(row)}).reportError();
     RefreshReceiptList();
 }
 
-void TfrmMain::mnDeleteAllReceiptClick()
+void ReceiptHistoryPage::mnDeleteAllReceiptClick()
 {
-    if (!Session::isAdmin()) {
+    if (!Rights::mayChangeReceipts(Session::actor())) {
         ShowTip(AdminOnly);
         return;
     }
     if (!ShowConfirm(QStringLiteral("将删除全部收据，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作")))
         return;
-    ReceiptStore::deleteReceipts(m_list->receiptNOs());
+    ReceiptStore::deleteReceipts(Session::actor(), m_list->receiptNOs()).reportError();
     RefreshReceiptList();
 }
 
-void TfrmMain::PrintReceipt(bool preview)
+void ReceiptHistoryPage::PrintReceipt(bool preview)
 {
     const int row = selectedListRow();
     const QString number = row >= 0 ? m_list->receiptNO(row) : QString();
@@ -200,24 +163,37 @@ void TfrmMain::PrintReceipt(bool preview)
     const auto print = PrintJob::prepareReceipt(number, m_ui.cbbTemplate->currentText());
     if (!print)
         return;
+    if (!print->templateError.isEmpty()) {
+        ShowError(QStringLiteral("打印模板无法读取：") + print->templateError);
+        return;
+    }
     if (!preview) {
-        PrintOutput::choosePrinterAndPrint(*print, this, number);
+        PrintOutput::choosePrinterAndPrint(*print, m_window, number);
         return;
     }
     // The preview stands over the main window until the clerk closes it.
-    auto *window = new TfrmPreview(*print, this);
+    auto *window = new TfrmPreview(*print, m_window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::WindowModal);
     window->setDocumentName(number);
     window->show();
 }
 
-void TfrmMain::btnPreviewReceiptClick()
+void ReceiptHistoryPage::btnPreviewReceiptClick()
 {
     PrintReceipt(true);
 }
 
-void TfrmMain::btnPrintReceiptClick()
+void ReceiptHistoryPage::btnPrintReceiptClick()
 {
     PrintReceipt(false);
+}
+
+void ReceiptHistoryPage::previewNewestReceipt()
+{
+    // The receipt just stored is row 1 when the list's filter shows it.
+    if (m_list->count() == 0)
+        return;
+    selectListRow(0);
+    btnPreviewReceiptClick();
 }

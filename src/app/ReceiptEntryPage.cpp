@@ -1,0 +1,409 @@
+#include "app/ReceiptEntryPage.h"
+
+#include "basedata/PayUnitStore.h"
+
+#include "widgets/ClickableImage.h"
+#include "app/MainWindowUi.h"
+#include "data/Clock.h"
+#include "widgets/ComboHelper.h"
+#include "data/MessageBoxes.h"
+#include "receipt/ProductLookupModel.h"
+#include "receipt/ReceiptDraft.h"
+#include "receipt/ReceiptLineDelegate.h"
+#include "receipt/ReceiptLinesModel.h"
+#include "receipt/ReceiptNumbering.h"
+#include "receipt/ReceiptStore.h"
+#include "users/Session.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimeEdit>
+
+namespace {
+
+const QString NotStoredText = QStringLiteral("收据未能保存，页面内容保持不变，请检查后重试。");
+
+// One box for a failed store: what happened to the page, then the
+// database's own report when it gave one.
+void showNotStored(const DbResult &result)
+{
+    ShowError(result.hasError() ? NotStoredText + QStringLiteral("\r\r")
+                                      + errorReportText(result.function, QStringLiteral("QSqlError"), result.error)
+                                : NotStoredText);
+}
+
+// Shows a stored receipt's value in its drop-down even when the base data no
+// longer lists it, so saving the opened receipt again keeps the value.
+void showStoredValue(QComboBox *combo, const QString &text)
+{
+    SetComboBoxItemIndex(combo, text);
+    if (combo->currentText() == text)
+        return;
+    const QSignalBlocker quiet(combo);
+    if (combo->isEditable()) {
+        combo->setEditText(text);
+    } else {
+        combo->addItem(text);
+        combo->setCurrentIndex(combo->count() - 1);
+    }
+}
+
+} // namespace
+
+ReceiptEntryPage::ReceiptEntryPage(MainWindowUi &ui, QWidget *window)
+    : QObject(window)
+    , m_ui(ui)
+    , m_draft(new ReceiptDraft(this))
+{
+    m_ui.sgAdd->setModel(m_draft->lines());
+    m_lineDelegate = new ReceiptLineDelegate(m_ui.sgAdd);
+    m_ui.sgAdd->setItemDelegate(m_lineDelegate);
+    m_ui.sgAdd->viewport()->setMouseTracking(true);
+    m_ui.sgAdd->viewport()->installEventFilter(this);
+    m_ui.sgAdd->installEventFilter(this);
+
+    m_products = new ProductLookupModel(this);
+    m_ui.sgSelectProduct->setModel(m_products);
+    m_ui.sgSelectProduct->installEventFilter(this);
+
+    m_ui.edtReceiptNO->installEventFilter(this);
+    connect(m_draft, &ReceiptDraft::receiptNOChanged, this, [this](const QString &number) {
+        m_ui.edtReceiptNO->setText(number);
+        m_ui.lblReceiptNO->setText(number);
+    });
+    connect(m_draft, &ReceiptDraft::totalChanged, this, &ReceiptEntryPage::showTotal);
+    connect(m_draft, &ReceiptDraft::editingChanged, m_ui.btnEdit, &QPushButton::setEnabled);
+    m_ui.btnEdit->setEnabled(m_draft->isEditing());
+
+    connect(m_lineDelegate, &ReceiptLineDelegate::productTextEdited, this, &ReceiptEntryPage::showProductLookup);
+    connect(m_lineDelegate, &ReceiptLineDelegate::lookupKeyPressed, this, &ReceiptEntryPage::onLookupKey);
+    connect(m_lineDelegate, &QAbstractItemDelegate::closeEditor, this, [this] { checkEditedNumber(); });
+    // A click that moves to another cell opens its editor at once, and an
+    // editing view reports no click: the press is what counts.
+    connect(m_ui.sgAdd, &QTableView::pressed, this, &ReceiptEntryPage::sgAddClickCell);
+    connect(m_ui.sgSelectProduct, &QTableView::clicked, this, &ReceiptEntryPage::sgSelectProductClick);
+    connect(m_ui.cbbPayUnit, &QComboBox::currentTextChanged, this, &ReceiptEntryPage::cbbPayUnitChange);
+    connect(m_ui.imgRefreshPayUnit, &ClickableImage::clicked, this, &ReceiptEntryPage::refreshPayUnits);
+    const QList<QPair<ClickableImage *, QPair<QString, QComboBox *>>> refreshers = {
+        {m_ui.imgRefreshRemarkMain, {QStringLiteral("tb_Remark"), m_ui.cbbRemarkMain}},
+        {m_ui.imgRefreshPayType, {QStringLiteral("tb_PayType"), m_ui.cbbPayType}},
+        {m_ui.imgRefreshAccountant, {QStringLiteral("tb_Accountant"), m_ui.cbbAccountant}},
+        {m_ui.imgRefreshPayee, {QStringLiteral("tb_Payee"), m_ui.cbbPayee}},
+    };
+    for (const auto &refresher : refreshers) {
+        const QString table = refresher.second.first;
+        QComboBox *combo = refresher.second.second;
+        connect(refresher.first, &ClickableImage::clicked, this, [table, combo] { BindNameCombo(table, combo); });
+    }
+
+    connect(m_ui.btnOnlyAdd, &QPushButton::clicked, this, &ReceiptEntryPage::btnOnlyAddClick);
+    connect(m_ui.btnAddAndPrint, &QPushButton::clicked, this, &ReceiptEntryPage::btnAddAndPrintClick);
+    connect(m_ui.btnClean, &QPushButton::clicked, this, &ReceiptEntryPage::btnCleanClick);
+    connect(m_ui.btnEdit, &QPushButton::clicked, this, &ReceiptEntryPage::btnEditClick);
+
+    connect(m_ui.sgAdd, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_ui.pmAdd->popup(m_ui.sgAdd->viewport()->mapToGlobal(at)); });
+    connect(m_ui.mnCleanSGInput, &QAction::triggered, this, [this] {
+        const QModelIndex current = m_ui.sgAdd->currentIndex();
+        if (current.isValid())
+            lines()->clearLine(current.row());
+    });
+    connect(m_ui.mnCleanSGAllInput, &QAction::triggered, lines(), &ReceiptLinesModel::clearAll);
+}
+
+ReceiptLinesModel *ReceiptEntryPage::lines() const
+{
+    return m_draft->lines();
+}
+
+void ReceiptEntryPage::FormShow()
+{
+    showCurrentTime();
+    m_draft->setReceiptNO(ReceiptNumbering::GetNewReceiptNO());
+    bindNameCombos();
+}
+
+void ReceiptEntryPage::bindNameCombos()
+{
+    BindNameCombo(QStringLiteral("tb_PayUnit"), m_ui.cbbPayUnit);
+    BindNameCombo(QStringLiteral("tb_PayType"), m_ui.cbbPayType);
+    BindNameCombo(QStringLiteral("tb_Accountant"), m_ui.cbbAccountant);
+    BindNameCombo(QStringLiteral("tb_Payee"), m_ui.cbbPayee);
+    BindNameCombo(QStringLiteral("tb_Remark"), m_ui.cbbRemarkMain);
+}
+
+void ReceiptEntryPage::showCurrentTime()
+{
+    const QDateTime now = Clock::now();
+    m_ui.edtReceiptDate->setDate(now.date());
+    m_ui.stmpckrReceiptTime->setTime(now.time());
+}
+
+bool ReceiptEntryPage::pressDefaultButton(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget *focus = QApplication::focusWidget();
+    // The grids keep Enter for their own work.
+    const bool inGrid = focus && (m_ui.sgAdd->isAncestorOf(focus) || focus == m_ui.sgAdd);
+    if (!enter || m_ui.pgc1->currentWidget() != m_ui.tsEdit || inGrid || !m_ui.btnAddAndPrint->isEnabled())
+        return false;
+    m_ui.btnAddAndPrint->click();
+    return true;
+}
+
+bool ReceiptEntryPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui.edtReceiptNO) {
+        if (event->type() == QEvent::MouseButtonPress)
+            edtReceiptNOClick();
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            edtReceiptNODblClick();
+    } else if (watched == m_ui.sgAdd->viewport()
+               && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)) {
+        FMouseY = static_cast<QMouseEvent *>(event)->position().toPoint().y() + 20;
+    } else if (watched == m_ui.sgAdd && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Up
+            || key == Qt::Key_Down) {
+            bool handled = false;
+            onLookupKey(key, &handled);
+            if (handled)
+                return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ReceiptEntryPage::showTotal()
+{
+    m_ui.edtTotalMoney->setText(m_draft->totalText());
+    m_ui.edtTotalMoneyBig->setText(m_draft->totalWords());
+}
+
+void ReceiptEntryPage::edtReceiptNOClick()
+{
+    m_draft->setReceiptNO(ReceiptNumbering::GetNewReceiptNO());
+}
+
+void ReceiptEntryPage::edtReceiptNODblClick()
+{
+    edtReceiptNOClick();
+    emit receiptNODialogRequested();
+}
+
+void ReceiptEntryPage::refreshPayUnits()
+{
+    BindNameCombo(QStringLiteral("tb_PayUnit"), m_ui.cbbPayUnit);
+    cbbPayUnitChange();
+}
+
+void ReceiptEntryPage::cbbPayUnitChange()
+{
+    const QString name = m_ui.cbbPayUnit->currentText().trimmed();
+    if (name.isEmpty())
+        return;
+    if (const auto contact = PayUnitStore::findByName(name)) {
+        m_ui.edtPayUnitPhone->setText(contact->phone);
+        m_ui.edtPayUnitAddress->setText(contact->address);
+    }
+}
+
+// The product lookup floats over the line grid; typing shows it where it
+// was last placed, a click places it under the pointer.
+void ReceiptEntryPage::showProductLookup(const QString &text)
+{
+    m_products->SearchProduct(text);
+    QTableView *lookup = m_ui.sgSelectProduct;
+    lookup->setFixedHeight(10 * lookup->verticalHeader()->defaultSectionSize());
+    lookup->show();
+    lookup->raise();
+    if (m_products->rowCount() > 0)
+        lookup->selectRow(0);
+}
+
+void ReceiptEntryPage::sgAddClickCell(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    if (index.column() == ReceiptLinesModel::ColProduct) {
+        showProductLookup(lines()->text(index.row(), index.column()));
+        m_ui.sgSelectProduct->move(0, FMouseY);
+    } else {
+        m_ui.sgSelectProduct->hide();
+    }
+}
+
+void ReceiptEntryPage::onLookupKey(int key, bool *handled)
+{
+    QTableView *lookup = m_ui.sgSelectProduct;
+    if (key == Qt::Key_Escape) {
+        *handled = lookup->isVisible();
+        lookup->hide();
+        return;
+    }
+    if (!lookup->isVisible())
+        return;
+    *handled = true;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        sgSelectProductClick();
+        return;
+    }
+    const int rows = m_products->rowCount();
+    if (rows == 0)
+        return;
+    const int current = lookup->currentIndex().isValid() ? lookup->currentIndex().row() : -1;
+    const int next = qBound(0, current + (key == Qt::Key_Down ? 1 : -1), rows - 1);
+    lookup->selectRow(next);
+}
+
+// Writes the product selected in the lookup into the current line.
+void ReceiptEntryPage::sgSelectProductClick()
+{
+    const QModelIndex chosen = m_ui.sgSelectProduct->currentIndex();
+    const QModelIndex line = m_ui.sgAdd->currentIndex();
+    if (!chosen.isValid() || !line.isValid())
+        return;
+    const ProductLookupModel::Product &product = m_products->product(chosen.row());
+    if (product.name.isEmpty())
+        return;
+    // Moving off the cell closes an open editor first, so its text cannot
+    // be written back over the chosen product.
+    m_ui.sgAdd->setCurrentIndex(line.siblingAtColumn(ReceiptLinesModel::ColNumber));
+    lines()->setLine(line.row(), {product.name, product.unit, QStringLiteral("1"), product.price, product.price,
+                                  product.remark});
+    m_ui.sgSelectProduct->hide();
+    m_ui.sgAdd->setCurrentIndex(line.siblingAtColumn(ReceiptLinesModel::ColNum));
+    m_ui.sgAdd->setFocus();
+}
+
+// A quantity or price that is not a number is named at once; the amount
+// keeps its last value.
+void ReceiptEntryPage::checkEditedNumber()
+{
+    const QModelIndex index = m_ui.sgAdd->currentIndex();
+    if (!index.isValid()
+        || (index.column() != ReceiptLinesModel::ColNum && index.column() != ReceiptLinesModel::ColPrice))
+        return;
+    const QString fault = lines()->validateCell(index.row(), index.column());
+    if (!fault.isEmpty())
+        ShowTip(fault);
+}
+
+void ReceiptEntryPage::ClearReceiptForm()
+{
+    m_draft->clear();
+    const QDateTime date = m_draft->header().date;
+    m_ui.edtReceiptDate->setDate(date.date());
+    m_ui.stmpckrReceiptTime->setTime(date.time());
+    SetComboBoxItemIndex(m_ui.cbbRemarkMain, m_draft->header().remark);
+    m_ui.sgSelectProduct->hide();
+    m_ui.sgAdd->setCurrentIndex(lines()->index(0, ReceiptLinesModel::ColNum));
+}
+
+void ReceiptEntryPage::CollectReceiptValues()
+{
+    ReceiptHeader header;
+    header.date = QDateTime(m_ui.edtReceiptDate->date(), m_ui.stmpckrReceiptTime->time());
+    header.payUnit = m_ui.cbbPayUnit->currentText();
+    header.payUnitPhone = m_ui.edtPayUnitPhone->text();
+    header.payUnitAddress = m_ui.edtPayUnitAddress->text();
+    header.payType = m_ui.cbbPayType->currentText();
+    header.accountant = m_ui.cbbAccountant->currentText();
+    header.payee = m_ui.cbbPayee->currentText();
+    header.remark = m_ui.cbbRemarkMain->currentText();
+    m_draft->setHeader(header);
+}
+
+void ReceiptEntryPage::openReceipt(const ReceiptSummary &receipt, const QList<StoredReceiptLine> &lines)
+{
+    m_draft->open(receipt, lines);
+    const ReceiptHeader &header = m_draft->header();
+    m_ui.edtReceiptDate->setDate(header.date.date());
+    m_ui.stmpckrReceiptTime->setTime(header.date.time());
+    m_ui.sgSelectProduct->hide();
+    m_ui.sgAdd->setCurrentIndex(this->lines()->index(0, ReceiptLinesModel::ColNum));
+    m_ui.edtPayUnitPhone->setText(header.payUnitPhone);
+    m_ui.edtPayUnitAddress->setText(header.payUnitAddress);
+    showStoredValue(m_ui.cbbPayUnit, header.payUnit);
+    showStoredValue(m_ui.cbbPayType, header.payType);
+    showStoredValue(m_ui.cbbAccountant, header.accountant);
+    showStoredValue(m_ui.cbbPayee, header.payee);
+    showStoredValue(m_ui.cbbRemarkMain, header.remark);
+    m_ui.pgc1->setCurrentWidget(m_ui.tsEdit);
+}
+
+void ReceiptEntryPage::commitOpenEditor()
+{
+    // Leaving the current cell commits and closes an editor still open on it.
+    const QModelIndex current = m_ui.sgAdd->currentIndex();
+    m_ui.sgAdd->setCurrentIndex(QModelIndex());
+    m_ui.sgAdd->setCurrentIndex(current);
+}
+
+bool ReceiptEntryPage::btnOnlyAddClick()
+{
+    commitOpenEditor();
+    CollectReceiptValues();
+    const QString fault = m_draft->validate();
+    if (!fault.isEmpty()) {
+        ShowTip(fault);
+        return false;
+    }
+    const auto plan = ReceiptNumbering::planNewReceiptNumber(m_draft->receiptNO());
+    if (!plan)
+        return false;
+    if (plan->receiptNO != m_draft->receiptNO())
+        m_draft->setReceiptNO(plan->receiptNO);
+    if (const DbResult stored = ReceiptStore::insertReceipt(*m_draft->build()); !stored) {
+        showNotStored(stored);
+        return false;
+    }
+    emit receiptsChanged();
+    ReceiptNumbering::IncReceiptNOBeginNum(*plan);
+    m_draft->setReceiptNO(ReceiptNumbering::GetNewReceiptNO());
+    ClearReceiptForm();
+    return true;
+}
+
+void ReceiptEntryPage::btnAddAndPrintClick()
+{
+    if (btnOnlyAddClick())
+        emit newestReceiptToPreview();
+}
+
+void ReceiptEntryPage::btnCleanClick()
+{
+    ClearReceiptForm();
+}
+
+bool ReceiptEntryPage::btnEditClick()
+{
+    commitOpenEditor();
+    CollectReceiptValues();
+    const QString fault = m_draft->validate();
+    if (!fault.isEmpty()) {
+        ShowTip(fault);
+        return false;
+    }
+    if (const DbResult stored = ReceiptStore::replaceReceipt(Session::actor(), m_draft->receiptNO(), *m_draft->build());
+        !stored) {
+        showNotStored(stored);
+        return false;
+    }
+    emit receiptsChanged();
+    m_draft->setReceiptNO(ReceiptNumbering::GetNewReceiptNO());
+    m_draft->finishEditing();
+    ClearReceiptForm();
+    return true;
+}
