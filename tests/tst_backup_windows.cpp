@@ -405,6 +405,30 @@ private slots:
         QCOMPARE(prompts.messages.size(), 0);
     }
 
+    void endingTheProgramDuringARestoreReplacesNothing()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        ProgramEndRecorder end;
+        Session::CurrentBackupPath = program.path(QStringLiteral("备份"));
+        const QString backup = makeBackup(program);
+        QVERIFY(!backup.isEmpty());
+        QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A001"), 2)));
+        const QByteArray before = fileBytes(Database::filePath());
+        const QStringList dataFiles = QDir(AppPaths::dataDir()).entryList(QDir::Files);
+        {
+            TfrmDatabaseRestore window;
+            child<QLineEdit>(window, "edtPath")->setText(backup);
+            prompts.answers.enqueue(true);
+            child<QPushButton>(window, "btnRestore")->click();
+            QVERIFY(window.isRestoring());
+        }
+        QCOMPARE(fileBytes(Database::filePath()), before);
+        QCOMPARE(QDir(AppPaths::dataDir()).entryList(QDir::Files), dataFiles);
+        QCOMPARE(end.ends, 0);
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
     void roundTripThroughTheWindows()
     {
         TempProgram program;

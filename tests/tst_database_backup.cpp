@@ -195,6 +195,8 @@ private slots:
         // Every missing level of the folder was made; nothing else is left.
         QCOMPARE(outcome.file, QDir(backupFolder(program)).filePath(QStringLiteral("Data_2017_05_11_09：05：07.bak")));
         QCOMPARE(filesIn(backupFolder(program)), QStringList(QStringLiteral("Data_2017_05_11_09：05：07.bak")));
+        // Rising percentages, with -1 while the copy is checked.
+        progress.removeAll(-1);
         QVERIFY(!progress.isEmpty());
         QCOMPARE(progress.last(), 100);
         QVERIFY(std::is_sorted(progress.begin(), progress.end()));

@@ -31,6 +31,9 @@ using StepReport = std::function<void(qint64 done, qint64 total)>;
 // Pages per step of the online backup. The source is locked only during a
 // step, so the program can go on saving receipts while a backup runs.
 constexpr int PagesPerStep = 256;
+// A save between two steps makes the backup start over. After that many
+// new starts the rest is copied in one step, during which a save waits.
+constexpr int RestartsBeforeOneStep = 3;
 constexpr qint64 CopyBlock = qint64(1) << 20;
 // How often a step that finds the database locked is tried again, on top
 // of the busy timeout of the connection.
@@ -168,13 +171,20 @@ QString onlineCopy(const QString &source, const QString &target, const StepRepor
         return QStringLiteral("无法开始复制数据：") + to.errorText();
     int rc = SQLITE_OK;
     int retries = 0;
+    int restarts = 0;
+    int lastRemaining = -1;
     for (;;) {
-        rc = sqlite3_backup_step(backup, PagesPerStep);
+        rc = sqlite3_backup_step(backup, restarts < RestartsBeforeOneStep ? PagesPerStep : -1);
         if (rc == SQLITE_OK || rc == SQLITE_DONE) {
             retries = 0;
             const int total = sqlite3_backup_pagecount(backup);
+            const int remaining = sqlite3_backup_remaining(backup);
+            // Not a step further than before: the copy started over.
+            if (lastRemaining >= 0 && remaining > lastRemaining - PagesPerStep / 2)
+                ++restarts;
+            lastRemaining = remaining;
             if (step)
-                step(total - sqlite3_backup_remaining(backup), total);
+                step(total - remaining, total);
             if (rc == SQLITE_DONE)
                 break;
         } else if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && retries++ < LockedRetries) {
@@ -196,7 +206,7 @@ QString onlineCopy(const QString &source, const QString &target, const StepRepor
 // of our databases (a copy of the current data kept before a restore is
 // taken as it is, damage included, since it may be what is being repaired).
 DatabaseBackup::Outcome writeCopy(const QString &databaseFile, const QString &folder, const QString &fileName,
-                                  const StepReport &step, bool check)
+                                  const DatabaseBackup::Progress &progress, int from, int to, bool check)
 {
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return failed(QStringLiteral("无法创建备份目录"));
@@ -209,9 +219,11 @@ DatabaseBackup::Outcome writeCopy(const QString &databaseFile, const QString &fo
     if (!temp.open())
         return failed(QStringLiteral("无法在备份目录中写入文件"));
     temp.close();
-    QString error = onlineCopy(databaseFile, temp.fileName(), step);
-    if (error.isEmpty() && check)
+    QString error = onlineCopy(databaseFile, temp.fileName(), stage(progress, from, to));
+    if (error.isEmpty() && check) {
+        report(progress, -1);
         error = problemOf(temp.fileName(), "quick_check");
+    }
     if (!error.isEmpty())
         return failed(error);
     // Never replaces a file: a second backup within the same second fails
@@ -305,7 +317,7 @@ Outcome backup(const QString &databaseFile, const QString &folder, const QString
                const Progress &progress)
 {
     report(progress, 0);
-    const Outcome outcome = writeCopy(databaseFile, folder, fileName, stage(progress, 0, 100), true);
+    const Outcome outcome = writeCopy(databaseFile, folder, fileName, progress, 0, 100, true);
     report(progress, 100);
     return outcome;
 }
@@ -340,18 +352,18 @@ Outcome prepareRestore(const QString &file, const QString &databaseFile, const Q
         return failed(QStringLiteral("无法在数据目录中写入文件"));
     report(progress, 0);
     QString error = copyBytes(checked.file, prepared, stage(progress, 0, 50));
+    report(progress, -1);
     if (error.isEmpty() && !syncToDisk(prepared))
         error = QStringLiteral("无法写入数据目录，磁盘可能已满");
     prepared.close();
     if (!error.isEmpty())
         return failed(error);
-    report(progress, -1);
     error = problemOf(prepared.fileName(), "quick_check");
     if (!error.isEmpty())
         return failed(error);
 
     report(progress, 50);
-    const Outcome safety = writeCopy(databaseFile, folder, safetyName, stage(progress, 50, 100), false);
+    const Outcome safety = writeCopy(databaseFile, folder, safetyName, progress, 50, 100, false);
     if (!safety.ok)
         return failed(QStringLiteral("无法保存当前数据的副本：") + safety.error);
 

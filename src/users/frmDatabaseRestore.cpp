@@ -57,7 +57,17 @@ TfrmDatabaseRestore::TfrmDatabaseRestore(QWidget *owner)
     TranslateForm(this);
 }
 
-TfrmDatabaseRestore::~TfrmDatabaseRestore() = default;
+TfrmDatabaseRestore::~TfrmDatabaseRestore()
+{
+    // A restore cut short by the end of the program replaces nothing and
+    // leaves no prepared file behind.
+    disconnect(m_task, &BackupTask::finished, this, nullptr);
+    connect(m_task, &BackupTask::finished, m_task, [](const DatabaseBackup::Outcome &outcome) {
+        if (outcome.ok)
+            DatabaseBackup::discardRestore(outcome.file);
+    });
+    m_task->waitForFinished();
+}
 
 void TfrmDatabaseRestore::setProgramEnd(std::function<void()> end)
 {

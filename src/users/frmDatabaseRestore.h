@@ -21,7 +21,7 @@ class TfrmDatabaseRestore : public QDialog
     Q_OBJECT
 public:
     explicit TfrmDatabaseRestore(QWidget *owner = nullptr);
-    // Waits for a restore under way.
+    // Waits for a restore under way and drops it.
     ~TfrmDatabaseRestore() override;
 
     // 还原: checks the role, asks, checks the path and starts the restore;
