@@ -7,6 +7,7 @@
 #include "app/frmMain.h"
 #include "basedata/NameListStore.h"
 #include "data/AppPaths.h"
+#include "data/BackupTask.h"
 #include "data/Clock.h"
 #include "data/Database.h"
 #include "data/DatabaseBackup.h"
@@ -15,6 +16,7 @@
 #include "support/DataSnapshot.h"
 #include "support/TestSupport.h"
 #include "users/Session.h"
+#include "users/BackupWindowParts.h"
 #include "users/UserStore.h"
 #include "users/frmDatabaseBackup.h"
 #include "users/frmDatabaseRestore.h"
@@ -201,6 +203,24 @@ private slots:
         window->show();
         child<QPushButton>(*window, "btnClose")->click();
         QVERIFY(!window->isVisible());
+    }
+
+    void progressBarFollowsTheWork()
+    {
+        QWidget host;
+        auto *bar = new QProgressBar(&host);
+        BackupTask task;
+        followProgress(&task, bar);
+        host.show();
+        bar->show();
+        emit task.progress(-1);
+        QCOMPARE(bar->maximum(), 0); // moving without a percentage
+        emit task.progress(42);
+        QCOMPARE(bar->maximum(), 100);
+        QCOMPARE(bar->value(), 42);
+        emit task.finished(DatabaseBackup::Outcome());
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(bar->maximum(), 100);
     }
 
     void backupShowsItsOutcomeInTheMessageLine()

@@ -3,6 +3,7 @@
 // refused restore leaving the current database byte for byte as it was.
 #include "data/AdoHelper.h"
 #include "data/AppPaths.h"
+#include "data/BackupTask.h"
 #include "data/Database.h"
 #include "data/DatabaseBackup.h"
 #include "data/Schema.h"
@@ -13,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QThread>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -180,6 +184,61 @@ private slots:
         QFETCH(QString, safety);
         QCOMPARE(DatabaseBackup::backupFileName(moment), backup);
         QCOMPARE(DatabaseBackup::safetyFileName(moment), safety);
+    }
+
+    void workRunsBesideAndReportsOnThisThread()
+    {
+        BackupTask task;
+        QList<int> seen;
+        QList<DatabaseBackup::Outcome> outcomes;
+        QThread *const here = QThread::currentThread();
+        bool reportedHere = true;
+        connect(&task, &BackupTask::progress, this, [&](int percent) {
+            reportedHere = reportedHere && QThread::currentThread() == here;
+            seen << percent;
+        });
+        connect(&task, &BackupTask::finished, this, [&](const DatabaseBackup::Outcome &outcome) {
+            reportedHere = reportedHere && QThread::currentThread() == here;
+            outcomes << outcome;
+        });
+
+        QSemaphore gate;
+        QThread *worker = nullptr;
+        QVERIFY(task.start([&](const DatabaseBackup::Progress &progress) {
+            worker = QThread::currentThread();
+            progress(10);
+            gate.acquire();
+            progress(90);
+            DatabaseBackup::Outcome outcome;
+            outcome.ok = true;
+            outcome.file = QStringLiteral("first");
+            return outcome;
+        }));
+        QVERIFY(task.isRunning());
+        // One piece of work at a time.
+        QVERIFY(!task.start([](const DatabaseBackup::Progress &) { return DatabaseBackup::Outcome(); }));
+        gate.release();
+        QSignalSpy finished(&task, &BackupTask::finished);
+        QVERIFY(finished.wait(60000));
+        QVERIFY(worker && worker != here);
+        QCOMPARE(seen, QList<int>({10, 90}));
+        QCOMPARE(outcomes.size(), 1);
+        QCOMPARE(outcomes.first().file, QStringLiteral("first"));
+        QVERIFY(!task.isRunning());
+
+        // Waited for, the outcome arrives at once and only once.
+        QVERIFY(task.start([](const DatabaseBackup::Progress &progress) {
+            progress(50);
+            DatabaseBackup::Outcome outcome;
+            outcome.error = QStringLiteral("second");
+            return outcome;
+        }));
+        task.waitForFinished();
+        QCOMPARE(outcomes.size(), 2);
+        QCOMPARE(outcomes.last().error, QStringLiteral("second"));
+        QCoreApplication::processEvents();
+        QCOMPARE(outcomes.size(), 2);
+        QVERIFY(reportedHere);
     }
 
     void backupIsACheckedCopyUnderItsName()
