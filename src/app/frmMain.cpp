@@ -14,6 +14,8 @@
 #include "print/frmPrintSetting.h"
 #include "receipt/frmReceiptNO.h"
 #include "users/Session.h"
+#include "users/frmDatabaseBackup.h"
+#include "users/frmDatabaseRestore.h"
 #include "users/frmHelp.h"
 #include "users/frmUser.h"
 
@@ -69,8 +71,7 @@ TfrmMain::TfrmMain(QWidget *parent)
         setWindowState(windowState() | Qt::WindowMaximized);
 
     // Windows that later parts of the program bring stay unavailable until then.
-    for (QAction *item : {m_ui.mniBackup, m_ui.mniRestore, m_ui.mniTranslate, m_ui.mniTemplate,
-                          m_ui.mniStatReceipt, m_ui.mniStatSale})
+    for (QAction *item : {m_ui.mniTranslate, m_ui.mniTemplate, m_ui.mniStatReceipt, m_ui.mniStatSale})
         item->setEnabled(false);
 
     connectMenuWindows();
@@ -104,6 +105,10 @@ void TfrmMain::connectMenuWindows()
     connect(m_ui.mniRemark, &QAction::triggered, this, [this] { openWindow<TfrmRemark>(); });
     connect(m_ui.mniUser, &QAction::triggered, this, [this] { openWindow<TfrmUser>(); });
     connect(m_ui.mniHelp, &QAction::triggered, this, [this] { openWindow<TfrmHelp>(); });
+    // Restore is open to everyone here; the window itself refuses others
+    // than administrators with a message.
+    connect(m_ui.mniBackup, &QAction::triggered, this, [this] { openWindow<TfrmDatabaseBackup>(); });
+    connect(m_ui.mniRestore, &QAction::triggered, this, [this] { openWindow<TfrmDatabaseRestore>(); });
     connect(m_ui.mniPrintSetting, &QAction::triggered, this, [this] { openWindow<TfrmPrintSetting>(); });
     connect(m_ui.mniProduct, &QAction::triggered, this, [this] { openWindow<TfrmProduct>(); });
     connect(m_ui.mniPayUnit, &QAction::triggered, this, [this] {
@@ -242,6 +247,18 @@ void TfrmMain::openBackupFolder()
         Desktop::openFolder(Session::CurrentBackupPath);
     else
         ShowTip(QStringLiteral("尚未备份，目录不存在！"));
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    // Every run ends with a backup, made by the backup window (created
+    // hidden if need be) so its message line holds the outcome. It is
+    // silent, and a failure never keeps the window open.
+    QWidget *&window = m_windows[&TfrmDatabaseBackup::staticMetaObject];
+    if (!window)
+        window = new TfrmDatabaseBackup(this);
+    static_cast<TfrmDatabaseBackup *>(window)->backupBeforeExit();
+    QMainWindow::closeEvent(event);
 }
 
 void TfrmMain::createDesktopShortcut()

@@ -14,6 +14,10 @@ public:
     // The file picked in an open dialog with the given title and filter
     // (Qt's syntax, "jpg (*.jpg);;png (*.png)"); empty when cancelled.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
+    // The folder picked in a folder chooser with the given title, showing
+    // folders only and offering no new folder; empty when cancelled (also
+    // for dialogs that do not know folder choosers).
+    virtual QString existingDirectory(QWidget *parent, const QString &title);
 };
 
 // Installs the dialogs used from now on (not owned); nullptr restores the

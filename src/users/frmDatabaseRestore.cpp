@@ -1,0 +1,160 @@
+#include "users/frmDatabaseRestore.h"
+
+#include "app/Desktop.h"
+#include "widgets/FileDialogs.h"
+#include "data/BackupTask.h"
+#include "data/Clock.h"
+#include "data/Database.h"
+#include "data/DatabaseBackup.h"
+#include "data/MessageBoxes.h"
+#include "i18n/LanguageHelper.h"
+#include "users/Session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+std::function<void()> &programEnd()
+{
+    static std::function<void()> end;
+    return end;
+}
+
+void endProgram()
+{
+    if (programEnd())
+        programEnd()();
+    else
+        QCoreApplication::exit(0);
+}
+
+} // namespace
+
+TfrmDatabaseRestore::TfrmDatabaseRestore(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmDatabaseRestore"));
+    setWindowTitle(QStringLiteral("还原数据"));
+    m_c = buildBackupWindow(
+        this, QSize(493, 250),
+        QStringLiteral("还原数据是指在当前数据意外损坏时，可以使用原先备份的数据进行还原，\r\n在每次关闭软件时会自动备份一次"
+                       "数据！\r\n\r\n注意：还原数据会将当前软件中所有的数据恢复到备份时的状态！请谨慎操作！"),
+        QStringLiteral("还原文件"), "btnRestore", QStringLiteral("还原"));
+
+    m_task = new BackupTask(this);
+    followProgress(m_task, m_c.pbProgress);
+    connect(m_task, &BackupTask::finished, this, &TfrmDatabaseRestore::prepared);
+    connect(m_c.btnAction, &QPushButton::clicked, this, &TfrmDatabaseRestore::btnRestoreClick);
+    connect(m_c.imgSelect, &QToolButton::clicked, this, &TfrmDatabaseRestore::imgSelectClick);
+    connect(m_c.btnOpen, &QPushButton::clicked, this, &TfrmDatabaseRestore::btnOpenClick);
+
+    TranslateForm(this);
+}
+
+TfrmDatabaseRestore::~TfrmDatabaseRestore()
+{
+    // A restore cut short by the end of the program replaces nothing and
+    // leaves no prepared file behind.
+    disconnect(m_task, &BackupTask::finished, this, nullptr);
+    connect(m_task, &BackupTask::finished, m_task, [](const DatabaseBackup::Outcome &outcome) {
+        if (outcome.ok)
+            DatabaseBackup::discardRestore(outcome.file);
+    });
+    m_task->waitForFinished();
+}
+
+void TfrmDatabaseRestore::setProgramEnd(std::function<void()> end)
+{
+    programEnd() = std::move(end);
+}
+
+bool TfrmDatabaseRestore::isRestoring() const
+{
+    return m_task->isRunning();
+}
+
+void TfrmDatabaseRestore::btnRestoreClick()
+{
+    if (m_task->isRunning())
+        return;
+    if (!Session::isAdmin()) {
+        m_c.lblMsg->setText(QStringLiteral("提示：只有管理员才能还原数据 ") + messageTime());
+        return;
+    }
+    if (!ShowConfirm(QStringLiteral("还原数据会将当前软件中所有的数据恢复到备份时的状态，且不能恢复！\r\r"
+                                    "先【是】执行操作，选【否】取消操作")))
+        return;
+    const QString path = m_c.edtPath->text().trimmed();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        m_c.lblMsg->setText(QStringLiteral("提示：请选择备份文件进行还原 ") + messageTime());
+        return;
+    }
+
+    const QString database = Database::filePath();
+    const QString folder = Session::CurrentBackupPath;
+    const QString safetyName = DatabaseBackup::safetyFileName(Clock::now());
+    lockProgram(true);
+    m_task->start([path, database, folder, safetyName](const DatabaseBackup::Progress &progress) {
+        return DatabaseBackup::prepareRestore(path, database, folder, safetyName, progress);
+    });
+    showProgressSoon(m_task, m_c.pbProgress);
+}
+
+void TfrmDatabaseRestore::prepared(const DatabaseBackup::Outcome &outcome)
+{
+    if (!outcome.ok) {
+        lockProgram(false);
+        showFailure(outcome.error);
+        return;
+    }
+    const DatabaseBackup::Outcome replaced = DatabaseBackup::finishRestore(outcome.file, Database::filePath());
+    if (!replaced.ok) {
+        lockProgram(false);
+        showFailure(replaced.error);
+        return;
+    }
+    // The program stays locked: nothing may write before it ends.
+    m_c.lblMsg->setToolTip(QString());
+    emit restoreFinished(true);
+    ShowTip(QStringLiteral("提示：还原数据成功，请重新运行程序！"));
+    endProgram();
+}
+
+void TfrmDatabaseRestore::showFailure(const QString &reason)
+{
+    m_c.lblMsg->setText(QStringLiteral("提示：还原数据失败！（") + reason + QStringLiteral("）"));
+    m_c.lblMsg->setToolTip(reason);
+    emit restoreFinished(false);
+}
+
+void TfrmDatabaseRestore::lockProgram(bool locked)
+{
+    m_c.btnAction->setEnabled(!locked);
+    if (QWidget *owner = parentWidget()) {
+        owner->setEnabled(!locked);
+        // A window stays usable when its owner is disabled, if told so.
+        setEnabled(true);
+    }
+}
+
+void TfrmDatabaseRestore::imgSelectClick()
+{
+    const QString file = fileDialogs().openFileName(this, QStringLiteral("选择备份文件"),
+                                                    QStringLiteral("备份文件 (*.bak);;所有文件 (*)"));
+    if (!file.isEmpty())
+        m_c.edtPath->setText(QDir::toNativeSeparators(file));
+}
+
+void TfrmDatabaseRestore::btnOpenClick()
+{
+    if (!Session::CurrentBackupPath.isEmpty() && QDir(Session::CurrentBackupPath).exists())
+        Desktop::openFolder(Session::CurrentBackupPath);
+    else
+        ShowTip(QStringLiteral("尚未备份，目录不存在！"));
+}
