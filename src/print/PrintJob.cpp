@@ -4,6 +4,8 @@
 #include "data/AppPaths.h"
 #include "print/PrintSettings.h"
 #include "print/report/Report.h"
+#include "receipt/Money.h"
+#include "receipt/ReceiptStore.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -156,18 +158,10 @@ void setAllLabels(Report &report, const QString &text)
         setLabel(report, part, text);
 }
 
-} // namespace
-
-namespace PrintJob {
-
-std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QString &templateName)
+// Fills the loaded template with the receipt (or, without a number, the
+// made-up one) and prepares every part the settings ask for.
+std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receiptNO)
 {
-    Report report;
-    report.clear();
-    // A missing template is not reported: the report stays empty and
-    // prepares no pages.
-    report.load(AppPaths::templateDir() + templateName + QStringLiteral(".fr3"));
-
     const PrintLianSettings lian = LoadPrintLianSettings(printJobLianLabels());
     // Templates have no separate data page, so every page is turned.
     const QPageLayout::Orientation orientation = lian.isPortrait ? QPageLayout::Portrait : QPageLayout::Landscape;
@@ -183,10 +177,13 @@ std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QStr
     loadPictures(report, QStringLiteral("PicLogo"), settings.value(0, QStringLiteral("Logo")).toString());
     loadPictures(report, QStringLiteral("picQRCode"), settings.value(0, QStringLiteral("QRCode")).toString());
 
-    QSqlQuery receiptQuery = GetQuery(ReceiptSql, {receiptNO});
-    if (!receiptQuery.isActive())
-        return std::nullopt;
-    const ReportDataset receipt = receiptDataset(receiptQuery);
+    ReportDataset receipt = PrintJob::sampleReceipt();
+    if (!receiptNO.isEmpty()) {
+        QSqlQuery receiptQuery = GetQuery(ReceiptSql, {receiptNO});
+        if (!receiptQuery.isActive())
+            return std::nullopt;
+        receipt = receiptDataset(receiptQuery);
+    }
     report.setDataset(QStringLiteral("d"), receipt);
 
     PreparedPrint print;
@@ -216,6 +213,67 @@ std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QStr
     }
     print.pages = report.preparedPages();
     return print;
+}
+
+} // namespace
+
+namespace PrintJob {
+
+std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QString &templateName)
+{
+    Report report;
+    // A missing template is not reported: the report stays empty and
+    // prepares no pages.
+    report.load(AppPaths::templateDir() + templateName + QStringLiteral(".fr3"));
+    if (receiptNO.isEmpty())
+        return PreparedPrint{{}, ReadPrintCopies()};
+    return prepareLoaded(report, receiptNO);
+}
+
+std::optional<PreparedPrint> prepareDesigned(const QByteArray &templateXml, const QString &baseDir)
+{
+    Report report;
+    report.loadXml(templateXml, baseDir);
+    return prepareLoaded(report, ReceiptStore::newestReceiptNO());
+}
+
+ReportDataset sampleReceipt()
+{
+    const QStringList fields = {
+        "mReceiptNO", "mReceiptDate", "mPayUnit",    "mPayUnitPhone",  "mPayUnitAddress", "mPayType",
+        "mAccountant", "mPayee",      "mTotalMoney", "mTotalMoneyBig", "mRemark",         "dIndex",
+        "dProduct",   "dProUnit",     "dNum",        "dPrice",         "dSubTotal",       "dMoney9",
+        "dMoney8",    "dMoney7",      "dMoney6",     "dMoney5",        "dMoney4",         "dMoney3",
+        "dMoney2",    "dMoney1",      "dRemark"};
+    struct Line
+    {
+        const char *product;
+        const char *unit;
+        double num;
+        double price;
+    };
+    const Line lines[] = {{"办公用纸 A4", "箱", 2, 120}, {"签字笔 0.5mm", "盒", 5, 18.5}, {"文件夹", "个", 10, 6.8}};
+    double total = 0;
+    for (const Line &line : lines)
+        total += line.num * line.price;
+    ReportDataset data(fields, {});
+    int index = 0;
+    for (const Line &line : lines) {
+        const double amount = line.num * line.price;
+        QVariantList row = {QStringLiteral("SJ000001"), QDateTime(QDate(2024, 3, 15), QTime(10, 30)),
+                            QStringLiteral("示例单位"), QStringLiteral("010-12345678"),
+                            QStringLiteral("示例路 1 号"), QStringLiteral("现金"), QStringLiteral("会计"),
+                            QStringLiteral("收款人"), total, MoneyToBig(total), QStringLiteral("示例收据"),
+                            ++index, QString::fromUtf8(line.product), QString::fromUtf8(line.unit), line.num,
+                            line.price, amount};
+        // Digit boxes 百万 … 分 of "240.00": position 3 is the point.
+        const QString amountText = formatMoney(amount);
+        for (int position : {10, 9, 8, 7, 6, 5, 4, 2, 1})
+            row << GetMoneyDigit(amountText, position);
+        row << QString();
+        data.append(row);
+    }
+    return data;
 }
 
 } // namespace PrintJob

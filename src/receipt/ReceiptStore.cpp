@@ -128,6 +128,12 @@ std::optional<QList<StoredReceiptLine>> loadLines(const QString &receiptNO)
     return lines;
 }
 
+QString newestReceiptNO()
+{
+    QSqlQuery query = GetQuery(QStringLiteral("select ReceiptNO from tb_ReceiptMain order by ID desc limit 1"));
+    return query.next() ? query.value(0).toString() : QString();
+}
+
 } // namespace ReceiptStore
 
 std::optional<QStringList> GetProductUnitNames()

@@ -71,6 +71,10 @@ std::optional<PayUnitContact> findPayUnit(const QString &name);
 // Adds a paying party; true when a row was added.
 bool InsertPayUnit(const QString &name, const QString &phone, const QString &address);
 
+// The number of the receipt stored last; empty when there is none or the
+// list cannot be read.
+QString newestReceiptNO();
+
 // "yyyy-MM-dd hh:mm:ss", the form receipt dates are stored in.
 QString storedDateText(const QDateTime &date);
 

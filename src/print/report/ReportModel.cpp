@@ -11,7 +11,7 @@ bool ReportObject::loadImage(const QString &path)
     QImage loaded(path);
     if (loaded.isNull())
         return false;
-    image = loaded;
+    setImage(loaded);
     file = path;
     return true;
 }
