@@ -14,6 +14,7 @@
 #include "i18n/LanguageHelper.h"
 #include "print/SearchFileHelper.h"
 #include "print/frmPrintSetting.h"
+#include "print/frmTemplate.h"
 #include "users/frmHelp.h"
 #include "users/frmUser.h"
 #include "receipt/ReceiptNumbering.h"
@@ -72,7 +73,7 @@ TfrmMain::TfrmMain(QWidget *parent)
         setWindowState(windowState() | Qt::WindowMaximized);
 
     // Windows that later parts of the program bring stay unavailable until then.
-    for (QAction *item : {m_ui.mniBackup, m_ui.mniRestore, m_ui.mniTranslate, m_ui.mniTemplate,
+    for (QAction *item : {m_ui.mniBackup, m_ui.mniRestore, m_ui.mniTranslate,
                           m_ui.mniStatReceipt, m_ui.mniStatSale})
         item->setEnabled(false);
 
@@ -120,6 +121,7 @@ void TfrmMain::connectMenuWindows()
     connect(m_ui.mniUser, &QAction::triggered, this, [this] { openWindow<TfrmUser>(); });
     connect(m_ui.mniHelp, &QAction::triggered, this, [this] { openWindow<TfrmHelp>(); });
     connect(m_ui.mniPrintSetting, &QAction::triggered, this, [this] { openWindow<TfrmPrintSetting>(); });
+    connect(m_ui.mniTemplate, &QAction::triggered, this, [this] { openWindow<TfrmTemplate>(); });
     connect(m_ui.mniProduct, &QAction::triggered, this, [this] { openWindow<TfrmProduct>(); });
     connect(m_ui.mniPayUnit, &QAction::triggered, this, [this] {
         bool created = false;

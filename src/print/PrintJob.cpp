@@ -237,14 +237,23 @@ std::optional<PreparedPrint> prepareDesigned(const QByteArray &templateXml, cons
     return prepareLoaded(report, ReceiptStore::newestReceiptNO());
 }
 
+QStringList receiptFieldNames()
+{
+    return {"mReceiptNO", "mReceiptDate", "mPayUnit",    "mPayUnitPhone",  "mPayUnitAddress", "mPayType",
+            "mAccountant", "mPayee",      "mTotalMoney", "mTotalMoneyBig", "mRemark",         "dIndex",
+            "dProduct",   "dProUnit",     "dNum",        "dPrice",         "dSubTotal",       "dMoney9",
+            "dMoney8",    "dMoney7",      "dMoney6",     "dMoney5",        "dMoney4",         "dMoney3",
+            "dMoney2",    "dMoney1",      "dRemark"};
+}
+
+QStringList settingsFieldNames()
+{
+    return {"id", "Logo", "QRCode", "ReceiptTitle", "BottomRemark"};
+}
+
 ReportDataset sampleReceipt()
 {
-    const QStringList fields = {
-        "mReceiptNO", "mReceiptDate", "mPayUnit",    "mPayUnitPhone",  "mPayUnitAddress", "mPayType",
-        "mAccountant", "mPayee",      "mTotalMoney", "mTotalMoneyBig", "mRemark",         "dIndex",
-        "dProduct",   "dProUnit",     "dNum",        "dPrice",         "dSubTotal",       "dMoney9",
-        "dMoney8",    "dMoney7",      "dMoney6",     "dMoney5",        "dMoney4",         "dMoney3",
-        "dMoney2",    "dMoney1",      "dRemark"};
+    const QStringList fields = receiptFieldNames();
     struct Line
     {
         const char *product;

@@ -35,4 +35,8 @@ std::optional<PreparedPrint> prepareDesigned(const QByteArray &templateXml, cons
 // A made-up receipt of three lines in the form of dataset "d".
 ReportDataset sampleReceipt();
 
+// The fields of datasets "d" and "s", in order, for writing expressions.
+QStringList receiptFieldNames();
+QStringList settingsFieldNames();
+
 } // namespace PrintJob

@@ -11,7 +11,8 @@ bool ReportObject::loadImage(const QString &path)
     QImage loaded(path);
     if (loaded.isNull())
         return false;
-    setImage(loaded);
+    image = loaded;
+    embeddedData.clear();
     file = path;
     return true;
 }

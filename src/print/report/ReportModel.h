@@ -86,12 +86,15 @@ public:
     ReportXmlKeep xml;
 
     void setText(const QString &value) { text = value; }
+    // Puts the image into the template itself (saved with it).
     void setImage(const QImage &value)
     {
         image = value;
+        embedded = true;
         embeddedData.clear();
     }
-    // Loads the picture from a file; a missing or unreadable file leaves the
+    // Loads the picture from a file, which the template then refers to
+    // (not embedded unless it already was); a missing or unreadable file leaves the
     // object as it was and gives false.
     bool loadImage(const QString &path);
 };
