@@ -106,6 +106,10 @@ void ObjectItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
 {
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    // Expressions are longer than what they print; kept inside their box
+    // they do not cover their neighbours.
+    if (m_object->kind == ReportObjectKind::Text)
+        painter->setClipRect(m_object->box.adjusted(-0.5, -0.5, 0.5, 0.5), Qt::IntersectClip);
     ReportRenderer::paintItem(*painter, templateItem(*m_object, m_page, QPointF()));
     painter->restore();
     painter->save();

@@ -130,6 +130,11 @@ void DesignerView::fitWidth()
     setZoom(available / (width * logicalDpiX() / MmPerInch));
 }
 
+void DesignerView::showTop()
+{
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
 void DesignerView::zoomIn() { setZoom(m_zoom * ZoomStep); }
 void DesignerView::zoomOut() { setZoom(m_zoom / ZoomStep); }
 

@@ -23,6 +23,8 @@ public:
     void fitWidth();
     void zoomIn();
     void zoomOut();
+    // Scrolls to the top of the page.
+    void showTop();
     double pixelsPerMm() const;
 
     static constexpr double MinZoom = 0.25;

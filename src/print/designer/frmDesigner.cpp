@@ -3,6 +3,7 @@
 #include "app/FileDialogs.h"
 #include "data/MessageBoxes.h"
 #include "i18n/LanguageHelper.h"
+#include "i18n/Translator.h"
 #include "print/PrintJob.h"
 #include "print/designer/DesignerItems.h"
 #include "print/designer/DesignerScene.h"
@@ -12,6 +13,7 @@
 #include "print/designer/TextEditDialog.h"
 #include "print/frmPreview.h"
 #include "print/report/ReportXml.h"
+#include "users/Session.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,7 +100,8 @@ TfrmDesigner::TfrmDesigner(TemplateDocument *document, QWidget *owner)
     , m_document(document)
 {
     setObjectName(QStringLiteral("frxdsgnr1"));
-    setWindowTitle(Caption);
+    // The caption carries the file name; its own part is translated here.
+    setProperty("translate", false);
     setModal(true);
     resize(1180, 760);
 
@@ -278,8 +281,12 @@ TfrmDesigner::TfrmDesigner(TemplateDocument *document, QWidget *owner)
     connect(cbbZoom, &QComboBox::activated, this, [this] {
         pbDesign->setZoom(cbbZoom->currentText().chopped(1).toDouble() / 100);
     });
-    connect(pbDesign, &DesignerView::zoomChanged, this,
-            [this](double zoom) { lblZoom->setText(QString::number(qRound(zoom * 100)) + QLatin1Char('%')); });
+    connect(pbDesign, &DesignerView::zoomChanged, this, [this](double zoom) {
+        const QString percent = QString::number(qRound(zoom * 100)) + QLatin1Char('%');
+        lblZoom->setText(percent);
+        cbbZoom->setCurrentIndex(cbbZoom->findText(percent));
+        cbbZoom->setPlaceholderText(percent);
+    });
     connect(actInsertText, &QAction::triggered, this, [this] { m_scene->startInsert(ReportObjectKind::Text); });
     connect(actInsertLine, &QAction::triggered, this, [this] { m_scene->startInsert(ReportObjectKind::Line); });
     connect(actInsertRectangle, &QAction::triggered, this,
@@ -296,13 +303,25 @@ TfrmDesigner::TfrmDesigner(TemplateDocument *document, QWidget *owner)
     connect(undo, &QUndoStack::canRedoChanged, this, &TfrmDesigner::updateActions);
     connect(undo, &QUndoStack::cleanChanged, this, &TfrmDesigner::updateCaption);
 
+    // Toolbar buttons take their texts from their actions whenever an
+    // action changes, so the actions themselves are translated.
+    const Translator translator(languageFilePath(Session::CurrentLanguage));
+    QList<QAction *> actions = tbMain->actions() + tbInsert->actions() + bandMenu->actions();
+    for (QAction *action : actions) {
+        action->setText(translator.translate(action->text()));
+        if (!action->toolTip().isEmpty())
+            action->setToolTip(translator.translate(action->toolTip()));
+    }
     TranslateForm(this);
-    m_caption = windowTitle();
+    m_caption = translator.translate(Caption);
     updateCaption();
     updateActions();
     lblZoom->setText(QStringLiteral("100%"));
     pbDesign->setFocus();
-    QTimer::singleShot(0, pbDesign, &DesignerView::fitWidth);
+    QTimer::singleShot(0, pbDesign, [this] {
+        pbDesign->fitWidth();
+        pbDesign->showTop();
+    });
 }
 
 QAction *TfrmDesigner::addAction(QToolBar *bar, const char *name, const QString &text, const QKeySequence &shortcut,
