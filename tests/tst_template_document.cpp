@@ -300,6 +300,26 @@ private slots:
         QCOMPARE(fileBytes(document.path()), Unknowns);
     }
 
+    void aDragIntoAnotherBandIsOneStep()
+    {
+        TempProgram program(TempProgram::EmptyData);
+        program.writeFile("Data/Template/m.fr3", fileBytes(TemplateDir + "三等分（固定行数）.fr3"));
+        TemplateDocument document;
+        QCOMPARE(document.open(program.path("Data/Template/m.fr3")), TemplateDocument::Opened::Loaded);
+        ReportObject *remark = document.report().findObject("Memo3");
+        QCOMPARE(document.find(remark).band, 3);
+        const ReportObject before = *remark;
+        remark->box.translate(0, -20); // dragged up, band coordinates of the footer
+        document.commitObjectsToBand({remark}, {before}, 0, QPointF(0, 40), "move");
+        QCOMPARE(document.find(remark).band, 0);
+        QCOMPARE(remark->box.top(), before.box.top() + 20);
+        QCOMPARE(document.undoStack()->count(), 1);
+        document.undoStack()->undo();
+        QCOMPARE(document.find(remark).band, 3);
+        QCOMPARE(remark->box, before.box);
+        QVERIFY(!document.isModified());
+    }
+
     void previewUsesTheNewestReceiptOrTheSample()
     {
         TempProgram program;

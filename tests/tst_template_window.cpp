@@ -19,6 +19,7 @@
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -323,6 +324,18 @@ private slots:
         QVERIFY(!f.document.isModified());
         const QByteArray saved = bytes(f.path);
         QVERIFY(saved.contains(R"(<text name="mmReceiptNO" x="150.5" y="12.5" width="31" height="5" wordWrap="false" fontFamily="新宋体" fontSize="18")"));
+
+        // Names stay unique: the print job finds objects by name.
+        auto *name = child<QLineEdit>(*f.designer, "edtName");
+        name->setText("mmPayUnit");
+        emit name->editingFinished();
+        QCOMPARE(number->name, QStringLiteral("mmReceiptNO"));
+        QCOMPARE(name->text(), QStringLiteral("mmReceiptNO"));
+        QCOMPARE(f.prompter.messages.size(), 1);
+        name->setText("mmNumber");
+        emit name->editingFinished();
+        QCOMPARE(number->name, QStringLiteral("mmNumber"));
+        f.document.undoStack()->undo();
 
         // The band and the page are edited the same way.
         f.designer->scene()->setSelection({});

@@ -163,6 +163,8 @@ void DesignerScene::updateStatus()
                                .arg(o->name, mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height())));
     } else if (m_selection.size() > 1) {
         emit statusMessage(QStringLiteral("%1 objects").arg(m_selection.size()));
+    } else {
+        emit statusMessage(QString());
     }
 }
 
@@ -449,9 +451,25 @@ void DesignerScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         for (int i = 0; i < m_dragged.size(); ++i)
             changed = changed || m_dragged.at(i)->box != m_before.at(i).box
                       || m_dragged.at(i)->line != m_before.at(i).line;
-        if (changed)
-            m_document->commitObjects(m_dragged, m_before,
-                                      drag == Drag::Move ? QStringLiteral("移动") : QStringLiteral("调整大小"));
+        const QString text = drag == Drag::Move ? QStringLiteral("移动") : QStringLiteral("调整大小");
+        // Dropped over another band, the objects go there (when they all
+        // came from one band).
+        int from = m_document->find(m_primary).band;
+        for (ReportObject *object : std::as_const(m_dragged))
+            from = m_document->find(object).band == from ? from : -1;
+        int to = -1;
+        if (drag == Drag::Move && from >= 0) {
+            const ObjectItem *item = m_items.value(m_primary);
+            const QRectF frame = item->mapRectToScene(item->frame());
+            to = bandAt(QPointF(frame.left(), frame.top() + std::min(frame.height(), 1.0) / 2));
+        }
+        if (changed && to >= 0 && to != from) {
+            const QList<ReportObject *> moved = m_dragged;
+            m_document->commitObjectsToBand(moved, m_before, to, bandOrigin(from) - bandOrigin(to), text);
+            setSelection(moved);
+        } else if (changed) {
+            m_document->commitObjects(m_dragged, m_before, text);
+        }
         emit selectionChanged();
         break;
     }

@@ -1,5 +1,6 @@
 #include "print/designer/PropertyPanel.h"
 
+#include "data/MessageBoxes.h"
 #include "print/designer/DesignerScene.h"
 #include "print/designer/TemplateDocument.h"
 
@@ -165,8 +166,17 @@ QWidget *PropertyPanel::buildObjectPage()
     form->addRow(QStringLiteral("名称"), edtName);
     connect(edtName, &QLineEdit::editingFinished, this, [this] {
         const QString name = edtName->text().trimmed();
-        if (!name.isEmpty() && m_scene->selection().size() == 1 && m_scene->selection().first()->name != name)
-            editObjects(FName, [name](ReportObject &o) { o.name = name; });
+        if (name.isEmpty() || m_scene->selection().size() != 1 || m_scene->selection().first()->name == name)
+            return;
+        // The print job finds objects by name: two of one name would leave
+        // one of them unfilled.
+        const ReportObject *other = m_document->report().findObject(name);
+        if (other && other != m_scene->selection().first()) {
+            ShowTip(QStringLiteral("对象名称“%1”已被使用。").arg(name));
+            refresh();
+            return;
+        }
+        editObjects(FName, [name](ReportObject &o) { o.name = name; });
     });
 
     edtLeft = spin("edtLeft", -1000, 1000);

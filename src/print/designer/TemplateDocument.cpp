@@ -147,6 +147,23 @@ void TemplateDocument::commitObjects(const QList<ReportObject *> &objects, const
         m_undo.push(new ObjectsCommand(this, std::move(held), was, now, text, -1));
 }
 
+void TemplateDocument::commitObjectsToBand(const QList<ReportObject *> &objects, const QList<ReportObject> &before,
+                                           int band, const QPointF &offset, const QString &text)
+{
+    std::vector<std::shared_ptr<ReportObject>> held;
+    for (ReportObject *object : objects) {
+        object->box.translate(offset);
+        object->line.translate(offset);
+        if (auto pointer = shared(object))
+            held.push_back(pointer);
+    }
+    m_undo.beginMacro(text);
+    commitObjects(objects, before, text);
+    m_undo.push(new InsertObjectsCommand(this, -1, held, true, text));
+    m_undo.push(new InsertObjectsCommand(this, band, held, false, text));
+    m_undo.endMacro();
+}
+
 void TemplateDocument::editBand(int band, const QString &text, const std::function<void(ReportBand &)> &change,
                                 int mergeId)
 {

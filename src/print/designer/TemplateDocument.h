@@ -58,6 +58,11 @@ public:
     // One undoable step for objects already changed (a finished drag), from
     // the states before.
     void commitObjects(const QList<ReportObject *> &objects, const QList<ReportObject> &before, const QString &text);
+    // The same for a drag that ends over another band: the objects go to
+    // that band, their positions shifted by offset into its coordinates;
+    // one step.
+    void commitObjectsToBand(const QList<ReportObject *> &objects, const QList<ReportObject> &before, int band,
+                             const QPointF &offset, const QString &text);
     void editBand(int band, const QString &text, const std::function<void(ReportBand &)> &change, int mergeId = -1);
     void editPage(const QString &text, const std::function<void(ReportPage &)> &change, int mergeId = -1);
     // Adds objects at the end of a band (ownership shared with the template).
