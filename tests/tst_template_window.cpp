@@ -11,7 +11,9 @@
 #include "print/designer/DesignerScene.h"
 #include "print/designer/DesignerView.h"
 #include "print/designer/TemplateDocument.h"
+#include "print/designer/TextEditDialog.h"
 #include "print/designer/frmDesigner.h"
+#include "print/frmPreview.h"
 #include "print/frmTemplate.h"
 #include "support/TestSupport.h"
 
@@ -20,6 +22,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -89,7 +93,7 @@ struct DesignerFixture
     QAction *action(const char *name) { return child<QAction>(*designer, name); }
 
     RecordingPrompter prompter;
-    TempProgram program{TempProgram::EmptyData};
+    TempProgram program;
     QString path;
     TemplateDocument document;
     std::unique_ptr<TfrmDesigner> designer;
@@ -400,6 +404,62 @@ private slots:
         f.action("actRemoveBand")->trigger();
         QCOMPARE(f.document.page().bands.size(), bands);
         f.designer->grab().save("/tmp/frxdsgnr1_edit.png");
+    }
+
+    void doubleClickEditsTheTextWithTheFieldList()
+    {
+        DesignerFixture f;
+        ReportObject *payUnit = f.object("mmPayUnit");
+        DesignerView *view = f.designer->view();
+        ObjectItem *item = f.designer->scene()->itemOf(payUnit);
+        view->centerOn(item);
+        const QPoint at = view->mapFromScene(item->mapToScene(payUnit->box.center()));
+        bool edited = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<TextEditDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *text = child<QPlainTextEdit>(*dialog, "mmText");
+            QCOMPARE(text->toPlainText(), QStringLiteral("[d.mPayUnit]"));
+            text->moveCursor(QTextCursor::End);
+            text->insertPlainText(QStringLiteral(" / "));
+            auto *fields = child<QListWidget>(*dialog, "lstFields");
+            const QList<QListWidgetItem *> phone = fields->findItems("[d.mPayUnitPhone]", Qt::MatchExactly);
+            QCOMPARE(phone.size(), 1);
+            QVERIFY(!fields->findItems("[s.ReceiptTitle]", Qt::MatchExactly).isEmpty());
+            QVERIFY(!fields->findItems("[TotalPages#]", Qt::MatchExactly).isEmpty());
+            fields->setCurrentItem(phone.first());
+            child<QPushButton>(*dialog, "btnInsertField")->click();
+            dialog->grab().save("/tmp/dlgTextEdit.png");
+            edited = true;
+            dialog->accept();
+        });
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(edited);
+        QCOMPARE(payUnit->text, QStringLiteral("[d.mPayUnit] / [d.mPayUnitPhone]"));
+        QCOMPARE(f.document.undoStack()->count(), 1);
+    }
+
+    void previewShowsTheUnsavedTemplate()
+    {
+        DesignerFixture f;
+        const QByteArray original = bytes(f.path);
+        f.document.editObjects({f.object("Memo2")}, "text", [](ReportObject &o) { o.text = "预 览 收 据"; });
+        QString shown;
+        int pages = 0;
+        QTimer::singleShot(0, [&] {
+            auto *preview = qobject_cast<TfrmPreview *>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            pages = preview->pageCount();
+            preview->resize(900, 700);
+            preview->grab().save("/tmp/designer_preview.png");
+            preview->reject();
+        });
+        f.action("actPreview")->trigger();
+        QCOMPARE(pages, 1);
+        QCOMPARE(bytes(f.path), original);
+        QVERIFY(f.document.isModified());
     }
 
     void closingAsksToSave()
