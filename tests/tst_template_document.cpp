@@ -259,6 +259,11 @@ private slots:
                                  TemplateDocument::NudgeMerge);
         QCOMPARE(undo->count(), 1);
         QCOMPARE(a->box, start.translated(3, 0));
+        // A change to what is already there is no step.
+        document.editObjects({a}, "same", [](ReportObject &o) { o.font.bold = true; });
+        document.editBand(0, "same", [](ReportBand &b) { b.height = 20; });
+        document.editPage("same", [](ReportPage &p) { p.paperWidth = 100; });
+        QCOMPARE(undo->count(), 1);
         QVERIFY(document.isModified());
         QCOMPARE(changed.count(), 3);
         undo->undo();

@@ -4,6 +4,49 @@
 
 #include <QFileInfo>
 
+#include <tuple>
+
+namespace {
+
+// Whether an edit changed anything: a field left without a change, or a
+// choice picked again, is no step.
+bool sameFont(const ReportFont &a, const ReportFont &b)
+{
+    return std::tie(a.family, a.pixelSize, a.bold, a.italic, a.underline, a.color)
+        == std::tie(b.family, b.pixelSize, b.bold, b.italic, b.underline, b.color);
+}
+
+bool sameFrame(const ReportFrame &a, const ReportFrame &b)
+{
+    return std::tie(a.left, a.top, a.right, a.bottom, a.width, a.color)
+        == std::tie(b.left, b.top, b.right, b.bottom, b.width, b.color);
+}
+
+bool sameObject(const ReportObject &a, const ReportObject &b)
+{
+    return std::tie(a.kind, a.name, a.box, a.line, a.text, a.format, a.alignment, a.wordWrap, a.autoWidth,
+                    a.rotation, a.file, a.keepAspect, a.embedded, a.lineWidth, a.lineColor, a.fillColor)
+               == std::tie(b.kind, b.name, b.box, b.line, b.text, b.format, b.alignment, b.wordWrap, b.autoWidth,
+                           b.rotation, b.file, b.keepAspect, b.embedded, b.lineWidth, b.lineColor, b.fillColor)
+        && sameFont(a.font, b.font) && sameFrame(a.frame, b.frame) && a.image.cacheKey() == b.image.cacheKey();
+}
+
+bool sameBand(const ReportBand &a, const ReportBand &b)
+{
+    return std::tie(a.kind, a.name, a.height, a.visible, a.dataset, a.keepTogether, a.maxRowsPerPage, a.fillRowsTo,
+                    a.child)
+        == std::tie(b.kind, b.name, b.height, b.visible, b.dataset, b.keepTogether, b.maxRowsPerPage, b.fillRowsTo,
+                    b.child);
+}
+
+bool samePage(const ReportPage &a, const ReportPage &b)
+{
+    return std::tie(a.name, a.paperWidth, a.paperHeight, a.orientation, a.margins, a.fontFamily, a.fontPixelSize)
+        == std::tie(b.name, b.paperWidth, b.paperHeight, b.orientation, b.margins, b.fontFamily, b.fontPixelSize);
+}
+
+} // namespace
+
 TemplateDocument::TemplateDocument(QObject *parent)
     : QObject(parent)
 {
@@ -118,15 +161,17 @@ void TemplateDocument::editObjects(const QList<ReportObject *> &objects, const Q
     std::vector<std::shared_ptr<ReportObject>> held;
     QList<ReportObject> before;
     QList<ReportObject> after;
+    bool changed = false;
     for (ReportObject *object : objects) {
         if (auto pointer = shared(object)) {
             held.push_back(pointer);
             before << *object;
             after << *object;
             change(after.last());
+            changed = changed || !sameObject(before.last(), after.last());
         }
     }
-    if (!held.empty())
+    if (changed)
         m_undo.push(new ObjectsCommand(this, std::move(held), before, after, text, mergeId));
 }
 
@@ -172,7 +217,8 @@ void TemplateDocument::editBand(int band, const QString &text, const std::functi
     ReportBand before = page().bands[size_t(band)];
     ReportBand after = before;
     change(after);
-    m_undo.push(new BandCommand(this, band, std::move(before), std::move(after), text, mergeId));
+    if (!sameBand(before, after))
+        m_undo.push(new BandCommand(this, band, std::move(before), std::move(after), text, mergeId));
 }
 
 void TemplateDocument::editPage(const QString &text, const std::function<void(ReportPage &)> &change, int mergeId)
@@ -180,7 +226,8 @@ void TemplateDocument::editPage(const QString &text, const std::function<void(Re
     ReportPage before = page();
     ReportPage after = before;
     change(after);
-    m_undo.push(new PageCommand(this, std::move(before), std::move(after), text, mergeId));
+    if (!samePage(before, after))
+        m_undo.push(new PageCommand(this, std::move(before), std::move(after), text, mergeId));
 }
 
 void TemplateDocument::insertObjects(int band, const QList<std::shared_ptr<ReportObject>> &objects,
