@@ -273,6 +273,15 @@ double DesignerScene::snap(double value, bool enabled) const
 
 void DesignerScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
+    if (event->button() == Qt::RightButton && !m_inserting) {
+        // The context menu acts on what is under the pointer.
+        if (ObjectItem *item = objectItemAt(event->scenePos())) {
+            if (!m_selection.contains(item->object()))
+                setSelection({item->object()});
+        } else if (bandAt(event->scenePos()) >= 0) {
+            setCurrentBand(bandAt(event->scenePos()));
+        }
+    }
     if (event->button() != Qt::LeftButton) {
         QGraphicsScene::mousePressEvent(event);
         return;

@@ -263,6 +263,14 @@ TfrmDesigner::TfrmDesigner(TemplateDocument *document, QWidget *owner)
     page->addWidget(split, 1);
     page->addWidget(status);
 
+    pbDesign->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pbDesign, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu menu(this);
+        menu.addActions({actCut, actCopy, actPaste, actDuplicate, actDelete});
+        menu.addSeparator();
+        menu.addActions({actSelectAll, actRemoveBand});
+        menu.exec(pbDesign->viewport()->mapToGlobal(at));
+    });
     connect(actSave, &QAction::triggered, this, &TfrmDesigner::actSaveClick);
     connect(actPreview, &QAction::triggered, this, &TfrmDesigner::actPreviewClick);
     connect(actUndo, &QAction::triggered, undo, &QUndoStack::undo);
