@@ -6,6 +6,7 @@
 #include "print/designer/TemplateDocument.h"
 #include "print/report/ReportRenderer.h"
 #include "print/report/ReportText.h"
+#include "receipt/ReceiptStore.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -335,6 +336,21 @@ private slots:
         QCOMPARE(print->pages.first().itemNamed("mmReceiptNO")->text, QStringLiteral("SJ000001"));
         QCOMPARE(print->pages.first().itemNamed("mmProduct")->text, QStringLiteral("办公用纸 A4"));
         QCOMPARE(print->pages.first().itemNamed("mmMaster5")->text, QStringLiteral("2"));
+
+        // With receipts stored, the one stored last.
+        for (const char *number : {"SJ-B", "SJ-A"}) {
+            StoredReceipt stored;
+            stored.receiptNO = QLatin1String(number);
+            stored.date = QDateTime(QDate(2024, 5, 1), QTime(9, 0));
+            stored.payUnit = QStringLiteral("某某公司");
+            stored.lines = {{QStringLiteral("纸"), QStringLiteral("箱"), Decimal::fromDouble(1),
+                             Decimal::fromDouble(5), Decimal::fromDouble(5), QString()}};
+            QVERIFY(ReceiptStore::insertReceipt(stored));
+        }
+        print = PrintJob::prepareDesigned(xml, TemplateDir);
+        QVERIFY(print && !print->pages.isEmpty());
+        QCOMPARE(print->pages.first().itemNamed("mmReceiptNO")->text, QStringLiteral("SJ-A"));
+        QCOMPARE(print->pages.first().itemNamed("mmProduct")->text, QStringLiteral("纸"));
     }
 };
 
