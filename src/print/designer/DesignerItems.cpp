@@ -58,13 +58,13 @@ BandItem::BandItem(const ReportBand &band, int index, double width)
     setZValue(-1);
 }
 
-QString BandItem::caption(const ReportBand &band)
+QString BandItem::caption(const ReportBand &band, const QString &kind)
 {
-    QString text = bandKindName(band.kind) + QStringLiteral(": ") + band.name;
+    QString text = kind + QStringLiteral(": ") + band.name;
     if (band.kind == ReportBandKind::MasterData)
         text += QStringLiteral(" [") + band.dataset + QLatin1Char(']');
     if (!band.visible)
-        text += QStringLiteral(" (hidden)");
+        text += QStringLiteral(" ×");
     return text;
 }
 
@@ -87,7 +87,8 @@ void BandItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
     font.setPixelSize(3); // mm: about 11 px at true size
     painter->setFont(font);
     painter->setPen(CaptionText);
-    painter->drawText(strip.adjusted(1.5, 0, -1.5, 0), Qt::AlignLeft | Qt::AlignVCenter, caption(m_band));
+    const QString kind = designer ? designer->bandKindText(m_band.kind) : bandKindName(m_band.kind);
+    painter->drawText(strip.adjusted(1.5, 0, -1.5, 0), Qt::AlignLeft | Qt::AlignVCenter, caption(m_band, kind));
 }
 
 ObjectItem::ObjectItem(ReportObject *object, const ReportPage &page)

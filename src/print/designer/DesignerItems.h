@@ -41,7 +41,8 @@ public:
     const ReportBand &band() const { return m_band; }
     // The band's area (where y = 0 is its top) in scene units.
     QRectF area() const { return QRectF(pos(), QSizeF(m_width, m_band.height)); }
-    static QString caption(const ReportBand &band);
+    // "kind: name", the master band's dataset in brackets.
+    static QString caption(const ReportBand &band, const QString &kind);
 
 private:
     const ReportBand &m_band;

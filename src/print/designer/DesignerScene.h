@@ -61,6 +61,11 @@ public:
     double pageLeft() const;
     ObjectItem *itemOf(const ReportObject *object) const { return m_items.value(object); }
 
+    // How the band strips name the kinds of bands (the file's own names
+    // until set).
+    void setBandKindNames(const QHash<ReportBandKind, QString> &names) { m_kindNames = names; update(); }
+    QString bandKindText(ReportBandKind kind) const { return m_kindNames.value(kind, bandKindName(kind)); }
+
     // Pixels per millimetre at the view's zoom, for handles that keep
     // their size on the screen.
     void setPixelsPerMm(double value) { m_pixelsPerMm = value; }
@@ -97,6 +102,7 @@ private:
 
     TemplateDocument *m_document;
     QHash<const ReportObject *, ObjectItem *> m_items;
+    QHash<ReportBandKind, QString> m_kindNames;
     QList<BandItem *> m_bands;
     QList<ReportObject *> m_selection;
     int m_currentBand = -1;

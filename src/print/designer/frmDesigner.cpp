@@ -322,6 +322,10 @@ TfrmDesigner::TfrmDesigner(TemplateDocument *document, QWidget *owner)
     }
     TranslateForm(this);
     m_caption = translator.translate(Caption);
+    QHash<ReportBandKind, QString> kindNames;
+    for (const BandChoice &choice : BandChoices)
+        kindNames.insert(choice.kind, translator.translate(QString::fromUtf8(choice.text)));
+    m_scene->setBandKindNames(kindNames);
     updateCaption();
     updateActions();
     lblZoom->setText(QStringLiteral("100%"));
