@@ -7,7 +7,11 @@
 #include "basedata/frmProduct.h"
 #include "data/IniFile.h"
 #include "i18n/LanguageHelper.h"
+#include "print/designer/TemplateDocument.h"
+#include "print/designer/TextEditDialog.h"
+#include "print/designer/frmDesigner.h"
 #include "print/frmPrintSetting.h"
+#include "print/frmTemplate.h"
 #include "receipt/frmReceiptNO.h"
 #include "users/frmDatabaseBackup.h"
 #include "users/frmDatabaseRestore.h"
@@ -47,6 +51,11 @@ std::vector<std::unique_ptr<QWidget>> allWindows()
     windows.push_back(std::make_unique<TfrmPrintSetting>(main.get()));
     windows.push_back(std::make_unique<TfrmDatabaseBackup>(main.get()));
     windows.push_back(std::make_unique<TfrmDatabaseRestore>(main.get()));
+    windows.push_back(std::make_unique<TfrmTemplate>(main.get()));
+    auto *document = new TemplateDocument(main.get());
+    document->open(QStringLiteral("new.fr3"));
+    windows.push_back(std::make_unique<TfrmDesigner>(document, main.get()));
+    windows.push_back(std::make_unique<TextEditDialog>(QString(), main.get()));
     windows.push_back(std::move(main));
     return windows;
 }

@@ -271,7 +271,7 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
-        QVERIFY(PrintOutput::printPages({report.preparedPages(), 2}, printer));
+        QVERIFY(PrintOutput::printPages({report.preparedPages(), 2, {}}, printer));
         const QList<QSizeF> sizes = pdfPageSizes(readAll(file));
         QCOMPARE(sizes.size(), 4);
         for (const QSizeF &size : sizes)

@@ -45,3 +45,13 @@ bool DialogPrompter::confirm(const QString &text)
                                  displayText(text), QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }
+
+SaveAnswer DialogPrompter::askSave(const QString &text)
+{
+    const auto button = QMessageBox::question(QApplication::activeWindow(), QStringLiteral("确认"), displayText(text),
+                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                              QMessageBox::Save);
+    return button == QMessageBox::Save    ? SaveAnswer::Save
+         : button == QMessageBox::Discard ? SaveAnswer::Discard
+                                          : SaveAnswer::Cancel;
+}

@@ -8,4 +8,5 @@ class DialogPrompter final : public Prompter
 public:
     void message(MessageKind kind, const QString &text) override;
     bool confirm(const QString &text) override;
+    SaveAnswer askSave(const QString &text) override;
 };

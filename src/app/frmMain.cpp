@@ -16,6 +16,7 @@
 #include "users/Session.h"
 #include "users/frmDatabaseBackup.h"
 #include "users/frmDatabaseRestore.h"
+#include "print/frmTemplate.h"
 #include "users/frmHelp.h"
 #include "users/frmUser.h"
 
@@ -71,7 +72,7 @@ TfrmMain::TfrmMain(QWidget *parent)
         setWindowState(windowState() | Qt::WindowMaximized);
 
     // Windows that later parts of the program bring stay unavailable until then.
-    for (QAction *item : {m_ui.mniTranslate, m_ui.mniTemplate, m_ui.mniStatReceipt, m_ui.mniStatSale})
+    for (QAction *item : {m_ui.mniTranslate, m_ui.mniStatReceipt, m_ui.mniStatSale})
         item->setEnabled(false);
 
     connectMenuWindows();
@@ -110,6 +111,7 @@ void TfrmMain::connectMenuWindows()
     connect(m_ui.mniBackup, &QAction::triggered, this, [this] { openWindow<TfrmDatabaseBackup>(); });
     connect(m_ui.mniRestore, &QAction::triggered, this, [this] { openWindow<TfrmDatabaseRestore>(); });
     connect(m_ui.mniPrintSetting, &QAction::triggered, this, [this] { openWindow<TfrmPrintSetting>(); });
+    connect(m_ui.mniTemplate, &QAction::triggered, this, [this] { openWindow<TfrmTemplate>(); });
     connect(m_ui.mniProduct, &QAction::triggered, this, [this] { openWindow<TfrmProduct>(); });
     connect(m_ui.mniPayUnit, &QAction::triggered, this, [this] {
         bool created = false;

@@ -14,6 +14,10 @@ enum class MessageKind {
     Plain,  // the plain box without caption or icon, used for error reports
 };
 
+// The answers to "save the changes?" when a window with unsaved changes
+// closes.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 class Prompter
 {
 public:
@@ -21,6 +25,9 @@ public:
     virtual void message(MessageKind kind, const QString &text) = 0;
     // A Yes/No question with caption "确认"; true on Yes.
     virtual bool confirm(const QString &text) = 0;
+    // Save, discard or cancel; without a three-way box, Yes saves and No
+    // discards.
+    virtual SaveAnswer askSave(const QString &text) { return confirm(text) ? SaveAnswer::Save : SaveAnswer::Discard; }
 };
 
 // Installs the prompter used from now on (not owned); nullptr restores the
@@ -32,6 +39,7 @@ void ShowInfo(const QString &text);
 void ShowError(const QString &text);
 void ShowTip(const QString &text);
 bool ShowConfirm(const QString &text);
+SaveAnswer ShowSaveQuestion(const QString &text);
 void ShowPlain(const QString &text);
 
 // The report every helper shows when it catches an error:

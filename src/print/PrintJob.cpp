@@ -3,6 +3,7 @@
 #include "data/AppPaths.h"
 #include "print/PrintSettings.h"
 #include "print/report/Report.h"
+#include "receipt/Money.h"
 #include "receipt/ReceiptStore.h"
 
 #include <QDateTime>
@@ -104,24 +105,10 @@ void setAllLabels(Report &report, const QString &text)
         setLabel(report, part, text);
 }
 
-} // namespace
-
-namespace PrintJob {
-
-std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QString &templateName)
+// Fills the loaded template with the receipt (or, without a number, the
+// made-up one) and prepares every part the settings ask for.
+std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receiptNO)
 {
-    Report report;
-    report.clear();
-    // A missing template is not reported: the report stays empty and
-    // prepares no pages. One that is there but unreadable is.
-    const QString templatePath = AppPaths::templateDir() + templateName + QStringLiteral(".fr3");
-    QString loadError;
-    if (!report.load(templatePath, &loadError) && QFileInfo::exists(templatePath)) {
-        PreparedPrint unreadable;
-        unreadable.templateError = templatePath + QStringLiteral("\r") + loadError;
-        return unreadable;
-    }
-
     const PrintLianSettings lian = LoadPrintLianSettings(printJobLianLabels());
     // Templates have no separate data page, so every page is turned.
     const QPageLayout::Orientation orientation = lian.isPortrait ? QPageLayout::Portrait : QPageLayout::Landscape;
@@ -137,10 +124,13 @@ std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QStr
     loadPictures(report, QStringLiteral("PicLogo"), settings.value(0, QStringLiteral("Logo")).toString());
     loadPictures(report, QStringLiteral("picQRCode"), settings.value(0, QStringLiteral("QRCode")).toString());
 
-    const std::optional<RecordSet> records = ReceiptStore::readPrintRecords(receiptNO);
-    if (!records)
-        return std::nullopt;
-    const ReportDataset receipt = receiptDataset(*records);
+    ReportDataset receipt = PrintJob::sampleReceipt();
+    if (!receiptNO.isEmpty()) {
+        const std::optional<RecordSet> records = ReceiptStore::readPrintRecords(receiptNO);
+        if (!records)
+            return std::nullopt;
+        receipt = receiptDataset(*records);
+    }
     report.setDataset(QStringLiteral("d"), receipt);
 
     PreparedPrint print;
@@ -170,6 +160,82 @@ std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QStr
     }
     print.pages = report.preparedPages();
     return print;
+}
+
+} // namespace
+
+namespace PrintJob {
+
+std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QString &templateName)
+{
+    Report report;
+    // A missing template is not reported: the report stays empty and
+    // prepares no pages. One that is there but unreadable is.
+    const QString templatePath = AppPaths::templateDir() + templateName + QStringLiteral(".fr3");
+    QString loadError;
+    if (!report.load(templatePath, &loadError) && QFileInfo::exists(templatePath)) {
+        PreparedPrint unreadable;
+        unreadable.templateError = templatePath + QStringLiteral("\r") + loadError;
+        return unreadable;
+    }
+    if (receiptNO.isEmpty())
+        return PreparedPrint{{}, ReadPrintCopies(), {}};
+    return prepareLoaded(report, receiptNO);
+}
+
+std::optional<PreparedPrint> prepareDesigned(const QByteArray &templateXml, const QString &baseDir)
+{
+    Report report;
+    report.loadXml(templateXml, baseDir);
+    return prepareLoaded(report, ReceiptStore::newestReceiptNO());
+}
+
+QStringList receiptFieldNames()
+{
+    return {"mReceiptNO", "mReceiptDate", "mPayUnit",    "mPayUnitPhone",  "mPayUnitAddress", "mPayType",
+            "mAccountant", "mPayee",      "mTotalMoney", "mTotalMoneyBig", "mRemark",         "dIndex",
+            "dProduct",   "dProUnit",     "dNum",        "dPrice",         "dSubTotal",       "dMoney9",
+            "dMoney8",    "dMoney7",      "dMoney6",     "dMoney5",        "dMoney4",         "dMoney3",
+            "dMoney2",    "dMoney1",      "dRemark"};
+}
+
+QStringList settingsFieldNames()
+{
+    return {"id", "Logo", "QRCode", "ReceiptTitle", "BottomRemark"};
+}
+
+ReportDataset sampleReceipt()
+{
+    const QStringList fields = receiptFieldNames();
+    struct Line
+    {
+        const char *product;
+        const char *unit;
+        double num;
+        double price;
+    };
+    const Line lines[] = {{"办公用纸 A4", "箱", 2, 120}, {"签字笔 0.5mm", "盒", 5, 18.5}, {"文件夹", "个", 10, 6.8}};
+    double total = 0;
+    for (const Line &line : lines)
+        total += line.num * line.price;
+    ReportDataset data(fields, {});
+    int index = 0;
+    for (const Line &line : lines) {
+        const double amount = line.num * line.price;
+        QVariantList row = {QStringLiteral("SJ000001"), QDateTime(QDate(2024, 3, 15), QTime(10, 30)),
+                            QStringLiteral("示例单位"), QStringLiteral("010-12345678"),
+                            QStringLiteral("示例路 1 号"), QStringLiteral("现金"), QStringLiteral("会计"),
+                            QStringLiteral("收款人"), total, MoneyToBig(total), QStringLiteral("示例收据"),
+                            ++index, QString::fromUtf8(line.product), QString::fromUtf8(line.unit), line.num,
+                            line.price, amount};
+        // Digit boxes 百万 … 分 of "240.00": position 3 is the point.
+        const QString amountText = formatMoney(amount);
+        for (int position : {10, 9, 8, 7, 6, 5, 4, 2, 1})
+            row << GetMoneyDigit(amountText, position);
+        row << QString();
+        data.append(row);
+    }
+    return data;
 }
 
 } // namespace PrintJob

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/report/PreparedReport.h"
+#include "print/report/ReportDataset.h"
 
 #include <QString>
 
@@ -30,5 +31,17 @@ namespace PrintJob {
 // and negative values pass; the printer prints at least one). nullopt
 // when the receipt's data cannot be read (the database error is reported).
 std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QString &templateName);
+
+// The same for a template being designed (its file text, pictures relative
+// to baseDir), on the receipt stored last, or on a made-up receipt
+// (sampleReceipt()) when none is stored yet.
+std::optional<PreparedPrint> prepareDesigned(const QByteArray &templateXml, const QString &baseDir);
+
+// A made-up receipt of three lines in the form of dataset "d".
+ReportDataset sampleReceipt();
+
+// The fields of datasets "d" and "s", in order, for writing expressions.
+QStringList receiptFieldNames();
+QStringList settingsFieldNames();
 
 } // namespace PrintJob

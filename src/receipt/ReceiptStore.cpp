@@ -343,6 +343,12 @@ std::optional<std::vector<ReceiptNumberRow>> listReceiptNumbers(const std::optio
     return rows;
 }
 
+QString newestReceiptNO()
+{
+    QSqlQuery query = GetQuery(QStringLiteral("select ReceiptNO from tb_ReceiptMain order by ID desc limit 1"));
+    return query.next() ? query.value(0).toString() : QString();
+}
+
 } // namespace ReceiptStore
 
 QString plainNumberText(Decimal value)

@@ -121,6 +121,10 @@ std::optional<std::vector<ReceiptNumberRow>> listReceiptNumbers(const std::optio
 // line; no record for a number that is not stored.
 std::optional<RecordSet> readPrintRecords(const QString &receiptNO);
 
+// The number of the receipt stored last; empty when there is none or the
+// list cannot be read.
+QString newestReceiptNO();
+
 // "yyyy-MM-dd hh:mm:ss", the form receipt dates are stored in.
 QString storedDateText(const QDateTime &date);
 

@@ -26,6 +26,12 @@ bool RecordingPrompter::confirm(const QString &text)
     return answers.isEmpty() ? false : answers.dequeue();
 }
 
+SaveAnswer RecordingPrompter::askSave(const QString &text)
+{
+    questions.append(text);
+    return saveAnswers.isEmpty() ? SaveAnswer::Discard : saveAnswers.dequeue();
+}
+
 QStringList RecordingPrompter::texts() const
 {
     QStringList all;
@@ -39,6 +45,7 @@ void RecordingPrompter::clear()
     messages.clear();
     questions.clear();
     answers.clear();
+    saveAnswers.clear();
 }
 
 TempProgram::TempProgram(Content content)

@@ -19,10 +19,14 @@ public:
 
     void message(MessageKind kind, const QString &text) override;
     bool confirm(const QString &text) override;
+    // Recorded with the questions; answered from saveAnswers, Discard when
+    // it is empty.
+    SaveAnswer askSave(const QString &text) override;
 
     QList<QPair<MessageKind, QString>> messages;
     QStringList questions;
     QQueue<bool> answers;
+    QQueue<SaveAnswer> saveAnswers;
 
     QStringList texts() const;
     void clear();

@@ -11,6 +11,7 @@ void Report::clear()
 {
     m_name.clear();
     m_pages.clear();
+    m_keep = {};
     m_datasets.clear();
     m_prepared.clear();
 }
@@ -19,6 +20,7 @@ bool Report::load(const QString &path, QString *error)
 {
     m_name.clear();
     m_pages.clear();
+    m_keep = {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -30,21 +32,37 @@ bool Report::load(const QString &path, QString *error)
 
 bool Report::loadXml(const QByteArray &xml, const QString &baseDir, QString *error)
 {
-    return readReportXml(xml, baseDir, &m_name, &m_pages, error);
+    m_keep = {};
+    return readReportXml(xml, baseDir, &m_name, &m_pages, error, &m_keep);
 }
 
-bool Report::save(const QString &path) const
+bool Report::save(const QString &path, QString *error) const
 {
+    const QByteArray data = toXml();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    bool written = file.open(QIODevice::WriteOnly);
+    for (qint64 done = 0; written && done < data.size();) {
+        const qint64 n = file.write(data.constData() + done, data.size() - done);
+        written = n > 0;
+        done += qMax<qint64>(n, 0);
+    }
+    if (!written) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
         return false;
-    file.write(toXml());
-    return file.commit();
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 QByteArray Report::toXml() const
 {
-    return writeReportXml(m_name, m_pages);
+    return writeReportXml(m_name, m_pages, m_keep);
 }
 
 void Report::setOrientation(int pageIndex, QPageLayout::Orientation orientation)

@@ -25,7 +25,12 @@ public:
     // the report empty and gives false, without any message.
     bool load(const QString &path, QString *error = nullptr);
     bool loadXml(const QByteArray &xml, const QString &baseDir = {}, QString *error = nullptr);
-    bool save(const QString &path) const;
+    // Writes the template atomically: the file is replaced only once every
+    // byte is written, so a full disk or a crash leaves the old file as it
+    // was. False with a reason in error when it could not be written.
+    bool save(const QString &path, QString *error = nullptr) const;
+    // The template as the file holds it; what was read and is unknown to the
+    // engine (elements, attributes) is written again as it was.
     QByteArray toXml() const;
 
     QString name() const { return m_name; }
@@ -37,6 +42,7 @@ public:
     ReportPage &page(int index) { return m_pages.at(size_t(index)); }
     const ReportPage &page(int index) const { return m_pages.at(size_t(index)); }
     std::vector<ReportPage> &pages() { return m_pages; }
+    const std::vector<ReportPage> &pages() const { return m_pages; }
     void setOrientation(int pageIndex, QPageLayout::Orientation orientation);
 
     // Binds a dataset under a name ("d", "s"), replacing one of that name;
@@ -59,6 +65,7 @@ public:
 private:
     QString m_name;
     std::vector<ReportPage> m_pages;
+    ReportXmlKeep m_keep;
     QHash<QString, ReportDataset> m_datasets; // keyed by lower-case name
     PreparedReport m_prepared;
 };

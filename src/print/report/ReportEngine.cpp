@@ -16,6 +16,31 @@ ReportFont effectiveFont(const ReportFont &font, const ReportPage &page)
     return f;
 }
 
+} // namespace
+
+PreparedItem templateItem(const ReportObject &object, const ReportPage &page, const QPointF &origin)
+{
+    PreparedItem item;
+    item.kind = object.kind;
+    item.name = object.name;
+    item.box = object.box.translated(origin);
+    item.line = object.line.translated(origin);
+    item.font = effectiveFont(object.font, page);
+    item.alignment = object.alignment;
+    item.frame = object.frame;
+    item.wordWrap = object.wordWrap;
+    item.rotation = object.rotation;
+    item.text = object.text;
+    item.image = object.image;
+    item.keepAspect = object.keepAspect;
+    item.lineWidth = object.lineWidth;
+    item.lineColor = object.lineColor;
+    item.fillColor = object.fillColor;
+    return item;
+}
+
+namespace {
+
 class PagePreparer
 {
 public:
@@ -139,21 +164,7 @@ private:
 
     PreparedItem prepareItem(const ReportObject &object, const QPointF &origin) const
     {
-        PreparedItem item;
-        item.kind = object.kind;
-        item.name = object.name;
-        item.box = object.box.translated(origin);
-        item.line = object.line.translated(origin);
-        item.font = effectiveFont(object.font, m_page);
-        item.alignment = object.alignment;
-        item.frame = object.frame;
-        item.wordWrap = object.wordWrap;
-        item.rotation = object.rotation;
-        item.image = object.image;
-        item.keepAspect = object.keepAspect;
-        item.lineWidth = object.lineWidth;
-        item.lineColor = object.lineColor;
-        item.fillColor = object.fillColor;
+        PreparedItem item = templateItem(object, m_page, origin);
         if (object.kind == ReportObjectKind::Text) {
             item.text = expandReportText(object.text, object.format, m_context);
             if (object.autoWidth != ReportAutoWidth::None && object.rotation == 0) {

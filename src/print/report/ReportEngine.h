@@ -21,3 +21,9 @@
 // - a page whose master dataset is missing or empty is not output.
 void prepareReportPages(const std::vector<ReportPage> &pages, const QHash<QString, ReportDataset> &datasets,
                         PreparedReport &out);
+
+// The draw item of one template object as it stands, with the page's
+// default font filled in and its box moved by origin (the band's top-left
+// corner on the paper); the text is left as written, expressions and all.
+// Preparing starts from it; the template designer paints it as it is.
+PreparedItem templateItem(const ReportObject &object, const ReportPage &page, const QPointF &origin);

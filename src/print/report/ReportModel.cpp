@@ -12,6 +12,7 @@ bool ReportObject::loadImage(const QString &path)
     if (loaded.isNull())
         return false;
     image = loaded;
+    embeddedData.clear();
     file = path;
     return true;
 }

@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QString>
 
+#include "print/report/ReportXmlKeep.h"
+
 #include <memory>
 #include <vector>
 
@@ -66,19 +68,33 @@ public:
     ReportAutoWidth autoWidth = ReportAutoWidth::None;
     int rotation = 0;       // 0, 90 or 270 degrees
 
-    // Picture: the file it came from and its pixels.
+    // Picture: the file it came from and its pixels. An embedded picture is
+    // saved in the template; embeddedData keeps its base64 text as read so
+    // that saving again writes the same bytes (cleared when the image is
+    // replaced).
     QString file;
     QImage image;
     bool keepAspect = true;
+    bool embedded = false;
+    QString embeddedData;
 
     // Line and rectangle.
     double lineWidth = 0.26;
     QColor lineColor = Qt::black;
     QColor fillColor;       // rectangle; invalid = no fill
 
+    ReportXmlKeep xml;
+
     void setText(const QString &value) { text = value; }
-    void setImage(const QImage &value) { image = value; }
-    // Loads the picture from a file; a missing or unreadable file leaves the
+    // Puts the image into the template itself (saved with it).
+    void setImage(const QImage &value)
+    {
+        image = value;
+        embedded = true;
+        embeddedData.clear();
+    }
+    // Loads the picture from a file, which the template then refers to
+    // (not embedded unless it already was); a missing or unreadable file leaves the
     // object as it was and gives false.
     bool loadImage(const QString &path);
 };
@@ -101,6 +117,7 @@ struct ReportBand
     QString child;          // the band output as the blank row
 
     std::vector<std::shared_ptr<ReportObject>> objects;
+    ReportXmlKeep xml;
 };
 
 // One page of a template: paper, margins, default font and its bands.
@@ -114,6 +131,7 @@ struct ReportPage
     QString fontFamily = QStringLiteral("宋体");
     double fontPixelSize = 13;
     std::vector<ReportBand> bands;
+    ReportXmlKeep xml;
 
     // Turning the page swaps the paper's width and height, as a printer
     // does; setting the orientation it already has changes nothing.

@@ -47,6 +47,10 @@ void paintPicture(QPainter &painter, const PreparedItem &item)
     painter.drawImage(target, item.image);
 }
 
+} // namespace
+
+namespace ReportRenderer {
+
 void paintItem(QPainter &painter, const PreparedItem &item)
 {
     switch (item.kind) {
@@ -69,10 +73,6 @@ void paintItem(QPainter &painter, const PreparedItem &item)
         break;
     }
 }
-
-} // namespace
-
-namespace ReportRenderer {
 
 void paintPage(QPainter &painter, const PreparedPage &page, const QRectF &target)
 {

@@ -12,6 +12,11 @@ class QPainter;
 // Paints prepared pages on any paint device: screen, printer, PDF, image.
 namespace ReportRenderer {
 
+// Paints one item with the painter in millimetres of the page: what every
+// page painting below does for each item, and what the template designer
+// does for each object, so the designer shows what prints.
+void paintItem(QPainter &painter, const PreparedItem &item);
+
 // Paints the page so that its paper fills target (device units); the
 // painter's own transform is kept.
 void paintPage(QPainter &painter, const PreparedPage &page, const QRectF &target);

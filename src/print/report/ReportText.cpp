@@ -70,8 +70,15 @@ QString reportFontFamily(const QString &templateFamily)
                                          QStringLiteral("WenQuanYi Zen Hei")};
     static const QStringList sansCjk = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
                                         QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Serif CJK SC")};
+    // The designer's default for a new template is "Arial", which Linux
+    // machines seldom have under that name.
+    static const QStringList arialFaces = {QStringLiteral("Arial"), QStringLiteral("Helvetica")};
+    static const QStringList latinSans = {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                                          QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")};
     QString result = family;
-    if (family.isEmpty() || songFaces.contains(family, Qt::CaseInsensitive))
+    if (arialFaces.contains(family, Qt::CaseInsensitive))
+        result = firstInstalled(latinSans, family);
+    else if (family.isEmpty() || songFaces.contains(family, Qt::CaseInsensitive))
         result = firstInstalled(serifCjk, family);
     else if (heiFaces.contains(family, Qt::CaseInsensitive))
         result = firstInstalled(sansCjk, family);

@@ -15,7 +15,8 @@ class QPainter;
 // The installed family that stands for a template's family: the Windows
 // Song faces ("宋体", "新宋体", "SimSun", "NSimSun", also with the leading
 // '@' of their vertical forms) become an installed serif CJK face, the Hei
-// faces a sans one; any other family is used as it is.
+// faces a sans one, "Arial" and "Helvetica" an installed Latin sans face;
+// any other family is used as it is.
 QString reportFontFamily(const QString &templateFamily);
 
 // The font for laying out text in 1/100 mm units.

@@ -7,6 +7,14 @@
 
 namespace {
 
+ReportXmlAttributeList objectAttributes(const ReportObject &o);
+ReportXmlAttributeList bandAttributes(const ReportBand &band);
+ReportXmlAttributeList pageAttributes(const ReportPage &page);
+
+// The only format version there is; a file of another version is refused
+// rather than read in part and saved over.
+const QString FormatVersion = QStringLiteral("1");
+
 // ---- reading ----
 
 class Attributes
@@ -79,6 +87,58 @@ void readFrame(const Attributes &a, ReportFrame &frame)
     frame.color = a.color("frameColor", Qt::black);
 }
 
+// Reads the element the reader stands on, whole, as it is.
+ReportXmlNode readNode(QXmlStreamReader &xml)
+{
+    ReportXmlNode node;
+    node.name = xml.qualifiedName().toString();
+    node.attributes = xml.attributes();
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            node.children.push_back(readNode(xml));
+        } else if ((xml.isCharacters() && !xml.isWhitespace()) || xml.isComment()) {
+            ReportXmlNode text;
+            text.text = xml.text().toString();
+            text.comment = xml.isComment();
+            node.children.push_back(std::move(text));
+        } else if (xml.isEndElement()) {
+            break;
+        }
+    }
+    return node;
+}
+
+ReportXmlNode commentNode(const QXmlStreamReader &xml)
+{
+    ReportXmlNode node;
+    node.comment = true;
+    node.text = xml.text().toString();
+    return node;
+}
+
+// Moves to the next child element of the current element, keeping the
+// comments on the way at position; false at the element's end.
+bool nextChild(QXmlStreamReader &xml, ReportXmlKeep &keep, int position)
+{
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement())
+            return true;
+        if (xml.isEndElement())
+            return false;
+        if (xml.isComment())
+            keep.foreign.push_back({position, commentNode(xml)});
+    }
+    return false;
+}
+
+void startKeep(ReportXmlKeep &keep, const QXmlStreamAttributes &attributes)
+{
+    keep.read = true;
+    keep.attributes = attributes;
+}
+
 QRectF readBox(const Attributes &a)
 {
     return QRectF(a.number("x"), a.number("y"), a.number("width"), a.number("height"));
@@ -88,6 +148,7 @@ std::shared_ptr<ReportObject> readObject(QXmlStreamReader &xml, const QString &b
 {
     auto object = std::make_shared<ReportObject>();
     const QXmlStreamAttributes attributes = xml.attributes();
+    startKeep(object->xml, attributes);
     const Attributes a(attributes);
     const QStringView element = xml.name();
     object->name = a.text("name");
@@ -110,11 +171,15 @@ std::shared_ptr<ReportObject> readObject(QXmlStreamReader &xml, const QString &b
         object->box = readBox(a);
         object->keepAspect = a.flag("keepAspect", true);
         object->file = a.text("file");
-        const QByteArray data = QByteArray::fromBase64(xml.readElementText().trimmed().toLatin1());
-        if (!data.isEmpty())
+        const QString content = xml.readElementText();
+        const QByteArray data = QByteArray::fromBase64(content.trimmed().toLatin1());
+        if (!data.isEmpty()) {
             object->image = QImage::fromData(data, "PNG");
-        else if (!object->file.isEmpty())
+            object->embedded = true;
+            object->embeddedData = content;
+        } else if (!object->file.isEmpty()) {
             object->image = QImage(QDir(baseDir).absoluteFilePath(object->file));
+        }
     } else if (element == QLatin1String("line")) {
         object->kind = ReportObjectKind::Line;
         object->line = QLineF(a.number("x1"), a.number("y1"), a.number("x2"), a.number("y2"));
@@ -129,16 +194,23 @@ std::shared_ptr<ReportObject> readObject(QXmlStreamReader &xml, const QString &b
         object->fillColor = a.color("fill", QColor());
         xml.skipCurrentElement();
     } else {
-        xml.skipCurrentElement();
         return nullptr;
     }
+    object->xml.readAs = objectAttributes(*object);
     return object;
+}
+
+bool isObjectElement(QStringView name)
+{
+    return name == QLatin1String("text") || name == QLatin1String("picture") || name == QLatin1String("line")
+        || name == QLatin1String("rectangle");
 }
 
 bool readBand(QXmlStreamReader &xml, const QString &baseDir, ReportBand &band)
 {
     const QXmlStreamAttributes attributes = xml.attributes();
     const Attributes a(attributes);
+    startKeep(band.xml, attributes);
     if (!bandKindFromName(a.text("kind"), &band.kind)) {
         xml.raiseError(QStringLiteral("unknown band kind \"%1\"").arg(a.text("kind")));
         return false;
@@ -151,9 +223,12 @@ bool readBand(QXmlStreamReader &xml, const QString &baseDir, ReportBand &band)
     band.maxRowsPerPage = int(a.number("maxRowsPerPage"));
     band.fillRowsTo = int(a.number("fillRowsTo"));
     band.child = a.text("child");
-    while (xml.readNextStartElement()) {
-        if (auto object = readObject(xml, baseDir))
-            band.objects.push_back(object);
+    band.xml.readAs = bandAttributes(band);
+    while (nextChild(xml, band.xml, int(band.objects.size()))) {
+        if (isObjectElement(xml.name()))
+            band.objects.push_back(readObject(xml, baseDir));
+        else
+            band.xml.foreign.push_back({int(band.objects.size()), readNode(xml)});
     }
     return !xml.hasError();
 }
@@ -162,6 +237,7 @@ bool readPage(QXmlStreamReader &xml, const QString &baseDir, ReportPage &page)
 {
     const QXmlStreamAttributes attributes = xml.attributes();
     const Attributes a(attributes);
+    startKeep(page.xml, attributes);
     page.name = a.text("name");
     page.paperWidth = a.number("width", page.paperWidth);
     page.paperHeight = a.number("height", page.paperHeight);
@@ -172,9 +248,10 @@ bool readPage(QXmlStreamReader &xml, const QString &baseDir, ReportPage &page)
                              a.number("marginBottom", 10));
     page.fontFamily = a.text("fontFamily", page.fontFamily);
     page.fontPixelSize = a.number("fontSize", page.fontPixelSize);
-    while (xml.readNextStartElement()) {
+    page.xml.readAs = pageAttributes(page);
+    while (nextChild(xml, page.xml, int(page.bands.size()))) {
         if (xml.name() != QLatin1String("band")) {
-            xml.skipCurrentElement();
+            page.xml.foreign.push_back({int(page.bands.size()), readNode(xml)});
             continue;
         }
         ReportBand band;
@@ -192,48 +269,82 @@ QString number(double value)
     return QString::number(value, 'g', 10);
 }
 
-void writeBox(QXmlStreamWriter &xml, const QRectF &box)
+// The attributes of an element as the writer puts them, in its order;
+// defaults are left out.
+class AttributeList
 {
-    xml.writeAttribute(QStringLiteral("x"), number(box.x()));
-    xml.writeAttribute(QStringLiteral("y"), number(box.y()));
-    xml.writeAttribute(QStringLiteral("width"), number(box.width()));
-    xml.writeAttribute(QStringLiteral("height"), number(box.height()));
+public:
+    void add(const char *name, const QString &value) { list.append({QLatin1String(name), value}); }
+    void addNumber(const char *name, double value) { add(name, number(value)); }
+    void addFlag(const char *name, bool value, bool fallback)
+    {
+        if (value != fallback)
+            add(name, value ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+    void addColor(const char *name, const QColor &value, const QColor &fallback)
+    {
+        if (value != fallback)
+            add(name, value.isValid() ? value.name() : QString());
+    }
+    void addBox(const QRectF &box)
+    {
+        addNumber("x", box.x());
+        addNumber("y", box.y());
+        addNumber("width", box.width());
+        addNumber("height", box.height());
+    }
+
+    ReportXmlAttributeList list;
+};
+
+const QStringList TextAttributes = {"name", "x", "y", "width", "height", "format", "fontFamily", "fontSize", "bold",
+                                    "italic", "underline", "color", "align", "valign", "frame", "frameWidth",
+                                    "frameColor", "wordWrap", "autoWidth", "rotation"};
+const QStringList PictureAttributes = {"name", "x", "y", "width", "height", "keepAspect", "file"};
+const QStringList LineAttributes = {"name", "x1", "y1", "x2", "y2", "lineWidth", "color"};
+const QStringList RectangleAttributes = {"name", "x", "y", "width", "height", "lineWidth", "color", "fill"};
+const QStringList BandAttributes = {"kind", "name", "height", "visible", "dataset", "keepTogether",
+                                    "maxRowsPerPage", "fillRowsTo", "child"};
+const QStringList PageAttributes = {"name", "width", "height", "orientation", "marginLeft", "marginTop",
+                                    "marginRight", "marginBottom", "fontFamily", "fontSize"};
+const QStringList ReportAttributes = {"version", "name"};
+
+const QStringList &knownAttributes(ReportObjectKind kind)
+{
+    switch (kind) {
+    case ReportObjectKind::Text:
+        return TextAttributes;
+    case ReportObjectKind::Picture:
+        return PictureAttributes;
+    case ReportObjectKind::Line:
+        return LineAttributes;
+    case ReportObjectKind::Rectangle:
+        break;
+    }
+    return RectangleAttributes;
 }
 
-void writeFlag(QXmlStreamWriter &xml, const QString &name, bool value, bool fallback)
+void addTextAttributes(AttributeList &a, const ReportObject &o)
 {
-    if (value != fallback)
-        xml.writeAttribute(name, value ? QStringLiteral("true") : QStringLiteral("false"));
-}
-
-void writeColor(QXmlStreamWriter &xml, const QString &name, const QColor &value, const QColor &fallback)
-{
-    if (value != fallback)
-        xml.writeAttribute(name, value.isValid() ? value.name() : QString());
-}
-
-void writeText(QXmlStreamWriter &xml, const ReportObject &o)
-{
-    writeBox(xml, o.box);
+    a.addBox(o.box);
     if (!o.format.isEmpty())
-        xml.writeAttribute(QStringLiteral("format"), o.format);
+        a.add("format", o.format);
     if (!o.font.family.isEmpty())
-        xml.writeAttribute(QStringLiteral("fontFamily"), o.font.family);
+        a.add("fontFamily", o.font.family);
     if (o.font.pixelSize > 0)
-        xml.writeAttribute(QStringLiteral("fontSize"), number(o.font.pixelSize));
-    writeFlag(xml, QStringLiteral("bold"), o.font.bold, false);
-    writeFlag(xml, QStringLiteral("italic"), o.font.italic, false);
-    writeFlag(xml, QStringLiteral("underline"), o.font.underline, false);
-    writeColor(xml, QStringLiteral("color"), o.font.color, Qt::black);
+        a.addNumber("fontSize", o.font.pixelSize);
+    a.addFlag("bold", o.font.bold, false);
+    a.addFlag("italic", o.font.italic, false);
+    a.addFlag("underline", o.font.underline, false);
+    a.addColor("color", o.font.color, Qt::black);
     const Qt::Alignment h = o.alignment & Qt::AlignHorizontal_Mask;
     if (h != Qt::AlignLeft)
-        xml.writeAttribute(QStringLiteral("align"), h == Qt::AlignHCenter ? QStringLiteral("center")
-                                                    : h == Qt::AlignRight ? QStringLiteral("right")
-                                                                          : QStringLiteral("justify"));
+        a.add("align", h == Qt::AlignHCenter ? QStringLiteral("center")
+                       : h == Qt::AlignRight ? QStringLiteral("right")
+                                             : QStringLiteral("justify"));
     const Qt::Alignment v = o.alignment & Qt::AlignVertical_Mask;
     if (v != Qt::AlignTop)
-        xml.writeAttribute(QStringLiteral("valign"),
-                           v == Qt::AlignVCenter ? QStringLiteral("center") : QStringLiteral("bottom"));
+        a.add("valign", v == Qt::AlignVCenter ? QStringLiteral("center") : QStringLiteral("bottom"));
     if (o.frame.any()) {
         QStringList sides;
         if (o.frame.left && o.frame.top && o.frame.right && o.frame.bottom) {
@@ -244,104 +355,255 @@ void writeText(QXmlStreamWriter &xml, const ReportObject &o)
             if (o.frame.right) sides << QStringLiteral("right");
             if (o.frame.bottom) sides << QStringLiteral("bottom");
         }
-        xml.writeAttribute(QStringLiteral("frame"), sides.join(QLatin1Char(' ')));
-        xml.writeAttribute(QStringLiteral("frameWidth"), number(o.frame.width));
-        writeColor(xml, QStringLiteral("frameColor"), o.frame.color, Qt::black);
+        a.add("frame", sides.join(QLatin1Char(' ')));
+        a.addNumber("frameWidth", o.frame.width);
+        a.addColor("frameColor", o.frame.color, Qt::black);
     }
-    writeFlag(xml, QStringLiteral("wordWrap"), o.wordWrap, true);
+    a.addFlag("wordWrap", o.wordWrap, true);
     if (o.autoWidth != ReportAutoWidth::None)
-        xml.writeAttribute(QStringLiteral("autoWidth"), o.autoWidth == ReportAutoWidth::Center
-                                                            ? QStringLiteral("center")
-                                                            : QStringLiteral("left"));
+        a.add("autoWidth", o.autoWidth == ReportAutoWidth::Center ? QStringLiteral("center") : QStringLiteral("left"));
     if (o.rotation != 0)
-        xml.writeAttribute(QStringLiteral("rotation"), QString::number(o.rotation));
-    xml.writeCharacters(o.text);
+        a.add("rotation", QString::number(o.rotation));
+}
+
+ReportXmlAttributeList objectAttributes(const ReportObject &o)
+{
+    AttributeList a;
+    if (!o.name.isEmpty())
+        a.add("name", o.name);
+    switch (o.kind) {
+    case ReportObjectKind::Text:
+        addTextAttributes(a, o);
+        break;
+    case ReportObjectKind::Picture:
+        a.addBox(o.box);
+        a.addFlag("keepAspect", o.keepAspect, true);
+        if (!o.file.isEmpty())
+            a.add("file", o.file);
+        break;
+    case ReportObjectKind::Line:
+        a.addNumber("x1", o.line.x1());
+        a.addNumber("y1", o.line.y1());
+        a.addNumber("x2", o.line.x2());
+        a.addNumber("y2", o.line.y2());
+        a.addNumber("lineWidth", o.lineWidth);
+        a.addColor("color", o.lineColor, Qt::black);
+        break;
+    case ReportObjectKind::Rectangle:
+        a.addBox(o.box);
+        a.addNumber("lineWidth", o.lineWidth);
+        a.addColor("color", o.lineColor, Qt::black);
+        a.addColor("fill", o.fillColor, QColor());
+        break;
+    }
+    return a.list;
+}
+
+ReportXmlAttributeList bandAttributes(const ReportBand &band)
+{
+    AttributeList a;
+    a.add("kind", bandKindName(band.kind));
+    if (!band.name.isEmpty())
+        a.add("name", band.name);
+    a.addNumber("height", band.height);
+    a.addFlag("visible", band.visible, true);
+    if (band.kind == ReportBandKind::MasterData) {
+        a.add("dataset", band.dataset);
+        a.addFlag("keepTogether", band.keepTogether, false);
+        if (band.maxRowsPerPage > 0)
+            a.add("maxRowsPerPage", QString::number(band.maxRowsPerPage));
+        if (band.fillRowsTo > 0)
+            a.add("fillRowsTo", QString::number(band.fillRowsTo));
+        if (!band.child.isEmpty())
+            a.add("child", band.child);
+    }
+    return a.list;
+}
+
+ReportXmlAttributeList pageAttributes(const ReportPage &page)
+{
+    AttributeList a;
+    if (!page.name.isEmpty())
+        a.add("name", page.name);
+    a.addNumber("width", page.paperWidth);
+    a.addNumber("height", page.paperHeight);
+    a.add("orientation", page.orientation == QPageLayout::Landscape ? QStringLiteral("landscape")
+                                                                    : QStringLiteral("portrait"));
+    a.addNumber("marginLeft", page.margins.left());
+    a.addNumber("marginTop", page.margins.top());
+    a.addNumber("marginRight", page.margins.right());
+    a.addNumber("marginBottom", page.margins.bottom());
+    a.add("fontFamily", page.fontFamily);
+    a.addNumber("fontSize", page.fontPixelSize);
+    return a.list;
+}
+
+ReportXmlAttributeList reportAttributes(const QString &reportName)
+{
+    AttributeList a;
+    a.add("version", QStringLiteral("1"));
+    if (!reportName.isEmpty())
+        a.add("name", reportName);
+    return a.list;
+}
+
+const QString *valueOf(const ReportXmlAttributeList &list, const QString &name)
+{
+    for (const auto &attribute : list) {
+        if (attribute.first == name)
+            return &attribute.second;
+    }
+    return nullptr;
+}
+
+bool sameValue(const QString *a, const QString *b)
+{
+    return a == b || (a && b && *a == *b);
+}
+
+// Writes the attributes the model gives (now) merged into the ones the
+// element was read with: the file's order first, a known attribute in its
+// written spelling while its value is unchanged, unknown attributes as they
+// were, then what is new.
+void writeAttributes(QXmlStreamWriter &xml, const ReportXmlAttributeList &now, const QStringList &known,
+                     const ReportXmlKeep &keep)
+{
+    QStringList written;
+    if (keep.read) {
+        for (const QXmlStreamAttribute &attribute : keep.attributes) {
+            const QString name = attribute.qualifiedName().toString();
+            if (!known.contains(name)) {
+                xml.writeAttribute(name, attribute.value().toString());
+            } else if (const QString *value = valueOf(now, name)) {
+                xml.writeAttribute(name, sameValue(value, valueOf(keep.readAs, name)) ? attribute.value().toString()
+                                                                                      : *value);
+            } else if (sameValue(nullptr, valueOf(keep.readAs, name))) {
+                // Written though it states a default, and still that default.
+                xml.writeAttribute(name, attribute.value().toString());
+            }
+            written << name;
+        }
+    }
+    for (const auto &attribute : now) {
+        if (!written.contains(attribute.first))
+            xml.writeAttribute(attribute.first, attribute.second);
+    }
+}
+
+void writeNode(QXmlStreamWriter &xml, const ReportXmlNode &node)
+{
+    if (node.comment) {
+        xml.writeComment(node.text);
+        return;
+    }
+    if (node.name.isEmpty()) {
+        xml.writeCharacters(node.text);
+        return;
+    }
+    xml.writeStartElement(node.name);
+    for (const QXmlStreamAttribute &attribute : node.attributes)
+        xml.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+    for (const ReportXmlNode &child : node.children)
+        writeNode(xml, child);
+    xml.writeEndElement();
+}
+
+// Writes the unknown elements that stood before the known child index.
+void writeForeign(QXmlStreamWriter &xml, const ReportXmlKeep &keep, int index, bool last)
+{
+    for (const auto &[position, node] : keep.foreign) {
+        if (position == index || (last && position > index))
+            writeNode(xml, node);
+    }
+}
+
+QString embeddedText(const ReportObject &o)
+{
+    if (!o.embeddedData.isEmpty())
+        return o.embeddedData;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    o.image.save(&buffer, "PNG");
+    return QString::fromLatin1(png.toBase64());
 }
 
 void writeObject(QXmlStreamWriter &xml, const ReportObject &o)
 {
     static const char *const elements[] = {"text", "picture", "line", "rectangle"};
     xml.writeStartElement(QLatin1String(elements[int(o.kind)]));
-    if (!o.name.isEmpty())
-        xml.writeAttribute(QStringLiteral("name"), o.name);
-    switch (o.kind) {
-    case ReportObjectKind::Text:
-        writeText(xml, o);
-        break;
-    case ReportObjectKind::Picture: {
-        writeBox(xml, o.box);
-        writeFlag(xml, QStringLiteral("keepAspect"), o.keepAspect, true);
-        if (!o.file.isEmpty())
-            xml.writeAttribute(QStringLiteral("file"), o.file);
-        if (!o.image.isNull()) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            o.image.save(&buffer, "PNG");
-            xml.writeCharacters(QString::fromLatin1(png.toBase64()));
-        }
-        break;
-    }
-    case ReportObjectKind::Line:
-        xml.writeAttribute(QStringLiteral("x1"), number(o.line.x1()));
-        xml.writeAttribute(QStringLiteral("y1"), number(o.line.y1()));
-        xml.writeAttribute(QStringLiteral("x2"), number(o.line.x2()));
-        xml.writeAttribute(QStringLiteral("y2"), number(o.line.y2()));
-        xml.writeAttribute(QStringLiteral("lineWidth"), number(o.lineWidth));
-        writeColor(xml, QStringLiteral("color"), o.lineColor, Qt::black);
-        break;
-    case ReportObjectKind::Rectangle:
-        writeBox(xml, o.box);
-        xml.writeAttribute(QStringLiteral("lineWidth"), number(o.lineWidth));
-        writeColor(xml, QStringLiteral("color"), o.lineColor, Qt::black);
-        writeColor(xml, QStringLiteral("fill"), o.fillColor, QColor());
-        break;
-    }
+    writeAttributes(xml, objectAttributes(o), knownAttributes(o.kind), o.xml);
+    if (o.kind == ReportObjectKind::Text)
+        xml.writeCharacters(o.text);
+    else if (o.kind == ReportObjectKind::Picture && o.embedded && !o.image.isNull())
+        xml.writeCharacters(embeddedText(o));
     xml.writeEndElement();
 }
 
 void writeBand(QXmlStreamWriter &xml, const ReportBand &band)
 {
     xml.writeStartElement(QStringLiteral("band"));
-    xml.writeAttribute(QStringLiteral("kind"), bandKindName(band.kind));
-    if (!band.name.isEmpty())
-        xml.writeAttribute(QStringLiteral("name"), band.name);
-    xml.writeAttribute(QStringLiteral("height"), number(band.height));
-    writeFlag(xml, QStringLiteral("visible"), band.visible, true);
-    if (band.kind == ReportBandKind::MasterData) {
-        xml.writeAttribute(QStringLiteral("dataset"), band.dataset);
-        writeFlag(xml, QStringLiteral("keepTogether"), band.keepTogether, false);
-        if (band.maxRowsPerPage > 0)
-            xml.writeAttribute(QStringLiteral("maxRowsPerPage"), QString::number(band.maxRowsPerPage));
-        if (band.fillRowsTo > 0)
-            xml.writeAttribute(QStringLiteral("fillRowsTo"), QString::number(band.fillRowsTo));
-        if (!band.child.isEmpty())
-            xml.writeAttribute(QStringLiteral("child"), band.child);
+    writeAttributes(xml, bandAttributes(band), BandAttributes, band.xml);
+    for (size_t i = 0; i < band.objects.size(); ++i) {
+        writeForeign(xml, band.xml, int(i), false);
+        writeObject(xml, *band.objects[i]);
     }
-    for (const auto &object : band.objects)
-        writeObject(xml, *object);
+    writeForeign(xml, band.xml, int(band.objects.size()), true);
+    xml.writeEndElement();
+}
+
+void writePage(QXmlStreamWriter &xml, const ReportPage &page)
+{
+    xml.writeStartElement(QStringLiteral("page"));
+    writeAttributes(xml, pageAttributes(page), PageAttributes, page.xml);
+    for (size_t i = 0; i < page.bands.size(); ++i) {
+        writeForeign(xml, page.xml, int(i), false);
+        writeBand(xml, page.bands[i]);
+    }
+    writeForeign(xml, page.xml, int(page.bands.size()), true);
     xml.writeEndElement();
 }
 
 } // namespace
 
 bool readReportXml(const QByteArray &data, const QString &baseDir, QString *reportName,
-                   std::vector<ReportPage> *pages, QString *error)
+                   std::vector<ReportPage> *pages, QString *error, ReportXmlKeep *keep)
 {
     pages->clear();
     reportName->clear();
+    ReportXmlKeep kept;
     QXmlStreamReader xml(data);
-    if (xml.readNextStartElement() && xml.name() == QLatin1String("report")) {
-        *reportName = xml.attributes().value(QLatin1String("name")).toString();
-        while (xml.readNextStartElement()) {
+    bool root = false;
+    while (!xml.atEnd() && !root) {
+        xml.readNext();
+        root = xml.isStartElement();
+        if (xml.isComment())
+            kept.prolog.push_back(commentNode(xml));
+    }
+    if (root && xml.name() == QLatin1String("report")) {
+        const QXmlStreamAttributes attributes = xml.attributes();
+        startKeep(kept, attributes);
+        const QString version = attributes.value(QLatin1String("version")).toString();
+        if (!version.isEmpty() && version.trimmed() != FormatVersion)
+            xml.raiseError(QStringLiteral("unsupported template version \"%1\"").arg(version));
+        *reportName = attributes.value(QLatin1String("name")).toString();
+        kept.readAs = reportAttributes(*reportName);
+        while (!xml.hasError() && nextChild(xml, kept, int(pages->size()))) {
             if (xml.name() != QLatin1String("page")) {
-                xml.skipCurrentElement();
+                kept.foreign.push_back({int(pages->size()), readNode(xml)});
                 continue;
             }
             ReportPage page;
             if (!readPage(xml, baseDir, page))
                 break;
             pages->push_back(std::move(page));
+        }
+        // Anything after the root element (a second root, a cut-off end)
+        // makes the file unreadable too.
+        while (!xml.hasError() && !xml.atEnd()) {
+            xml.readNext();
+            if (xml.isComment())
+                kept.epilog.push_back(commentNode(xml));
         }
     } else if (!xml.hasError()) {
         xml.raiseError(QStringLiteral("not a report template"));
@@ -350,42 +612,34 @@ bool readReportXml(const QByteArray &data, const QString &baseDir, QString *repo
         if (error)
             *error = QStringLiteral("%1 (line %2)").arg(xml.errorString()).arg(xml.lineNumber());
         pages->clear();
+        reportName->clear();
         return false;
     }
+    if (keep)
+        *keep = std::move(kept);
     return true;
 }
 
-QByteArray writeReportXml(const QString &reportName, const std::vector<ReportPage> &pages)
+QByteArray writeReportXml(const QString &reportName, const std::vector<ReportPage> &pages,
+                          const ReportXmlKeep &keep)
 {
     QByteArray data;
     QXmlStreamWriter xml(&data);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(2);
     xml.writeStartDocument();
+    for (const ReportXmlNode &comment : keep.prolog)
+        writeNode(xml, comment);
     xml.writeStartElement(QStringLiteral("report"));
-    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
-    if (!reportName.isEmpty())
-        xml.writeAttribute(QStringLiteral("name"), reportName);
-    for (const ReportPage &page : pages) {
-        xml.writeStartElement(QStringLiteral("page"));
-        if (!page.name.isEmpty())
-            xml.writeAttribute(QStringLiteral("name"), page.name);
-        xml.writeAttribute(QStringLiteral("width"), number(page.paperWidth));
-        xml.writeAttribute(QStringLiteral("height"), number(page.paperHeight));
-        xml.writeAttribute(QStringLiteral("orientation"), page.orientation == QPageLayout::Landscape
-                                                              ? QStringLiteral("landscape")
-                                                              : QStringLiteral("portrait"));
-        xml.writeAttribute(QStringLiteral("marginLeft"), number(page.margins.left()));
-        xml.writeAttribute(QStringLiteral("marginTop"), number(page.margins.top()));
-        xml.writeAttribute(QStringLiteral("marginRight"), number(page.margins.right()));
-        xml.writeAttribute(QStringLiteral("marginBottom"), number(page.margins.bottom()));
-        xml.writeAttribute(QStringLiteral("fontFamily"), page.fontFamily);
-        xml.writeAttribute(QStringLiteral("fontSize"), number(page.fontPixelSize));
-        for (const ReportBand &band : page.bands)
-            writeBand(xml, band);
-        xml.writeEndElement();
+    writeAttributes(xml, reportAttributes(reportName), ReportAttributes, keep);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        writeForeign(xml, keep, int(i), false);
+        writePage(xml, pages[i]);
     }
+    writeForeign(xml, keep, int(pages.size()), true);
     xml.writeEndElement();
+    for (const ReportXmlNode &comment : keep.epilog)
+        writeNode(xml, comment);
     xml.writeEndDocument();
     return data;
 }
