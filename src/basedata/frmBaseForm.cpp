@@ -68,9 +68,11 @@ TfrmBaseForm::TfrmBaseForm(QWidget *owner)
     m_buttonLayout->addWidget(lblMsg, 1);
     for (QPushButton *b : {btnAdd, btnUpdate, btnDelete, btnClean})
         m_buttonLayout->addWidget(b);
-    auto *edit = new QVBoxLayout(grpCtrl);
-    edit->addLayout(m_editLayout);
-    edit->addLayout(m_buttonLayout);
+    auto *fieldsAndButtons = new QVBoxLayout;
+    fieldsAndButtons->addLayout(m_editLayout);
+    fieldsAndButtons->addLayout(m_buttonLayout);
+    m_editArea = new QHBoxLayout(grpCtrl);
+    m_editArea->addLayout(fieldsAndButtons, 1);
 
     gbList = new QGroupBox(QStringLiteral("记录总数: 0"), this);
     gbList->setObjectName(QStringLiteral("gbList"));
@@ -132,6 +134,12 @@ bool TfrmBaseForm::finishWrite(EditAction action, const DbResult &result)
         setRowButtonsEnabled(false);
     ClearInput();
     return true;
+}
+
+void TfrmBaseForm::addSideWidget(QWidget *widget)
+{
+    m_editArea->addSpacing(12);
+    m_editArea->addWidget(widget);
 }
 
 void TfrmBaseForm::FormCreate()

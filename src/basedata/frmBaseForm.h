@@ -64,6 +64,8 @@ protected:
     bool finishWrite(EditAction action, const DbResult &result);
     QGridLayout *editLayout() const { return m_editLayout; }
     QHBoxLayout *buttonLayout() const { return m_buttonLayout; }
+    // Puts widget at the right of the fields and buttons, inside the edit area.
+    void addSideWidget(QWidget *widget);
 
     // Writes a message into the message line.
     void showMessage(const QString &text);
@@ -95,4 +97,5 @@ private:
     RowButtonsAfterChange m_afterChange = RowButtonsAfterChange::Disable;
     QGridLayout *m_editLayout = nullptr;
     QHBoxLayout *m_buttonLayout = nullptr;
+    QHBoxLayout *m_editArea = nullptr;
 };

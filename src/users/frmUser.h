@@ -1,58 +1,48 @@
 #pragma once
 
+#include "basedata/frmBaseForm.h"
 #include "users/UserStore.h"
 
-#include <QDialog>
+class QCheckBox;
+class QComboBox;
 
 template <typename Row>
 class RecordListModel;
 
-class AutoHideMessage;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 // The user window "用户管理": adds, changes and deletes accounts within the
 // rights of the logged-in user (admin manages everyone, other
 // administrators everyone but admin, normal users only their own full name
-// and password). Created once with the main window as owner, shown
-// modeless, hidden by Esc or closing; every showing reloads the list and
-// takes the current login values. Enter presses 增加.
-class TfrmUser : public QDialog
+// and password). A list editor like the others: the edit area, the
+// self-clearing message line, 增加 / 修改 / 删除 / 重置 and the list, with the
+// user's own fields and the rights note at the side. Every showing reloads
+// the list and takes the current login values. Enter presses 增加.
+class TfrmUser : public TfrmBaseForm
 {
     Q_OBJECT
 public:
     explicit TfrmUser(QWidget *owner);
 
-    QLabel *messageLine() const { return lblMsg; }
-    AutoHideMessage *messageTimer() const { return tmrAutoHideMsg; }
-
-    void btnAddClick();
-    void btnUpdateClick();
-    void btnDeleteClick();
-    void btnCleanClick();
+    void btnAddClick() override;
+    void btnUpdateClick() override;
+    void btnDeleteClick() override;
+    void btnCleanClick() override;
     // A click on a row of the list (0-based).
-    void sgListClick(int row);
+    void sgListClick(int row) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
+    void LoadList() override;
+    // Back to the start state: fields empty, lists on their first items,
+    // only 增加 (for administrators) and 重置 enabled.
+    void ClearInput() override;
 
 private:
-    void FormCreate();
-    void FormShow();
     void InitGrid();
     void ReadInput();
-    void ResetInput();
-    void LoadUserList();
-    void showMessage(const QString &text);
     void chkClearPWDToggled(bool checked);
+    Actor loginActor() const { return Actor{FLoginUserName, FLoginUserPower}; }
 
-    QGroupBox *gbCtrl = nullptr;
-    QLabel *lblName = nullptr;
-    QLineEdit *edtUserName = nullptr;
+    QLineEdit *edtUserName = nullptr; // the base form's name field
     QLabel *lbl1 = nullptr;
     QLineEdit *edtRealName = nullptr;
     QLabel *lbl2 = nullptr;
@@ -66,19 +56,10 @@ private:
     QComboBox *cbStatus = nullptr;
     QLabel *lbl4 = nullptr;
     QComboBox *cbPower = nullptr;
-    QLabel *lblMsg = nullptr;
-    QPushButton *btnAdd = nullptr;
-    QPushButton *btnUpdate = nullptr;
-    QPushButton *btnDelete = nullptr;
-    QPushButton *btnClean = nullptr;
     QLabel *lbl6 = nullptr;
-    QGroupBox *gbList = nullptr;
-    QTableView *sgList = nullptr;
-    RecordListModel<UserRow> *listModel = nullptr;
-    AutoHideMessage *tmrAutoHideMsg = nullptr;
+    RecordListModel<UserRow> *m_rows = nullptr;
 
     // The edit area, or the row last clicked.
-    qint64 FID = 0;
     QString FUserName;
     QString FRealName;
     QString FPWD;
@@ -91,5 +72,4 @@ private:
     // The login values, taken at every showing.
     QString FLoginUserName;
     QString FLoginUserPower;
-    Actor loginActor() const { return Actor{FLoginUserName, FLoginUserPower}; }
 };
