@@ -1,6 +1,7 @@
 // The numbering dialog driven like a user would: loading the stored scheme,
 // the live preview, saving, the message line and Esc.
 #include "widgets/AutoHideMessage.h"
+#include "data/AppPaths.h"
 #include "data/Clock.h"
 #include "data/IniHelper.h"
 #include "receipt/ReceiptNumbering.h"
@@ -8,6 +9,8 @@
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,6 +235,38 @@ private slots:
         QCOMPARE(c.chkNOPreCustom->isChecked(), !prefix.isEmpty());
         QCOMPARE(c.chkNOPreDate->isChecked(), dateOn);
         QCOMPARE(c.lblPreview->text(), composed);
+    }
+
+    void fullDiskIsNoSuccess()
+    {
+        TempProgram program(TempProgram::EmptyData);
+        writeScheme(program, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("0000001"));
+        SmallDisk disk;
+        if (!disk.isMounted())
+            QSKIP("a small file system cannot be mounted here (needs root)");
+        QDir().mkpath(disk.path(QStringLiteral("Data")));
+        QVERIFY(QFile::copy(program.path(QStringLiteral("Data/Config.ini")), disk.path(QStringLiteral("Data/Config.ini"))));
+        AppPaths::setProgramDir(disk.path(QString()));
+        const QByteArray before = program.readFile(QStringLiteral("Data/Config.ini"));
+        disk.fill();
+
+        TfrmReceiptNO dialog;
+        Controls c(dialog);
+        dialog.show();
+        QSignalSpy saved(&dialog, &TfrmReceiptNO::receiptNOSaved);
+        c.edtBeginNum->setText(QStringLiteral("0000500"));
+        QTest::mouseClick(c.btnSave, Qt::LeftButton);
+        QCOMPARE(c.lblMsg->text(), QStringLiteral("提示: 保存失败！"));
+        QCOMPARE(saved.count(), 0);
+        QFile file(disk.path(QStringLiteral("Data/Config.ini")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        // The sequence the next receipt takes is refused the same way.
+        const auto plan = ReceiptNumbering::ReceiptNumberPlan{QStringLiteral("A0000001"), QStringLiteral("0000002")};
+        RecordingPrompter prompts;
+        QVERIFY(!ReceiptNumbering::IncReceiptNOBeginNum(plan));
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(ReceiptNumbering::GetReceiptNOBeginNum(), QStringLiteral("0000001"));
     }
 
     void messageLineResetsAfterFiveTicks()

@@ -24,13 +24,10 @@ QString invalidSequenceText(const QString &stored)
         .arg(stored);
 }
 
-// Writes the sequence; true when it reads back as written.
+// Writes the sequence; true when it was stored.
 bool storeReceiptNOBeginNum(const QString &sequence)
 {
-    IniWriteString(Section, KeyBeginNum, sequence);
-    // A failed write is silent in the settings layer; reading back is the
-    // only way to know the next receipt will not reuse this number.
-    return IniReadString(Section, KeyBeginNum, QString()) == sequence;
+    return IniWriteString(Section, KeyBeginNum, sequence);
 }
 
 } // namespace
@@ -97,11 +94,13 @@ QString GetNewReceiptNO()
     return composeReceiptNO(GetReceiptNOPreCustom(), GetReceiptNOPreDate(), GetReceiptNOBeginNum());
 }
 
-void storeReceiptNOScheme(const QString &prefix, bool withDate, const QString &beginNum)
+bool storeReceiptNOScheme(const QString &prefix, bool withDate, const QString &beginNum)
 {
-    IniWriteString(Section, KeyPreCustom, prefix.trimmed());
-    IniWriteString(Section, KeyPreDate, withDate ? QStringLiteral("-1") : QStringLiteral("0"));
-    IniWriteString(Section, KeyBeginNum, beginNum.trimmed());
+    // Every key is tried, so one failure does not leave the rest unwritten.
+    bool ok = IniWriteString(Section, KeyPreCustom, prefix.trimmed());
+    ok &= IniWriteString(Section, KeyPreDate, withDate ? QStringLiteral("-1") : QStringLiteral("0"));
+    ok &= IniWriteString(Section, KeyBeginNum, beginNum.trimmed());
+    return ok;
 }
 
 std::optional<ReceiptNumberPlan> planNewReceiptNumber(const QString &wanted, int maxAttempts)

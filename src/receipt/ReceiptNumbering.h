@@ -35,8 +35,9 @@ QString GetReceiptNOBeginNum();
 QString GetNewReceiptNO();
 
 // Writes the whole scheme as the numbering dialog saves it: the prefix and
-// the start number trimmed, the date flag as "-1"/"0".
-void storeReceiptNOScheme(const QString &prefix, bool withDate, const QString &beginNum);
+// the start number trimmed, the date flag as "-1"/"0". False when the
+// settings file could not be written (it is then left as it was).
+bool storeReceiptNOScheme(const QString &prefix, bool withDate, const QString &beginNum);
 
 // The number a new receipt is written under and the sequence to store once
 // it has been written.

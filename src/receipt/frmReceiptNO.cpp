@@ -126,8 +126,14 @@ void TfrmReceiptNO::UpdateReceiptNOPreview()
 
 void TfrmReceiptNO::btnSaveClick()
 {
-    ReceiptNumbering::storeReceiptNOScheme(chkNOPreCustom->isChecked() ? edtNOPreCustom->text() : QString(),
-                                           chkNOPreDate->isChecked(), edtBeginNum->text());
+    const bool saved = ReceiptNumbering::storeReceiptNOScheme(
+        chkNOPreCustom->isChecked() ? edtNOPreCustom->text() : QString(), chkNOPreDate->isChecked(),
+        edtBeginNum->text());
+    // A settings file that cannot be written is a failure, not a success.
+    if (!saved) {
+        lblMsg->setText(QStringLiteral("提示: 保存失败！"));
+        return;
+    }
     emit receiptNOSaved();
     lblMsg->setText(QStringLiteral("提示: 保存成功！"));
 }
