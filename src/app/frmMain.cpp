@@ -14,6 +14,8 @@
 #include "i18n/LanguageHelper.h"
 #include "print/SearchFileHelper.h"
 #include "print/frmPrintSetting.h"
+#include "stats/frmStatReceipt.h"
+#include "stats/frmStatSale.h"
 #include "users/frmHelp.h"
 #include "users/frmUser.h"
 #include "receipt/ReceiptNumbering.h"
@@ -72,8 +74,7 @@ TfrmMain::TfrmMain(QWidget *parent)
         setWindowState(windowState() | Qt::WindowMaximized);
 
     // Windows that later parts of the program bring stay unavailable until then.
-    for (QAction *item : {m_ui.mniBackup, m_ui.mniRestore, m_ui.mniTranslate, m_ui.mniTemplate,
-                          m_ui.mniStatReceipt, m_ui.mniStatSale})
+    for (QAction *item : {m_ui.mniBackup, m_ui.mniRestore, m_ui.mniTranslate, m_ui.mniTemplate})
         item->setEnabled(false);
 
     connectMenuWindows();
@@ -121,6 +122,8 @@ void TfrmMain::connectMenuWindows()
     connect(m_ui.mniHelp, &QAction::triggered, this, [this] { openWindow<TfrmHelp>(); });
     connect(m_ui.mniPrintSetting, &QAction::triggered, this, [this] { openWindow<TfrmPrintSetting>(); });
     connect(m_ui.mniProduct, &QAction::triggered, this, [this] { openWindow<TfrmProduct>(); });
+    connect(m_ui.mniStatReceipt, &QAction::triggered, this, [this] { openWindow<TfrmStatReceipt>(); });
+    connect(m_ui.mniStatSale, &QAction::triggered, this, [this] { openWindow<TfrmStatSale>(); });
     connect(m_ui.mniPayUnit, &QAction::triggered, this, [this] {
         bool created = false;
         auto *editor = openWindow<TfrmPayUnit>(&created);
