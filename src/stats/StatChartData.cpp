@@ -12,7 +12,7 @@ ChartData receiptChartData(const ReceiptStatResult &result)
     if (rows.size() <= size_t(MaxChartReceipts)) {
         chart.title = QStringLiteral("每张收据的总金额");
         for (auto r = rows.rbegin(); r != rows.rend(); ++r)
-            chart.points.push_back({r->receiptNO, r->total});
+            chart.points.push_back({r->receiptNO(), r->total});
         return chart;
     }
 

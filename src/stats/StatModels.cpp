@@ -144,25 +144,25 @@ QString ReceiptStatModel::text(int resultRow, int column) const
     const ReceiptStatRow &r = m_result->rows[size_t(resultRow)];
     switch (column) {
     case ColReceiptNO:
-        return r.receiptNO;
+        return r.receiptNO();
     case ColDate:
-        return r.date.isValid() ? receiptDateText(r.date) : r.unreadableDate;
+        return r.date.isValid() ? receiptDateText(r.date) : r.unreadableDate();
     case ColPayUnit:
-        return r.payUnit;
+        return r.payUnit();
     case ColPayUnitPhone:
-        return r.payUnitPhone;
+        return r.payUnitPhone();
     case ColPayUnitAddress:
-        return r.payUnitAddress;
+        return r.payUnitAddress();
     case ColPayType:
-        return r.payType;
+        return r.payType();
     case ColAccountant:
-        return r.accountant;
+        return r.accountant();
     case ColPayee:
-        return r.payee;
+        return r.payee();
     case ColTotalMoney:
         return formatMoney(r.total);
     case ColRemark:
-        return r.remark;
+        return r.remark();
     default:
         return QString();
     }

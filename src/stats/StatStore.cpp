@@ -178,28 +178,6 @@ void foldInto(std::string_view text, std::string &folded)
             c = char(c - 'A' + 'a');
 }
 
-// Texts that repeat from receipt to receipt (the paying party, its phone
-// and address, pay type, accountant, payee) are made once and shared, which
-// saves most of the time and memory of a long list.
-class SharedTexts
-{
-public:
-    QString text(std::string_view bytes)
-    {
-        if (bytes.empty())
-            return QString();
-        m_key.assign(bytes.data(), bytes.size());
-        auto found = m_texts.find(m_key);
-        if (found == m_texts.end())
-            found = m_texts.emplace(m_key, QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))).first;
-        return found->second;
-    }
-
-private:
-    std::unordered_map<std::string, QString> m_texts;
-    std::string m_key;
-};
-
 struct SaleTotals
 {
     size_t productSize = 0;
@@ -222,6 +200,53 @@ void saleKey(std::string_view product, std::string_view unit, Decimal price, std
 }
 
 } // namespace
+
+QString ReceiptStatRow::text(Field field) const
+{
+    const int begin = field == 0 ? 0 : m_ends[size_t(field) - 1];
+    return m_texts.mid(begin, m_ends[size_t(field)] - begin);
+}
+
+namespace {
+
+// The UTF-16 length of valid UTF-8: one unit per lead byte, two for the
+// four-byte sequences.
+int utf16Length(std::string_view utf8)
+{
+    int units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+} // namespace
+
+void ReceiptStatRow::setTexts(const std::array<std::string_view, FieldCount> &texts)
+{
+    std::string all;
+    size_t bytes = 0;
+    for (const std::string_view text : texts)
+        bytes += text.size();
+    all.reserve(bytes);
+    int end = 0;
+    for (size_t f = 0; f < texts.size(); ++f) {
+        all.append(texts[f]);
+        end += utf16Length(texts[f]);
+        m_ends[f] = end;
+    }
+    m_texts = QString::fromUtf8(all.data(), qsizetype(all.size()));
+    if (m_texts.size() == end)
+        return;
+    // Invalid UTF-8 decodes to a different length: field by field then.
+    m_texts.clear();
+    for (size_t f = 0; f < texts.size(); ++f) {
+        m_texts += QString::fromUtf8(texts[f].data(), qsizetype(texts[f].size()));
+        m_ends[f] = int(m_texts.size());
+    }
+}
 
 Decimal storedDecimal(double value)
 {
@@ -247,6 +272,20 @@ std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditio
     if (!connection.handle())
         return std::nullopt;
     const Where where = whereFor(conditions);
+    // Counted first, so the rows are made in place once instead of being
+    // moved each time the list outgrows its space.
+    qint64 count = 0;
+    {
+        Statement counting(connection, QStringLiteral("select count(*) from tb_ReceiptMain") + where.sql,
+                           where.params, &m_error);
+        if (!counting.isValid())
+            return std::nullopt;
+        if (counting.step() != SQLITE_ROW) {
+            m_error = counting.error();
+            return std::nullopt;
+        }
+        count = counting.integer(0);
+    }
     Statement query(connection,
                     QStringLiteral("select ID, ReceiptNO, ReceiptDate, PayUnit, PayUnitPhone, PayUnitAddress,"
                                    " PayType, Accountant, Payee, TotalMoney, Remark from tb_ReceiptMain")
@@ -256,7 +295,7 @@ std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditio
         return std::nullopt;
 
     ReceiptStatResult result;
-    SharedTexts shared;
+    result.rows.reserve(size_t(count));
     int rc;
     while ((rc = query.step()) == SQLITE_ROW) {
         if (result.rows.size() % CancelCheckRows == 0 && m_cancel && m_cancel->load()) {
@@ -265,18 +304,11 @@ std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditio
         }
         ReceiptStatRow &r = result.rows.emplace_back();
         r.id = query.integer(0);
-        r.receiptNO = query.text(1);
-        r.date = storedDate(query.bytes(2));
-        if (!r.date.isValid())
-            r.unreadableDate = query.text(2);
-        r.payUnit = shared.text(query.bytes(3));
-        r.payUnitPhone = shared.text(query.bytes(4));
-        r.payUnitAddress = shared.text(query.bytes(5));
-        r.payType = shared.text(query.bytes(6));
-        r.accountant = shared.text(query.bytes(7));
-        r.payee = shared.text(query.bytes(8));
+        const std::string_view date = query.bytes(2);
+        r.date = storedDate(date);
         r.total = storedDecimal(query.number(9));
-        r.remark = shared.text(query.bytes(10));
+        r.setTexts({query.bytes(1), r.date.isValid() ? std::string_view() : date, query.bytes(3), query.bytes(4),
+                    query.bytes(5), query.bytes(6), query.bytes(7), query.bytes(8), query.bytes(10)});
         result.sum += r.total;
     }
     if (rc != SQLITE_DONE) {
@@ -347,6 +379,9 @@ std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &co
     std::unordered_map<std::string, SaleTotals> totals;
     totals.reserve(16384);
     std::string folded;
+    std::string lastReceipt;
+    bool haveLast = false;
+    bool lastCounts = false;
     std::string key;
     qint64 row = 0;
     int rc;
@@ -356,8 +391,16 @@ std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &co
             return std::nullopt;
         }
         if (!indexed) {
-            foldInto(lines.bytes(0), folded);
-            if (receipts.find(folded) == receipts.end())
+            // Lines of one receipt lie together: most lines ask about the
+            // receipt of the line before.
+            const std::string_view number = lines.bytes(0);
+            if (!haveLast || number != lastReceipt) {
+                haveLast = true;
+                lastReceipt.assign(number.data(), number.size());
+                foldInto(number, folded);
+                lastCounts = receipts.find(folded) != receipts.end();
+            }
+            if (!lastCounts)
                 continue;
         }
         const std::string_view product = lines.bytes(1);

@@ -6,27 +6,46 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <optional>
+#include <string_view>
 #include <vector>
 
-// One listed receipt of the receipt statistics. date is the stored wall-clock
-// time in Qt::UTC (as in the history list); when the stored text is no date,
-// date is invalid and unreadableDate keeps the text.
-struct ReceiptStatRow
+// One listed receipt of the receipt statistics. date is the stored
+// wall-clock time in Qt::UTC (as in the history list); when the stored text
+// is no date, date is invalid and unreadableDate() gives the text.
+//
+// The texts of a row are kept in one string, made in one step when the row
+// is read: a list of 100,000 receipts is read several times faster than
+// with a string of its own for every field.
+class ReceiptStatRow
 {
+public:
+    enum Field { ReceiptNO, UnreadableDate, PayUnit, PayUnitPhone, PayUnitAddress, PayType, Accountant, Payee,
+                 Remark, FieldCount };
+
     qint64 id = 0;
-    QString receiptNO;
     QDateTime date;
-    QString unreadableDate;
-    QString payUnit;
-    QString payUnitPhone;
-    QString payUnitAddress;
-    QString payType;
-    QString accountant;
-    QString payee;
     Decimal total;
-    QString remark;
+
+    QString text(Field field) const;
+    QString receiptNO() const { return text(ReceiptNO); }
+    QString unreadableDate() const { return text(UnreadableDate); }
+    QString payUnit() const { return text(PayUnit); }
+    QString payUnitPhone() const { return text(PayUnitPhone); }
+    QString payUnitAddress() const { return text(PayUnitAddress); }
+    QString payType() const { return text(PayType); }
+    QString accountant() const { return text(Accountant); }
+    QString payee() const { return text(Payee); }
+    QString remark() const { return text(Remark); }
+
+    // Sets every text at once, in Field order, from UTF-8.
+    void setTexts(const std::array<std::string_view, FieldCount> &texts);
+
+private:
+    QString m_texts;
+    std::array<int, FieldCount> m_ends = {};
 };
 
 struct ReceiptStatResult

@@ -128,7 +128,7 @@ std::optional<ChartData> TfrmStatReceipt::chartData() const
 void TfrmStatReceipt::sgMainClick()
 {
     const ReceiptStatRow *receipt = m_receipts->receiptAt(sgMain->currentIndex().row());
-    FReceiptNO = receipt ? receipt->receiptNO : QString();
+    FReceiptNO = receipt ? receipt->receiptNO() : QString();
     // On a failed query the line grid keeps what it showed (the error has
     // been reported).
     if (auto lines = StatStore::receiptLines(FReceiptNO)) {
