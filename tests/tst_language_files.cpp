@@ -9,6 +9,8 @@
 #include "i18n/LanguageHelper.h"
 #include "print/frmPrintSetting.h"
 #include "receipt/frmReceiptNO.h"
+#include "stats/frmStatReceipt.h"
+#include "stats/frmStatSale.h"
 #include "users/frmUser.h"
 #include "support/TestSupport.h"
 #include "users/Session.h"
@@ -43,6 +45,8 @@ std::vector<std::unique_ptr<QWidget>> allWindows()
     windows.push_back(std::make_unique<TfrmPayUnit>(main.get()));
     windows.push_back(std::make_unique<TfrmUser>(main.get()));
     windows.push_back(std::make_unique<TfrmPrintSetting>(main.get()));
+    windows.push_back(std::make_unique<TfrmStatReceipt>(main.get()));
+    windows.push_back(std::make_unique<TfrmStatSale>(main.get()));
     windows.push_back(std::move(main));
     return windows;
 }
