@@ -26,11 +26,18 @@ QColor pointColour(int index, int count)
     return QColor::fromHsv(hue, index % 2 ? 170 : 210, index % 3 ? 200 : 170);
 }
 
+// Chart labels are drawn as rich text: a product named "<b>" must show as
+// written.
+QString labelText(const QString &label)
+{
+    return label.toHtmlEscaped();
+}
+
 QStringList labels(const ChartData &data)
 {
     QStringList texts;
     for (const ChartPoint &p : data.points)
-        texts << p.label;
+        texts << labelText(p.label);
     return texts;
 }
 
@@ -66,7 +73,7 @@ QAbstractSeries *barSeries(const ChartData &data)
     auto *series = new QStackedBarSeries;
     const int count = int(data.points.size());
     for (int i = 0; i < count; ++i) {
-        auto *set = new QBarSet(data.points[size_t(i)].label);
+        auto *set = new QBarSet(labelText(data.points[size_t(i)].label));
         for (int j = 0; j < count; ++j)
             *set << (i == j ? data.points[size_t(i)].value.toDouble() : 0.0);
         set->setColor(pointColour(i, count));
@@ -87,7 +94,7 @@ QAbstractSeries *pieSeries(const ChartData &data)
     for (int i = 0; i < count; ++i) {
         const ChartPoint &p = data.points[size_t(i)];
         const double value = std::max(0.0, p.value.toDouble());
-        QPieSlice *slice = series->append(p.label + QStringLiteral(" ") + formatMoney(p.value), value);
+        QPieSlice *slice = series->append(labelText(p.label) + QStringLiteral(" ") + formatMoney(p.value), value);
         slice->setColor(pointColour(i, count));
         // Labels of thin slices would only overlap.
         slice->setLabelVisible(total > 0 && value / total >= 0.02);
@@ -112,7 +119,7 @@ QXYSeries *fillPoints(QXYSeries *series, const ChartData &data)
 QChart *buildStatChart(const ChartData &data, int style)
 {
     auto *chart = new QChart;
-    chart->setTitle(data.title);
+    chart->setTitle(labelText(data.title));
     QFont titleFont = chart->titleFont();
     titleFont.setBold(true);
     titleFont.setPointSize(titleFont.pointSize() + 1);

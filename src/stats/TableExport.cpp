@@ -107,6 +107,12 @@ public:
     // Replaces the target in one step (an old file of that name included).
     bool renameTo(const QString &target, QString *error)
     {
+        // The temporary file is private to its owner; the export is an
+        // ordinary file like any other (or keeps the permissions of the
+        // file it replaces).
+        const QFileDevice::Permissions ordinary = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+            | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QFile::setPermissions(m_path, QFileInfo::exists(target) ? QFile::permissions(target) : ordinary);
         if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0) {
             *error = QString::fromLocal8Bit(std::strerror(errno));
             return false;

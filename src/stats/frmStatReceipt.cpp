@@ -16,7 +16,8 @@
 
 namespace {
 
-const QList<int> MainWidths = {50, 140, 120, 150, 100, 100, 100, 100, 100, 100, 120};
+// The date column is wide enough for the time as well.
+const QList<int> MainWidths = {50, 140, 150, 150, 100, 100, 100, 100, 100, 100, 120};
 const QList<int> DetailWidths = {50, 140, 250, 100, 100, 100, 100, 140};
 
 QTableView *grid(const char *name, QAbstractItemModel *model, QWidget *parent)
