@@ -171,6 +171,8 @@ private slots:
         const ExportOutcome outcome = exportTable(ExportFormat::Html, table(), file);
         QVERIFY2(outcome.ok, qPrintable(outcome.error));
 
+        // An ordinary file, not the private one it was written as.
+        QVERIFY(QFileInfo(file).permissions() & QFileDevice::ReadOther);
         QFile page(file);
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QByteArray html = page.readAll();

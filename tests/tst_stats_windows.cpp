@@ -436,6 +436,27 @@ private slots:
         QVERIFY(!prompter.texts().contains(QStringLiteral("导出成功！")));
     }
 
+    void refreshPicturesReloadTheLists_data() { bothWindows_data(); }
+    void refreshPicturesReloadTheLists()
+    {
+        QFETCH(bool, sales);
+        TempProgram program;
+        StatWindow w(sales);
+        const QList<QPair<const char *, QPair<const char *, QComboBox *>>> lists = {
+            {"imgRefreshPayUnit", {"tb_PayUnit", w.payUnit}},
+            {"imgRefreshPayType", {"tb_PayType", w.payType}},
+            {"imgRefreshAccountant", {"tb_Accountant", w.accountant}},
+            {"imgRefreshPayee", {"tb_Payee", w.payee}},
+        };
+        for (const auto &list : lists) {
+            QVERIFY(ExecSql(QStringLiteral("insert into %1 (Name) values (?)").arg(QLatin1String(list.second.first)),
+                            {QStringLiteral("新的")}));
+            QVERIFY(list.second.second->currentText() != QStringLiteral("新的"));
+            QTest::mouseClick(child<QWidget>(*w.window, list.first), Qt::LeftButton);
+            QCOMPARE(list.second.second->currentText(), QStringLiteral("新的"));
+        }
+    }
+
     void escapeHidesTheWindow_data() { bothWindows_data(); }
     void escapeHidesTheWindow()
     {

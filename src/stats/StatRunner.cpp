@@ -1,5 +1,7 @@
 #include "stats/StatRunner.h"
 
+#include "data/Database.h"
+
 #include <QThread>
 
 #include <algorithm>
@@ -36,8 +38,9 @@ void StatRunner::start(Work work, Deliver deliver)
     m_threads.erase(std::remove_if(m_threads.begin(), m_threads.end(), [](const QPointer<QThread> &t) { return t.isNull(); }),
                     m_threads.end());
 
-    QThread *thread = QThread::create([this, run, cancel = m_cancel, work, deliver] {
-        StatStore store(cancel.get());
+    // The file is named here: the program's paths belong to this thread.
+    QThread *thread = QThread::create([this, run, cancel = m_cancel, work, deliver, file = Database::filePath()] {
+        StatStore store(cancel.get(), file);
         auto result = work(store);
         if (store.cancelled())
             return;

@@ -3,6 +3,7 @@
 #include "data/AdoHelper.h"
 #include "data/Database.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -71,9 +72,9 @@ QString errorOf(sqlite3 *db)
 class ReadConnection
 {
 public:
-    explicit ReadConnection(QString *error)
+    ReadConnection(const QString &database, QString *error)
     {
-        const QByteArray path = Database::filePath().toUtf8();
+        const QByteArray path = QFile::encodeName(database);
         if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
             != SQLITE_OK) {
             *error = errorOf(m_db);
@@ -226,7 +227,9 @@ int utf16Length(std::string_view utf8)
 
 void ReceiptStatRow::setTexts(const std::array<std::string_view, FieldCount> &texts)
 {
-    std::string all;
+    // One buffer per thread, kept: a row costs one allocation, its string.
+    thread_local std::string all;
+    all.clear();
     size_t bytes = 0;
     for (const std::string_view text : texts)
         bytes += text.size();
@@ -259,8 +262,9 @@ Decimal storedDecimal(double value)
     return Decimal::fromDouble(value);
 }
 
-StatStore::StatStore(const std::atomic_bool *cancel)
+StatStore::StatStore(const std::atomic_bool *cancel, const QString &database)
     : m_cancel(cancel)
+    , m_database(database.isEmpty() ? Database::filePath() : database)
 {
 }
 
@@ -268,24 +272,10 @@ std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditio
 {
     m_error.clear();
     m_cancelled = false;
-    ReadConnection connection(&m_error);
+    ReadConnection connection(m_database, &m_error);
     if (!connection.handle())
         return std::nullopt;
     const Where where = whereFor(conditions);
-    // Counted first, so the rows are made in place once instead of being
-    // moved each time the list outgrows its space.
-    qint64 count = 0;
-    {
-        Statement counting(connection, QStringLiteral("select count(*) from tb_ReceiptMain") + where.sql,
-                           where.params, &m_error);
-        if (!counting.isValid())
-            return std::nullopt;
-        if (counting.step() != SQLITE_ROW) {
-            m_error = counting.error();
-            return std::nullopt;
-        }
-        count = counting.integer(0);
-    }
     Statement query(connection,
                     QStringLiteral("select ID, ReceiptNO, ReceiptDate, PayUnit, PayUnitPhone, PayUnitAddress,"
                                    " PayType, Accountant, Payee, TotalMoney, Remark from tb_ReceiptMain")
@@ -295,7 +285,6 @@ std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditio
         return std::nullopt;
 
     ReceiptStatResult result;
-    result.rows.reserve(size_t(count));
     int rc;
     while ((rc = query.step()) == SQLITE_ROW) {
         if (result.rows.size() % CancelCheckRows == 0 && m_cancel && m_cancel->load()) {
@@ -322,7 +311,7 @@ std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &co
 {
     m_error.clear();
     m_cancelled = false;
-    ReadConnection connection(&m_error);
+    ReadConnection connection(m_database, &m_error);
     if (!connection.handle())
         return std::nullopt;
     const auto cancelled = [this] { return m_cancel && m_cancel->load(); };

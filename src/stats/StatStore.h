@@ -97,7 +97,8 @@ struct StatLineRow
 class StatStore
 {
 public:
-    explicit StatStore(const std::atomic_bool *cancel = nullptr);
+    // database is the file to read, by default the program's.
+    explicit StatStore(const std::atomic_bool *cancel = nullptr, const QString &database = QString());
 
     std::optional<ReceiptStatResult> receiptStatistics(const StatConditions &conditions);
     std::optional<SaleStatResult> saleStatistics(const StatConditions &conditions);
@@ -111,6 +112,7 @@ public:
 
 private:
     const std::atomic_bool *m_cancel;
+    QString m_database;
     QString m_error;
     bool m_cancelled = false;
 };
