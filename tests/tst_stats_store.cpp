@@ -216,13 +216,6 @@ private slots:
         QVERIFY2(result, qPrintable(store.errorText()));
         QCOMPARE(products(*result), expected);
         QCOMPARE(result->sum.toMoneyText(), sum);
-
-        // The same with the pass over the lines shared out between threads.
-        store.setParallelLines(1);
-        const auto shared = store.saleStatistics(conditions);
-        QVERIFY2(shared, qPrintable(store.errorText()));
-        QCOMPARE(products(*shared), expected);
-        QCOMPARE(shared->sum.toMoneyText(), sum);
     }
 
     void missingDatabaseIsAnErrorNotAnEmptyResult()

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 #include <sqlite3.h>
 
@@ -14,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -26,10 +24,6 @@ constexpr int CancelCheckRows = 4096;
 // number index receipt by receipt; above it one pass over all lines with a
 // look-up of each line's receipt is cheaper.
 constexpr qint64 IndexedShareDivisor = 4;
-// Passes over at least this many lines are shared out between threads, at
-// most this many.
-constexpr qint64 ParallelLines = 200000;
-constexpr int MaxParts = 4;
 
 // The receipts' condition as SQL over tb_ReceiptMain (with the column prefix
 // given) and its text parameters in order.
@@ -122,7 +116,6 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     bool isValid() const { return m_stmt != nullptr; }
-    void bind(int position, qint64 value) { sqlite3_bind_int64(m_stmt, position, value); }
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step() { return sqlite3_step(m_stmt); }
     QString error() const { return errorOf(m_db); }
@@ -207,92 +200,6 @@ void saleKey(std::string_view product, std::string_view unit, Decimal price, std
     key.append(reinterpret_cast<const char *>(&units), sizeof units);
 }
 
-using SaleTotalsMap = std::unordered_map<std::string, SaleTotals>;
-
-// One pass over the lines a statement gives (receipt number, product, unit,
-// price, quantity, amount), added to totals. With receipts, a line counts
-// only when its receipt is among them (folded numbers); without, every line
-// counts. SQLITE_DONE when every line was read, SQLITE_INTERRUPT when
-// cancelled, else SQLite's error code.
-int addLines(Statement &lines, const std::unordered_set<std::string> *receipts, const std::atomic_bool *cancel,
-             SaleTotalsMap &totals)
-{
-    std::string folded;
-    std::string lastReceipt;
-    bool haveLast = false;
-    bool lastCounts = false;
-    std::string key;
-    qint64 row = 0;
-    int rc;
-    while ((rc = lines.step()) == SQLITE_ROW) {
-        if (++row % CancelCheckRows == 0 && cancel && cancel->load())
-            return SQLITE_INTERRUPT;
-        if (receipts) {
-            // Lines of one receipt lie together: most lines ask about the
-            // receipt of the line before.
-            const std::string_view number = lines.bytes(0);
-            if (!haveLast || number != lastReceipt) {
-                haveLast = true;
-                lastReceipt.assign(number.data(), number.size());
-                foldInto(number, folded);
-                lastCounts = receipts->find(folded) != receipts->end();
-            }
-            if (!lastCounts)
-                continue;
-        }
-        const std::string_view product = lines.bytes(1);
-        const std::string_view unit = lines.bytes(2);
-        const Decimal price = storedDecimal(lines.number(3));
-        saleKey(product, unit, price, key);
-        auto found = totals.find(key);
-        if (found == totals.end()) {
-            SaleTotals fresh;
-            fresh.productSize = product.size();
-            fresh.unitSize = unit.size();
-            fresh.price = price;
-            found = totals.emplace(key, fresh).first;
-        }
-        found->second.num += storedDecimal(lines.number(4));
-        found->second.amount += storedDecimal(lines.number(5));
-    }
-    return rc;
-}
-
-// One part of a pass over all lines: the lines with IDs from first to last,
-// on a connection of its own.
-struct LinePart
-{
-    qint64 first = 0;
-    qint64 last = 0;
-    SaleTotalsMap totals;
-    int result = SQLITE_OK;
-    QString error;
-};
-
-void scanPart(const QString &database, const std::unordered_set<std::string> &receipts,
-              const std::atomic_bool *cancel, LinePart &part)
-{
-    ReadConnection connection(database, &part.error);
-    if (!connection.handle()) {
-        part.result = SQLITE_CANTOPEN;
-        return;
-    }
-    Statement lines(connection,
-                    QStringLiteral("select ReceiptNO, Product, ProUnit, Price, Num, SubTotal from tb_ReceiptDetail"
-                                   " where ID between ? and ?"),
-                    {}, &part.error);
-    if (!lines.isValid()) {
-        part.result = SQLITE_ERROR;
-        return;
-    }
-    lines.bind(1, part.first);
-    lines.bind(2, part.last);
-    part.totals.reserve(16384);
-    part.result = addLines(lines, &receipts, cancel, part.totals);
-    if (part.result != SQLITE_DONE && part.result != SQLITE_INTERRUPT)
-        part.error = lines.error();
-}
-
 } // namespace
 
 QString ReceiptStatRow::text(Field field) const
@@ -358,7 +265,6 @@ Decimal storedDecimal(double value)
 StatStore::StatStore(const std::atomic_bool *cancel, const QString &database)
     : m_cancel(cancel)
     , m_database(database.isEmpty() ? Database::filePath() : database)
-    , m_parallelLines(ParallelLines)
 {
 }
 
@@ -445,70 +351,65 @@ std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &co
 
     // A few receipts: their lines through the number index, receipt by
     // receipt. Many: every line once, in file order, kept when its receipt
-    // counts; a long pass is shared out to the processor's cores, each part
-    // a range of line IDs on a connection of its own.
-    SaleTotalsMap totals;
+    // counts.
     const bool indexed = qint64(receipts.size()) * IndexedShareDivisor < allReceipts;
-    if (indexed) {
-        const Where joined = whereFor(conditions, QStringLiteral("m."));
-        Statement lines(connection,
-                        QStringLiteral("select d.ReceiptNO, d.Product, d.ProUnit, d.Price, d.Num, d.SubTotal"
-                                       " from tb_ReceiptMain m cross join tb_ReceiptDetail d"
-                                       " on d.ReceiptNO = m.ReceiptNO")
-                            + joined.sql,
-                        joined.params, &m_error);
-        if (!lines.isValid())
-            return std::nullopt;
-        const int rc = addLines(lines, nullptr, m_cancel, totals);
-        if (rc == SQLITE_INTERRUPT) {
+    const Where joined = whereFor(conditions, QStringLiteral("m."));
+    Statement lines(connection,
+                    indexed ? QStringLiteral("select d.ReceiptNO, d.Product, d.ProUnit, d.Price, d.Num, d.SubTotal"
+                                             " from tb_ReceiptMain m cross join tb_ReceiptDetail d"
+                                             " on d.ReceiptNO = m.ReceiptNO")
+                                  + joined.sql
+                            : QStringLiteral("select ReceiptNO, Product, ProUnit, Price, Num, SubTotal"
+                                             " from tb_ReceiptDetail"),
+                    indexed ? joined.params : std::vector<QByteArray>(), &m_error);
+    if (!lines.isValid())
+        return std::nullopt;
+
+    std::unordered_map<std::string, SaleTotals> totals;
+    totals.reserve(16384);
+    std::string folded;
+    std::string lastReceipt;
+    bool haveLast = false;
+    bool lastCounts = false;
+    std::string key;
+    qint64 row = 0;
+    int rc;
+    while ((rc = lines.step()) == SQLITE_ROW) {
+        if (++row % CancelCheckRows == 0 && cancelled()) {
             m_cancelled = true;
             return std::nullopt;
         }
-        if (rc != SQLITE_DONE) {
-            m_error = lines.error();
-            return std::nullopt;
-        }
-    } else {
-        Statement range(connection, QStringLiteral("select min(ID), max(ID) from tb_ReceiptDetail"), {}, &m_error);
-        if (!range.isValid() || range.step() != SQLITE_ROW) {
-            m_error = range.error();
-            return std::nullopt;
-        }
-        const qint64 first = range.integer(0);
-        const qint64 last = range.integer(1);
-        const qint64 span = last - first + 1;
-        const int parts = span >= m_parallelLines ? std::clamp(QThread::idealThreadCount(), 2, MaxParts) : 1;
-        std::vector<LinePart> scans(static_cast<size_t>(parts));
-        for (int p = 0; p < parts; ++p) {
-            scans[size_t(p)].first = first + span * p / parts;
-            scans[size_t(p)].last = first + span * (p + 1) / parts - 1;
-        }
-        std::vector<std::thread> helpers;
-        for (size_t p = 1; p < scans.size(); ++p)
-            helpers.emplace_back(scanPart, m_database, std::cref(receipts), m_cancel, std::ref(scans[p]));
-        scanPart(m_database, receipts, m_cancel, scans[0]);
-        for (std::thread &helper : helpers)
-            helper.join();
-        for (LinePart &part : scans) {
-            if (part.result == SQLITE_INTERRUPT) {
-                m_cancelled = true;
-                return std::nullopt;
+        if (!indexed) {
+            // Lines of one receipt lie together: most lines ask about the
+            // receipt of the line before.
+            const std::string_view number = lines.bytes(0);
+            if (!haveLast || number != lastReceipt) {
+                haveLast = true;
+                lastReceipt.assign(number.data(), number.size());
+                foldInto(number, folded);
+                lastCounts = receipts.find(folded) != receipts.end();
             }
-            if (part.result != SQLITE_DONE) {
-                m_error = part.error;
-                return std::nullopt;
-            }
+            if (!lastCounts)
+                continue;
         }
-        totals = std::move(scans[0].totals);
-        for (size_t p = 1; p < scans.size(); ++p) {
-            for (auto &[groupKey, t] : scans[p].totals) {
-                auto [at, added] = totals.try_emplace(groupKey, t);
-                if (!added) {
-                    at->second.num += t.num;
-                    at->second.amount += t.amount;
-                }
-            }
+        const std::string_view product = lines.bytes(1);
+        const std::string_view unit = lines.bytes(2);
+        const Decimal price = storedDecimal(lines.number(3));
+        saleKey(product, unit, price, key);
+        auto found = totals.find(key);
+        if (found == totals.end()) {
+            SaleTotals fresh;
+            fresh.productSize = product.size();
+            fresh.unitSize = unit.size();
+            fresh.price = price;
+            found = totals.emplace(key, fresh).first;
         }
+        found->second.num += storedDecimal(lines.number(4));
+        found->second.amount += storedDecimal(lines.number(5));
+    }
+    if (rc != SQLITE_DONE) {
+        m_error = lines.error();
+        return std::nullopt;
     }
 
     SaleStatResult result;

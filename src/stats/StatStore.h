@@ -103,10 +103,6 @@ public:
     std::optional<ReceiptStatResult> receiptStatistics(const StatConditions &conditions);
     std::optional<SaleStatResult> saleStatistics(const StatConditions &conditions);
 
-    // Passes over at least this many lines are shared out between threads
-    // (by default a few hundred thousand; tests share out small ones too).
-    void setParallelLines(qint64 lines) { m_parallelLines = lines; }
-
     QString errorText() const { return m_error; }
     bool cancelled() const { return m_cancelled; }
 
@@ -117,7 +113,6 @@ public:
 private:
     const std::atomic_bool *m_cancel;
     QString m_database;
-    qint64 m_parallelLines;
     QString m_error;
     bool m_cancelled = false;
 };
