@@ -15,6 +15,8 @@
 #include "receipt/frmReceiptNO.h"
 #include "users/frmDatabaseBackup.h"
 #include "users/frmDatabaseRestore.h"
+#include "stats/frmStatReceipt.h"
+#include "stats/frmStatSale.h"
 #include "users/frmUser.h"
 #include "support/TestSupport.h"
 #include "users/Session.h"
@@ -56,6 +58,8 @@ std::vector<std::unique_ptr<QWidget>> allWindows()
     document->open(QStringLiteral("new.fr3"));
     windows.push_back(std::make_unique<TfrmDesigner>(document, main.get()));
     windows.push_back(std::make_unique<TextEditDialog>(QString(), main.get()));
+    windows.push_back(std::make_unique<TfrmStatReceipt>(main.get()));
+    windows.push_back(std::make_unique<TfrmStatSale>(main.get()));
     windows.push_back(std::move(main));
     return windows;
 }

@@ -17,6 +17,8 @@
 #include "users/frmDatabaseBackup.h"
 #include "users/frmDatabaseRestore.h"
 #include "print/frmTemplate.h"
+#include "stats/frmStatReceipt.h"
+#include "stats/frmStatSale.h"
 #include "users/frmHelp.h"
 #include "users/frmUser.h"
 
@@ -72,7 +74,7 @@ TfrmMain::TfrmMain(QWidget *parent)
         setWindowState(windowState() | Qt::WindowMaximized);
 
     // Windows that later parts of the program bring stay unavailable until then.
-    for (QAction *item : {m_ui.mniTranslate, m_ui.mniStatReceipt, m_ui.mniStatSale})
+    for (QAction *item : {m_ui.mniTranslate})
         item->setEnabled(false);
 
     connectMenuWindows();
@@ -113,6 +115,8 @@ void TfrmMain::connectMenuWindows()
     connect(m_ui.mniPrintSetting, &QAction::triggered, this, [this] { openWindow<TfrmPrintSetting>(); });
     connect(m_ui.mniTemplate, &QAction::triggered, this, [this] { openWindow<TfrmTemplate>(); });
     connect(m_ui.mniProduct, &QAction::triggered, this, [this] { openWindow<TfrmProduct>(); });
+    connect(m_ui.mniStatReceipt, &QAction::triggered, this, [this] { openWindow<TfrmStatReceipt>(); });
+    connect(m_ui.mniStatSale, &QAction::triggered, this, [this] { openWindow<TfrmStatSale>(); });
     connect(m_ui.mniPayUnit, &QAction::triggered, this, [this] {
         bool created = false;
         auto *editor = openWindow<TfrmPayUnit>(&created);

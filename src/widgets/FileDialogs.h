@@ -18,6 +18,17 @@ public:
     // folders only and offering no new folder; empty when cancelled (also
     // for dialogs that do not know folder choosers).
     virtual QString existingDirectory(QWidget *parent, const QString &title);
+
+    // The file named in a save dialog that suggests suggestedName and adds
+    // defaultSuffix to a name typed without one; filter is in the form
+    // "Excel文件|*.xlsx". Empty when cancelled (and by default, so dialogs
+    // made for opening never save by accident).
+    virtual QString saveFileName(QWidget *parent, const QString &suggestedName, const QString &defaultSuffix,
+                                 const QString &filter)
+    {
+        Q_UNUSED(parent) Q_UNUSED(suggestedName) Q_UNUSED(defaultSuffix) Q_UNUSED(filter)
+        return QString();
+    }
 };
 
 // Installs the dialogs used from now on (not owned); nullptr restores the

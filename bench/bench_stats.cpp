@@ -1,0 +1,278 @@
+// Times the statistics windows' runs on databases of 1,000, 10,000 and
+// 100,000 receipts: receipt and sales statistics for the current month and
+// for all time, each beside the same result computed by plain SQL through
+// SQLite alone, and the exports of the largest receipt list.
+//
+// Usage: bench_stats [largest N]   (e.g. "bench_stats 10000" for a quick run)
+
+#include "BenchDatabase.h"
+#include "BenchSupport.h"
+#include "data/AppPaths.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "stats/StatModels.h"
+#include "stats/StatStore.h"
+#include "stats/TableExport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace BenchDatabase;
+
+constexpr int Repetitions = 5;
+
+struct Result
+{
+    int n;
+    QString operation;
+    qint64 rows;
+    double medianMs;
+    double firstMs;
+    double targetMs;       // 0: none
+    double bareMs;         // best plain-SQL form of the same result; 0: none
+};
+
+// One run on a fresh connection (the statistics open their own), then the
+// median of Repetitions more. op returns the rows it produced, -1 on failure.
+std::pair<double, double> time(const std::function<qint64()> &op, qint64 *rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    *rows = op();
+    const double first = elapsedMs(timer);
+    if (*rows < 0) {
+        std::fprintf(stderr, "operation failed\n");
+        std::exit(1);
+    }
+    std::vector<double> times;
+    for (int i = 0; i < Repetitions; ++i) {
+        timer.restart();
+        op();
+        times.push_back(elapsedMs(timer));
+    }
+    return {median(times), first};
+}
+
+// Plain SQL through SQLite's own interface: every row stepped through and
+// every column read, nothing else.
+qint64 bareQuery(const QString &sql, const std::vector<QByteArray> &params)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(Database::filePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(db);
+        return -1;
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return -1;
+    }
+    for (size_t i = 0; i < params.size(); ++i)
+        sqlite3_bind_text(stmt, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_TRANSIENT);
+    qint64 rows = 0;
+    volatile size_t bytes = 0;
+    double sum = 0;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            if (sqlite3_column_type(stmt, c) == SQLITE_FLOAT)
+                sum += sqlite3_column_double(stmt, c);
+            else
+                bytes = bytes + size_t(sqlite3_column_bytes(stmt, c));
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rc == SQLITE_DONE && sum >= 0 ? rows : -1;
+}
+
+struct Bare
+{
+    QString sql;
+    std::vector<QByteArray> params;
+};
+
+void measureRun(int n, const QString &operation, double targetMs, const std::function<qint64()> &op,
+                const std::vector<Bare> &bareForms, std::vector<Result> &results)
+{
+    Result r{n, operation, 0, 0, 0, targetMs, 0};
+    std::tie(r.medianMs, r.firstMs) = time(op, &r.rows);
+    for (const Bare &bare : bareForms) {
+        qint64 bareRows = 0;
+        const double ms = time([&] { return bareQuery(bare.sql, bare.params); }, &bareRows).first;
+        if (bareRows != r.rows) {
+            std::fprintf(stderr, "%s: plain SQL gives %lld rows, the statistics %lld\n", qPrintable(operation),
+                         static_cast<long long>(bareRows), static_cast<long long>(r.rows));
+            std::exit(1);
+        }
+        std::printf("    plain SQL form %.2f ms\n", ms);
+        if (r.bareMs == 0 || ms < r.bareMs)
+            r.bareMs = ms;
+    }
+    std::printf("  %-28s %8lld rows %10.2f ms median %10.2f ms first %10.2f ms best plain SQL\n",
+                qPrintable(r.operation), static_cast<long long>(r.rows), r.medianMs, r.firstMs, r.bareMs);
+    std::fflush(stdout);
+    results.push_back(r);
+}
+
+const QString ReceiptColumns = QStringLiteral(
+    "select ID, ReceiptNO, ReceiptDate, PayUnit, PayUnitPhone, PayUnitAddress, PayType, Accountant, Payee,"
+    " TotalMoney, Remark from tb_ReceiptMain");
+const QString SaleGroups = QStringLiteral(" group by d.Product, d.ProUnit, d.Price order by sum(d.SubTotal) desc");
+
+void runSize(int n, std::vector<Result> &results)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid() || !QDir(dir.path()).mkpath(QStringLiteral("Data"))) {
+        std::fprintf(stderr, "no temporary folder\n");
+        std::exit(1);
+    }
+    AppPaths::setProgramDir(dir.path());
+    Database::setFilePath(QString());
+    QString error;
+    if (!Schema::createDatabaseFile(AppPaths::databaseFile(), &error)) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+        std::exit(1);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<Filled> filled = fill(n);
+    if (!filled) {
+        std::fprintf(stderr, "fill failed\n");
+        std::exit(1);
+    }
+    Database::close();
+    std::printf("N = %d: %lld lines, filled in %.1f s, database %.1f MB\n", n,
+                static_cast<long long>(filled->lineCount), elapsedMs(timer) / 1000,
+                double(QFileInfo(AppPaths::databaseFile()).size()) / (1024 * 1024));
+
+    // The window's default month: the first of the month to today.
+    StatConditions month;
+    month.begin = QDate(Now.date().year(), Now.date().month(), 1);
+    month.end = Now.date();
+    const std::vector<QByteArray> monthParams = {month.begin->toString(QStringLiteral("yyyy-MM-dd")).toUtf8(),
+                                                 month.end->addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8()};
+    const StatConditions allTime;
+
+    for (const auto &[name, conditions] : {std::pair{QStringLiteral("month"), month},
+                                           std::pair{QStringLiteral("all time"), allTime}}) {
+        const bool byMonth = conditions.begin.has_value();
+        const QString where = byMonth ? QStringLiteral(" where ReceiptDate >= ? and ReceiptDate < ?") : QString();
+        const std::vector<QByteArray> params = byMonth ? monthParams : std::vector<QByteArray>();
+
+        ReceiptStatModel receipts;
+        measureRun(n, QStringLiteral("receipts ") + name, byMonth ? 100 : 500, [&]() -> qint64 {
+            StatStore store;
+            auto result = store.receiptStatistics(conditions);
+            if (!result)
+                return -1;
+            receipts.setResult(std::make_shared<const ReceiptStatResult>(std::move(*result)));
+            return receipts.rowCount();
+        }, {{ReceiptColumns + where + QStringLiteral(" order by ReceiptDate desc, ID desc"), params}}, results);
+
+        SaleStatModel sales;
+        const QString joinedWhere = byMonth ? QStringLiteral(" where m.ReceiptDate >= ? and m.ReceiptDate < ?") : QString();
+        measureRun(n, QStringLiteral("sales ") + name, byMonth ? 100 : 1000, [&]() -> qint64 {
+            StatStore store;
+            auto result = store.saleStatistics(conditions);
+            if (!result)
+                return -1;
+            sales.setResult(std::make_shared<const SaleStatResult>(std::move(*result)));
+            return sales.rowCount();
+        },
+        {{QStringLiteral("select d.Product, d.ProUnit, d.Price, sum(d.Num), sum(d.SubTotal) from tb_ReceiptMain m"
+                         " join tb_ReceiptDetail d on d.ReceiptNO = m.ReceiptNO")
+              + joinedWhere + SaleGroups, params},
+         {QStringLiteral("select d.Product, d.ProUnit, d.Price, sum(d.Num), sum(d.SubTotal) from tb_ReceiptDetail d"
+                         " where d.ReceiptNO in (select ReceiptNO from tb_ReceiptMain")
+              + where + QLatin1Char(')') + SaleGroups, params}},
+        results);
+
+        // The exports of the all-time receipt list, once each.
+        if (!byMonth && n == 100000) {
+            for (const ExportFormat format : {ExportFormat::Excel, ExportFormat::Word, ExportFormat::Html}) {
+                const QString file = dir.filePath(QStringLiteral("export.") + exportExtension(format));
+                const ExportTable table{QStringLiteral("收据统计"), &receipts,
+                                        {50, 140, 120, 150, 100, 100, 100, 100, 100, 100, 120},
+                                        StatTableModel::RawValueRole};
+                timer.restart();
+                const ExportOutcome outcome = exportTable(format, table, file);
+                const double ms = elapsedMs(timer);
+                if (!outcome.ok) {
+                    std::fprintf(stderr, "export failed: %s\n", qPrintable(outcome.error));
+                    std::exit(1);
+                }
+                std::printf("  export %-21s %8d rows %10.2f ms once, %.1f MB\n", qPrintable(exportExtension(format)),
+                            receipts.rowCount(), ms, double(QFileInfo(file).size()) / (1024 * 1024));
+                results.push_back({n, QStringLiteral("export ") + exportExtension(format), receipts.rowCount(), ms,
+                                   ms, 0, 0});
+            }
+        }
+    }
+    Database::close();
+    AppPaths::setProgramDir(QString());
+}
+
+void printTable(const std::vector<Result> &results)
+{
+    std::printf("\n| N | operation | rows | median ms | first ms | best plain SQL ms | ratio | target at 100,000 |\n"
+                "|---:|---|---:|---:|---:|---:|---:|---|\n");
+    for (const Result &r : results) {
+        QString target = QStringLiteral("-");
+        if (r.targetMs > 0) {
+            target = QStringLiteral("< %1 ms").arg(r.targetMs);
+            if (r.n == 100000) {
+                const bool met = r.medianMs < r.targetMs && (r.bareMs == 0 || r.medianMs <= 1.5 * r.bareMs);
+                target += met ? QStringLiteral(" met") : QStringLiteral(" **MISSED**");
+            }
+        }
+        const QString bare = r.bareMs > 0 ? QString::number(r.bareMs, 'f', 2) : QStringLiteral("-");
+        const QString ratio = r.bareMs > 0 ? QString::number(r.medianMs / r.bareMs, 'f', 2) : QStringLiteral("-");
+        std::printf("| %d | %s | %lld | %.2f | %.2f | %s | %s | %s |\n", r.n, qPrintable(r.operation),
+                    static_cast<long long>(r.rows), r.medianMs, r.firstMs, qPrintable(bare), qPrintable(ratio),
+                    qPrintable(target));
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const std::optional<int> largestArgument =
+        numberArgument(argc, argv, 100000, 1000, "bench_stats [largest N, at least 1000]");
+    if (!largestArgument)
+        return 2;
+    CountingPrompter prompter;
+    std::vector<Result> results;
+    for (int n : {1000, 10000, 100000}) {
+        if (n <= *largestArgument)
+            runSize(n, results);
+    }
+    printTable(results);
+    std::printf("\nTargets (100,000 receipts, 2 cores): the month < 100 ms, all time < 500 ms (receipts) and"
+                " < 1000 ms (sales), and at most 1.5 x the best plain SQL. Medians of %d runs after a first run.\n",
+                Repetitions);
+    setPrompter(nullptr);
+    if (prompter.count > 0) {
+        std::fprintf(stderr, "%d message(s) shown: something failed\n", prompter.count);
+        return 1;
+    }
+    return 0;
+}

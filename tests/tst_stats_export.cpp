@@ -1,0 +1,284 @@
+// The exports read back: the Excel workbook and the Word document are
+// unzipped and their XML checked cell by cell against the grid, the HTML
+// page parsed; markup in a cell stays text; a failed or cancelled export
+// never leaves a file behind or changes an old one.
+#include "stats/StatModels.h"
+#include "stats/TableExport.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <zip.h>
+
+Q_DECLARE_METATYPE(ExportFormat)
+
+namespace {
+
+const QString Script = QStringLiteral("<script>alert(\"x\") & 'y'</script>");
+const QList<int> Widths = {50, 350, 150, 150, 150, 150};
+
+std::shared_ptr<const SaleStatResult> saleResult(int rows)
+{
+    auto result = std::make_shared<SaleStatResult>();
+    result->rows.push_back({Script, QStringLiteral("个"), Decimal::fromCents(10), Decimal::fromInt(3),
+                            Decimal::fromCents(30)});
+    result->rows.push_back({QStringLiteral("复印纸 A4"), QStringLiteral("箱"), Decimal::fromCents(10000),
+                            *Decimal::parse(QStringLiteral("4.5")), Decimal::fromCents(45000)});
+    for (int i = 2; i < rows; ++i)
+        result->rows.push_back({QStringLiteral("产品%1").arg(i), QStringLiteral("件"), Decimal::fromInt(1),
+                                Decimal::fromInt(i), Decimal::fromInt(i)});
+    return result;
+}
+
+// The model's cells as texts, title row first.
+QList<QStringList> gridCells(const QAbstractItemModel &model)
+{
+    QList<QStringList> rows;
+    QStringList titles;
+    for (int c = 0; c < model.columnCount(); ++c)
+        titles << model.headerData(c, Qt::Horizontal).toString();
+    rows << titles;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model.columnCount(); ++c)
+            cells << model.index(r, c).data().toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+QByteArray zipEntry(const QString &file, const char *name)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return {};
+    QByteArray data;
+    zip_stat_t stat;
+    if (zip_stat(archive, name, 0, &stat) == 0) {
+        if (zip_file_t *entry = zip_fopen(archive, name, 0)) {
+            data.resize(qsizetype(stat.size));
+            if (zip_fread(entry, data.data(), stat.size) != zip_int64_t(stat.size))
+                data.clear();
+            zip_fclose(entry);
+        }
+    }
+    zip_discard(archive);
+    return data;
+}
+
+// The texts of the elements named cell inside the elements named row,
+// with the text of every textElement inside a cell joined; empty on
+// malformed XML.
+QList<QStringList> xmlTable(const QByteArray &xml, const QString &row, const QString &cell, const QString &textElement)
+{
+    QList<QStringList> rows;
+    QXmlStreamReader reader(xml);
+    QString text;
+    bool inText = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            if (reader.name() == row)
+                rows << QStringList();
+            if (reader.name() == cell)
+                text.clear();
+            if (reader.name() == textElement)
+                inText = true;
+        } else if (reader.isEndElement()) {
+            if (reader.name() == cell && !rows.isEmpty())
+                rows.last() << text;
+            if (reader.name() == textElement)
+                inText = false;
+        } else if (reader.isCharacters() && inText) {
+            text += reader.text();
+        }
+    }
+    if (reader.hasError())
+        return {{QStringLiteral("malformed: ") + reader.errorString()}};
+    return rows;
+}
+
+} // namespace
+
+class TestStatsExport : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    SaleStatModel m_model;
+
+    ExportTable table() { return {QStringLiteral("销量统计"), &m_model, Widths, StatTableModel::RawValueRole}; }
+
+private slots:
+    void init() { m_model.setResult(saleResult(5)); }
+
+    void excelWorkbook()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("sales.xlsx"));
+        const ExportOutcome outcome = exportTable(ExportFormat::Excel, table(), file);
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+
+        const QByteArray sheet = zipEntry(file, "xl/worksheets/sheet1.xml");
+        QVERIFY(!sheet.isEmpty());
+        // Title row frozen, column widths from the grid.
+        QVERIFY(sheet.contains("state=\"frozen\""));
+        QVERIFY(sheet.contains("ySplit=\"1\""));
+        QVERIFY(sheet.contains("<col min=\"2\" max=\"2\" width=\"50."));
+        // Texts inline (constant memory), numbers as numbers.
+        QList<QStringList> cells = xmlTable(sheet, QStringLiteral("row"), QStringLiteral("c"), QStringLiteral("t"));
+        const QList<QStringList> values = xmlTable(sheet, QStringLiteral("row"), QStringLiteral("c"), QStringLiteral("v"));
+        QCOMPARE(cells.size(), 6);
+        QCOMPARE(cells[0], (QStringList{"序号", "产品名称", "产品单位", "数量", "单价", "金额"}));
+        QCOMPARE(cells[1][1], Script);
+        QCOMPARE(values[1][0], QStringLiteral("1"));
+        QCOMPARE(values[1][5], QStringLiteral("0.3"));
+        QCOMPARE(values[2][3], QStringLiteral("4.5"));
+        QCOMPARE(values[2][5], QStringLiteral("450"));
+        const QByteArray styles = zipEntry(file, "xl/styles.xml");
+        QVERIFY(styles.contains("<b/>"));
+        QVERIFY(styles.contains("formatCode=\"0.00\""));
+        QCOMPARE(zipEntry(file, "xl/workbook.xml").contains("name=\"销量统计\""), true);
+    }
+
+    void wordDocument()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("sales.docx"));
+        const ExportOutcome outcome = exportTable(ExportFormat::Word, table(), file);
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+
+        QVERIFY(zipEntry(file, "[Content_Types].xml").contains("wordprocessingml.document.main+xml"));
+        QVERIFY(zipEntry(file, "_rels/.rels").contains("word/document.xml"));
+        const QByteArray document = zipEntry(file, "word/document.xml");
+        QList<QStringList> paragraphs = xmlTable(document, QStringLiteral("body"), QStringLiteral("p"),
+                                                 QStringLiteral("t"));
+        QCOMPARE(paragraphs.value(0).value(0), QStringLiteral("销量统计"));
+        const QList<QStringList> cells = xmlTable(document, QStringLiteral("tr"), QStringLiteral("tc"),
+                                                  QStringLiteral("t"));
+        QCOMPARE(cells, gridCells(m_model));
+        QVERIFY(document.contains("<w:tblHeader/>"));
+    }
+
+    void htmlPage()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("sales.html"));
+        const ExportOutcome outcome = exportTable(ExportFormat::Html, table(), file);
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+
+        // An ordinary file, not the private one it was written as.
+        QVERIFY(QFileInfo(file).permissions() & QFileDevice::ReadOther);
+        QFile page(file);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QByteArray html = page.readAll();
+        QVERIFY(html.contains("<meta charset=\"utf-8\">"));
+        QVERIFY(!html.contains("<script>"));
+        QVERIFY(html.contains("&lt;script&gt;alert(&quot;x&quot;) &amp; 'y'&lt;/script&gt;"));
+        // The page is well-formed enough for an XML reader once the
+        // doctype and the empty meta element are set aside.
+        QByteArray body = html.mid(html.indexOf("<table>"));
+        body.truncate(body.indexOf("</table>") + 8);
+        QList<QStringList> cells = xmlTable(body, QStringLiteral("tr"), QStringLiteral("td"), QStringLiteral("td"));
+        const QList<QStringList> titles = xmlTable(body, QStringLiteral("tr"), QStringLiteral("th"), QStringLiteral("th"));
+        cells[0] = titles[0];
+        QCOMPARE(cells, gridCells(m_model));
+    }
+
+    void emptyGridGivesTheTitleRow_data()
+    {
+        QTest::addColumn<ExportFormat>("format");
+        QTest::newRow("Excel") << ExportFormat::Excel;
+        QTest::newRow("Word") << ExportFormat::Word;
+        QTest::newRow("HTML") << ExportFormat::Html;
+    }
+
+    void emptyGridGivesTheTitleRow()
+    {
+        QFETCH(ExportFormat, format);
+        SaleStatModel empty;
+        const QString file = m_dir.filePath(QStringLiteral("empty.") + exportExtension(format));
+        const ExportOutcome outcome
+            = exportTable(format, {QStringLiteral("销量统计"), &empty, Widths, StatTableModel::RawValueRole}, file);
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        QVERIFY(QFileInfo(file).size() > 0);
+    }
+
+    void failedWriteLeavesNothing_data() { emptyGridGivesTheTitleRow_data(); }
+
+    void failedWriteLeavesNothing()
+    {
+        QFETCH(ExportFormat, format);
+        // A folder that cannot exist: its parent is a file.
+        const QString blocker = m_dir.filePath(QStringLiteral("file"));
+        QFile(blocker).open(QIODevice::WriteOnly);
+        const QString file = blocker + QStringLiteral("/out.") + exportExtension(format);
+        const ExportOutcome outcome = exportTable(format, table(), file);
+        QVERIFY(!outcome.ok);
+        QVERIFY(!outcome.cancelled);
+        QVERIFY(!outcome.error.isEmpty());
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
+    void readOnlyFolderFails()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QFile probe(dir.filePath(QStringLiteral("probe")));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QSKIP("this user writes into read-only folders");
+        }
+        const ExportOutcome outcome = exportTable(ExportFormat::Excel, table(), dir.filePath(QStringLiteral("a.xlsx")));
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(!outcome.ok);
+        QVERIFY(!outcome.error.isEmpty());
+    }
+
+    void cancelledExportKeepsTheOldFile_data() { emptyGridGivesTheTitleRow_data(); }
+
+    void cancelledExportKeepsTheOldFile()
+    {
+        QFETCH(ExportFormat, format);
+        m_model.setResult(saleResult(2000));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("old.") + exportExtension(format));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+
+        QList<int> reported;
+        const ExportOutcome outcome = exportTable(format, table(), file, [&](int done, int total) {
+            reported << done;
+            return total == 2000 && done < 1000;
+        });
+        QVERIFY(outcome.cancelled);
+        QVERIFY(!outcome.ok);
+        QCOMPARE(reported, (QList<int>{500, 1000}));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old." + exportExtension(format)});
+    }
+
+    void progressReachesTheEnd()
+    {
+        m_model.setResult(saleResult(1234));
+        int last = 0;
+        const ExportOutcome outcome = exportTable(ExportFormat::Html, table(), m_dir.filePath(QStringLiteral("p.html")),
+                                                  [&](int done, int total) {
+                                                      last = done;
+                                                      return total == 1234;
+                                                  });
+        QVERIFY(outcome.ok);
+        QCOMPARE(last, 1234);
+    }
+};
+
+QTEST_MAIN(TestStatsExport)
+#include "tst_stats_export.moc"

@@ -1,0 +1,491 @@
+// The two statistics windows driven like a user would: conditions
+// remembered and shared through the settings file, the display styles with
+// the chart and the export buttons, Enter running 统计, the line view of a
+// clicked receipt, the suggested export file names and the outcome of an
+// export, and the main menu items that open the windows.
+#include "widgets/FileDialogs.h"
+#include "app/frmMain.h"
+#include "data/Clock.h"
+#include "data/IniHelper.h"
+#include "stats/StatModels.h"
+#include "stats/frmStatReceipt.h"
+#include "stats/frmStatSale.h"
+#include "support/StatTestData.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractSeries>
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+class FakeFileDialogs final : public FileDialogs
+{
+public:
+    FakeFileDialogs() { setFileDialogs(this); }
+    ~FakeFileDialogs() override { setFileDialogs(nullptr); }
+
+    QString openFileName(QWidget *, const QString &, const QString &) override { return QString(); }
+    QString saveFileName(QWidget *, const QString &suggestedName, const QString &defaultSuffix,
+                         const QString &filter) override
+    {
+        suggestions << suggestedName;
+        suffixes << defaultSuffix;
+        filters << filter;
+        return answer;
+    }
+
+    QString answer;
+    QStringList suggestions;
+    QStringList suffixes;
+    QStringList filters;
+};
+
+// The controls both windows have, under each window's own names.
+struct StatWindow
+{
+    explicit StatWindow(bool sales, QWidget *owner = nullptr)
+    {
+        if (sales)
+            window = std::make_unique<TfrmStatSale>(owner);
+        else
+            window = std::make_unique<TfrmStatReceipt>(owner);
+        QWidget &w = *window;
+        begin = child<QDateEdit>(w, sales ? "edtBegein" : "deBegein");
+        end = child<QDateEdit>(w, sales ? "edtEnd" : "deEnd");
+        edtReceiptNO = child<QLineEdit>(w, "edtReceiptNO");
+        payUnit = child<QComboBox>(w, sales ? "cbbPayUnit" : "cbPayUnit");
+        payType = child<QComboBox>(w, sales ? "cbbPayType" : "cbPayType");
+        accountant = child<QComboBox>(w, sales ? "cbbAccountant" : "cbAccountant");
+        payee = child<QComboBox>(w, sales ? "cbbPayee" : "cbPayee");
+        showStyle = child<QComboBox>(w, sales ? "cbbShowStyle" : "cbShowStyle");
+        grid = child<QTableView>(w, sales ? "sg1" : "sgMain");
+        chart = child<QChartView>(w, "dbcht1");
+        for (const char *name : {"chkReceiptDate", "chkReceiptNO", "chkPayUnit", "chkPayType", "chkAccountant",
+                                 "chkPayee"})
+            boxes << child<QCheckBox>(w, name);
+        for (const char *name : {"btnExportExcel", "btnExportDoc", "btnExportHtml"})
+            exports << child<QPushButton>(w, name);
+        window->show();
+    }
+
+    QPushButton *button(const char *name) const { return child<QPushButton>(*window, name); }
+    QList<QWidget *> inputs(int condition) const
+    {
+        switch (condition) {
+        case 0:
+            return {begin, end};
+        case 1:
+            return {edtReceiptNO};
+        case 2:
+            return {payUnit};
+        case 3:
+            return {payType};
+        case 4:
+            return {accountant};
+        default:
+            return {payee};
+        }
+    }
+    bool exportsEnabled() const
+    {
+        return std::all_of(exports.begin(), exports.end(), [](QPushButton *b) { return b->isEnabled(); });
+    }
+    bool exportsDisabled() const
+    {
+        return std::none_of(exports.begin(), exports.end(), [](QPushButton *b) { return b->isEnabled(); });
+    }
+    bool showsChart() const { return chart->isVisible() && !grid->isVisible(); }
+    bool showsGrid() const { return grid->isVisible() && !chart->isVisible(); }
+
+    // Clicks a condition box off or on.
+    void click(int condition) { QTest::mouseClick(boxes.at(condition), Qt::LeftButton, {}, QPoint(5, 5)); }
+    void allConditionsOff()
+    {
+        for (int c = 0; c < boxes.size(); ++c)
+            if (boxes.at(c)->isChecked())
+                click(c);
+    }
+    bool run(QWidget *enterOn = nullptr)
+    {
+        QSignalSpy shown(window.get(), &TfrmStatBase::resultShown);
+        if (enterOn) {
+            enterOn->setFocus();
+            QTest::keyClick(enterOn, Qt::Key_Return);
+        } else {
+            button("btnStat")->click();
+        }
+        return shown.count() > 0 || shown.wait(20000);
+    }
+    QStringList gridColumn(int column) const
+    {
+        QStringList texts;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            texts << grid->model()->index(row, column).data().toString();
+        return texts;
+    }
+
+    std::unique_ptr<TfrmStatBase> window;
+    QDateEdit *begin, *end;
+    QLineEdit *edtReceiptNO;
+    QComboBox *payUnit, *payType, *accountant, *payee, *showStyle;
+    QTableView *grid;
+    QChartView *chart;
+    QList<QCheckBox *> boxes;
+    QList<QPushButton *> exports;
+};
+
+const QStringList ConditionKeys = {"StatReceiptDate", "StatReceiptNO", "StatPayUnit", "StatPayType", "StatAccount",
+                                   "StatPayee"};
+
+QString stored(const QString &key)
+{
+    return IniReadString(QStringLiteral("Main"), key, QStringLiteral("<missing>"));
+}
+
+void clickRow(QTableView *grid, int row)
+{
+    const QModelIndex index = grid->model()->index(row, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+}
+
+} // namespace
+
+class TestStatsWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Clock::setFixed(QDateTime(QDate(2017, 5, 11), QTime(9, 30))); }
+    void cleanup() { Clock::setFixed(QDateTime()); }
+
+    void bothWindows_data()
+    {
+        QTest::addColumn<bool>("sales");
+        QTest::newRow("收据统计") << false;
+        QTest::newRow("销量统计") << true;
+    }
+
+    void firstUseSwitchesEveryConditionOn_data() { bothWindows_data(); }
+    void firstUseSwitchesEveryConditionOn()
+    {
+        QFETCH(bool, sales);
+        TempProgram program;
+        StatWindow w(sales);
+        for (int c = 0; c < w.boxes.size(); ++c) {
+            QVERIFY(w.boxes.at(c)->isChecked());
+            for (QWidget *input : w.inputs(c))
+                QVERIFY(input->isEnabled());
+        }
+        QCOMPARE(w.begin->date(), QDate(2017, 5, 1));
+        QCOMPARE(w.end->date(), QDate(2017, 5, 11));
+        QCOMPARE(w.showStyle->currentIndex(), 0);
+        QCOMPARE(w.showStyle->count(), 6);
+        QCOMPARE(w.showStyle->itemText(5), QStringLiteral("点型图表"));
+        QVERIFY(!w.payType->isEditable());
+        QVERIFY(w.exportsEnabled());
+        QVERIFY(w.showsGrid());
+        // Name lists newest first, the first one chosen.
+        QCOMPARE(w.payType->currentText(), QStringLiteral("现金"));
+        QCOMPARE(w.payType->itemText(3), QStringLiteral("支付宝"));
+        QCOMPARE(stored(QStringLiteral("StatPayUnit")), QStringLiteral("<missing>"));
+        QCOMPARE(w.grid->model()->rowCount(), 0);
+    }
+
+    void conditionsAreSharedBetweenTheWindows_data()
+    {
+        QTest::addColumn<bool>("firstSales");
+        QTest::newRow("receipts, then sales") << false;
+        QTest::newRow("sales, then receipts") << true;
+    }
+
+    void conditionsAreSharedBetweenTheWindows()
+    {
+        QFETCH(bool, firstSales);
+        TempProgram program;
+        {
+            StatWindow first(firstSales);
+            first.click(2);
+            first.click(4);
+            QVERIFY(!first.boxes.at(2)->isChecked());
+            QVERIFY(!first.payUnit->isEnabled());
+            QVERIFY(!first.accountant->isEnabled());
+            QCOMPARE(stored(QStringLiteral("StatPayUnit")), QStringLiteral("0"));
+            QCOMPARE(stored(QStringLiteral("StatAccount")), QStringLiteral("0"));
+            first.click(2);
+            QVERIFY(first.payUnit->isEnabled());
+            QCOMPARE(stored(QStringLiteral("StatPayUnit")), QStringLiteral("1"));
+            first.click(0);
+            QVERIFY(!first.begin->isEnabled() && !first.end->isEnabled());
+        }
+        StatWindow second(!firstSales);
+        const QList<bool> expected = {false, true, true, true, false, true};
+        for (int c = 0; c < expected.size(); ++c) {
+            QCOMPARE(second.boxes.at(c)->isChecked(), expected.at(c));
+            for (QWidget *input : second.inputs(c))
+                QCOMPARE(input->isEnabled(), expected.at(c));
+        }
+        QCOMPARE(stored(ConditionKeys.at(0)), QStringLiteral("0"));
+        QCOMPARE(stored(ConditionKeys.at(1)), QStringLiteral("<missing>"));
+    }
+
+    void displayStyleSwitchesGridChartAndExports_data() { bothWindows_data(); }
+    void displayStyleSwitchesGridChartAndExports()
+    {
+        QFETCH(bool, sales);
+        TempProgram program;
+        program.writeFile(QStringLiteral("Data/Config.ini"), "[Main]\nStatShowStyle=2\n");
+        StatWindow w(sales);
+        // The stored style is only selected: the exports stay enabled.
+        QCOMPARE(w.showStyle->currentIndex(), 2);
+        QVERIFY(w.showsChart());
+        QVERIFY(w.exportsEnabled());
+
+        w.showStyle->setCurrentIndex(0);
+        QVERIFY(w.showsGrid());
+        QVERIFY(w.exportsEnabled());
+        QCOMPARE(stored(QStringLiteral("StatShowStyle")), QStringLiteral("0"));
+        w.showStyle->setCurrentIndex(1);
+        QVERIFY(w.showsChart());
+        QVERIFY(w.exportsDisabled());
+        QCOMPARE(stored(QStringLiteral("StatShowStyle")), QStringLiteral("1"));
+
+        // The other window opens with the style stored here.
+        StatWindow other(!sales);
+        QCOMPARE(other.showStyle->currentIndex(), 1);
+    }
+
+    void everyChartStyleDrawsTheResult_data()
+    {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("seriesType");
+        const QList<QPair<const char *, int>> styles = {
+            {"bar", QAbstractSeries::SeriesTypeStackedBar}, {"pie", QAbstractSeries::SeriesTypePie},
+            {"line", QAbstractSeries::SeriesTypeLine},      {"area", QAbstractSeries::SeriesTypeArea},
+            {"point", QAbstractSeries::SeriesTypeScatter}};
+        for (int s = 0; s < styles.size(); ++s) {
+            QTest::addRow("receipts %s", styles[s].first) << false << s + 1 << styles[s].second;
+            QTest::addRow("sales %s", styles[s].first) << true << s + 1 << styles[s].second;
+        }
+    }
+
+    void everyChartStyleDrawsTheResult()
+    {
+        QFETCH(bool, sales);
+        QFETCH(int, style);
+        QFETCH(int, seriesType);
+        TempProgram program;
+        StatTestData::storeAll();
+        StatWindow w(sales);
+        w.allConditionsOff();
+        w.showStyle->setCurrentIndex(style);
+        QVERIFY(w.run());
+        QVERIFY(w.showsChart());
+        const QList<QAbstractSeries *> series = w.chart->chart()->series();
+        QCOMPARE(series.size(), 1);
+        QCOMPARE(int(series.at(0)->type()), seriesType);
+        QCOMPARE(series.at(0)->name(), QStringLiteral("TotalMoney"));
+        QVERIFY(!w.chart->chart()->title().isEmpty());
+        // The grid holds the result as well, for when the style changes back.
+        QCOMPARE(w.grid->model()->rowCount(), sales ? 6 : 5);
+    }
+
+    void enterRunsTheStatistics_data()
+    {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<QString>("field");
+        for (const char *field : {"number", "date", "list"}) {
+            QTest::addRow("receipts, %s", field) << false << QString::fromLatin1(field);
+            QTest::addRow("sales, %s", field) << true << QString::fromLatin1(field);
+        }
+    }
+
+    void enterRunsTheStatistics()
+    {
+        QFETCH(bool, sales);
+        QFETCH(QString, field);
+        TempProgram program;
+        StatTestData::storeAll();
+        StatWindow w(sales);
+        w.allConditionsOff();
+        w.click(0);
+        w.begin->setDate(QDate(2017, 5, 1));
+        w.end->setDate(QDate(2017, 5, 11));
+        w.click(3);
+        w.payType->setCurrentText(QStringLiteral("微信"));
+        QWidget *target = field == QLatin1String("number") ? static_cast<QWidget *>(w.edtReceiptNO)
+            : field == QLatin1String("date")               ? static_cast<QWidget *>(w.end)
+                                                           : static_cast<QWidget *>(w.payType);
+        QVERIFY(w.run(target));
+        const QLabel *sum = child<QLabel>(*w.window, "lblSum");
+        if (sales) {
+            QCOMPARE(w.gridColumn(1), (QStringList{"复印纸", "复印纸", "大小写"}));
+            QCOMPARE(sum->text(), QStringLiteral("共 3 种产品，合计 ￥241.00"));
+        } else {
+            QCOMPARE(w.gridColumn(1), QStringList{"sj002"});
+            QCOMPARE(sum->text(), QStringLiteral("共 1 张收据，合计 ￥240.00"));
+        }
+    }
+
+    void clickingAReceiptShowsItsLines()
+    {
+        TempProgram program;
+        RecordingPrompter prompter;
+        StatTestData::storeAll();
+        StatWindow w(false);
+        auto &window = static_cast<TfrmStatReceipt &>(*w.window);
+        w.allConditionsOff();
+        QVERIFY(w.run());
+        QCOMPARE(w.gridColumn(1), (QStringList{"AB-SJ003", "sj002", "SJ001", "X004", "Y005"}));
+        QCOMPARE(w.gridColumn(0), (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(child<QLabel>(window, "lblSum")->text(), QStringLiteral("共 5 张收据，合计 ￥586.30"));
+
+        auto *sgDetail = child<QTableView>(window, "sgDetail");
+        QCOMPARE(sgDetail->model()->rowCount(), 0);
+        clickRow(w.grid, 1);
+        QCOMPARE(window.receiptNO(), QStringLiteral("sj002"));
+        QCOMPARE(sgDetail->model()->rowCount(), 3);
+        QStringList first;
+        for (int c = 0; c < sgDetail->model()->columnCount(); ++c)
+            first << sgDetail->model()->index(0, c).data().toString();
+        QCOMPARE(first, (QStringList{"1", "sj002", "复印纸", "箱", "1.5", "100.00", "150.00", ""}));
+        QCOMPARE(sgDetail->model()->index(2, 2).data().toString(), QStringLiteral("大小写"));
+
+        // After sorting, a click still reads the receipt shown in that row.
+        w.grid->sortByColumn(ReceiptStatModel::ColTotalMoney, Qt::AscendingOrder);
+        clickRow(w.grid, 0);
+        QCOMPARE(window.receiptNO(), QStringLiteral("Y005"));
+        QCOMPARE(sgDetail->model()->rowCount(), 10);
+
+        // A new run clears the lines of the old list.
+        QVERIFY(w.run());
+        QCOMPARE(sgDetail->model()->rowCount(), 0);
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    void exportsSuggestTheirFileNames()
+    {
+        TempProgram program;
+        RecordingPrompter prompter;
+        FakeFileDialogs dialogs;
+        StatTestData::storeAll();
+        StatWindow w(false);
+        w.allConditionsOff();
+        QVERIFY(w.run());
+
+        dialogs.answer = program.path(QStringLiteral("list"));
+        w.button("btnExportExcel")->click();
+        w.button("btnExportDoc")->click();
+        w.button("btnExportHtml")->click();
+        w.button("btnExportDetailExcel")->click();
+        clickRow(w.grid, 1);
+        dialogs.answer = program.path(QStringLiteral("detail.xlsx"));
+        w.button("btnExportDetailExcel")->click();
+        const QString listName = QStringLiteral("收据统计(统计时间2017年05月11日)");
+        QCOMPARE(dialogs.suggestions, (QStringList{listName, listName, listName, QStringLiteral("收据统计(收据编号：明细)"),
+                                                   QStringLiteral("收据统计(收据编号：sj002明细)")}));
+        QCOMPARE(dialogs.suffixes, (QStringList{"xlsx", "docx", "html", "xlsx", "xlsx"}));
+        QCOMPARE(dialogs.filters, (QStringList{"Excel文件|*.xlsx", "Word文件|*.docx", "Html文件|*.html",
+                                               "Excel文件|*.xlsx", "Excel文件|*.xlsx"}));
+        // A name typed without an extension gets the default one.
+        for (const char *file : {"list.xlsx", "list.docx", "list.html", "detail.xlsx"})
+            QVERIFY2(QFileInfo(program.path(QLatin1String(file))).size() > 0, file);
+        QCOMPARE(prompter.texts(), QStringList(5, QStringLiteral("导出成功！")));
+
+        // Cancelled: nothing written, nothing said.
+        prompter.clear();
+        dialogs.answer.clear();
+        w.button("btnExportHtml")->click();
+        QVERIFY(prompter.messages.isEmpty());
+
+        StatWindow sales(true);
+        dialogs.answer = program.path(QStringLiteral("sales.xlsx"));
+        sales.button("btnExportExcel")->click();
+        QCOMPARE(dialogs.suggestions.last(), QStringLiteral("销量统计(统计时间2017年05月11日)"));
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("导出成功！")});
+    }
+
+    void failedExportNeverReportsSuccess_data() { bothWindows_data(); }
+    void failedExportNeverReportsSuccess()
+    {
+        QFETCH(bool, sales);
+        TempProgram program;
+        RecordingPrompter prompter;
+        FakeFileDialogs dialogs;
+        program.writeFile(QStringLiteral("blocker"), "a file, not a folder");
+        StatWindow w(sales);
+        dialogs.answer = program.path(QStringLiteral("blocker/out.xlsx"));
+        w.button("btnExportExcel")->click();
+        QCOMPARE(prompter.messages.size(), 1);
+        QCOMPARE(prompter.messages.at(0).first, MessageKind::Error);
+        QVERIFY(prompter.messages.at(0).second.startsWith(QStringLiteral("导出失败：")));
+        QVERIFY(!prompter.texts().contains(QStringLiteral("导出成功！")));
+    }
+
+    void refreshPicturesReloadTheLists_data() { bothWindows_data(); }
+    void refreshPicturesReloadTheLists()
+    {
+        QFETCH(bool, sales);
+        TempProgram program;
+        StatWindow w(sales);
+        const QList<QPair<const char *, QPair<const char *, QComboBox *>>> lists = {
+            {"imgRefreshPayUnit", {"tb_PayUnit", w.payUnit}},
+            {"imgRefreshPayType", {"tb_PayType", w.payType}},
+            {"imgRefreshAccountant", {"tb_Accountant", w.accountant}},
+            {"imgRefreshPayee", {"tb_Payee", w.payee}},
+        };
+        for (const auto &list : lists) {
+            QVERIFY(ExecSql(QStringLiteral("insert into %1 (Name) values (?)").arg(QLatin1String(list.second.first)),
+                            {QStringLiteral("新的")}));
+            QVERIFY(list.second.second->currentText() != QStringLiteral("新的"));
+            QTest::mouseClick(child<QWidget>(*w.window, list.first), Qt::LeftButton);
+            QCOMPARE(list.second.second->currentText(), QStringLiteral("新的"));
+        }
+    }
+
+    void escapeHidesTheWindow_data() { bothWindows_data(); }
+    void escapeHidesTheWindow()
+    {
+        QFETCH(bool, sales);
+        TempProgram program;
+        StatWindow w(sales);
+        QVERIFY(w.window->isVisible());
+        QTest::keyClick(w.edtReceiptNO, Qt::Key_Escape);
+        QVERIFY(!w.window->isVisible());
+    }
+
+    void mainMenuOpensEachWindowOnce()
+    {
+        TempProgram program;
+        TfrmMain main;
+        const QMenuBar *bar = main.menuBar();
+        Q_UNUSED(bar)
+        for (const char *name : {"mniStatReceipt", "mniStatSale"}) {
+            auto *item = child<QAction>(main, name);
+            QVERIFY(item->isEnabled());
+            item->trigger();
+            item->trigger();
+        }
+        QCOMPARE(main.findChildren<TfrmStatReceipt *>().size(), 1);
+        QCOMPARE(main.findChildren<TfrmStatSale *>().size(), 1);
+        QVERIFY(main.findChild<TfrmStatReceipt *>()->isVisible());
+        QCOMPARE(main.findChild<TfrmStatSale *>()->windowTitle(), QStringLiteral("销量统计"));
+    }
+};
+
+QTEST_MAIN(TestStatsWindows)
+#include "tst_stats_windows.moc"
