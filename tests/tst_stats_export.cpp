@@ -240,6 +240,31 @@ private slots:
         QVERIFY(!outcome.error.isEmpty());
     }
 
+    void fullDiskFailsAndKeepsTheOldFile_data() { emptyGridGivesTheTitleRow_data(); }
+
+    void fullDiskFailsAndKeepsTheOldFile()
+    {
+        QFETCH(ExportFormat, format);
+        SmallDisk disk;
+        if (!disk.isMounted())
+            QSKIP("a small file system cannot be mounted here (needs root)");
+        m_model.setResult(saleResult(2000));
+        const QString file = disk.path(QStringLiteral("old.") + exportExtension(format));
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        disk.fill();
+        const ExportOutcome outcome = exportTable(format, table(), file);
+        QVERIFY(!outcome.ok);
+        QVERIFY(!outcome.cancelled);
+        QVERIFY(!outcome.error.isEmpty());
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+    }
+
     void cancelledExportKeepsTheOldFile_data() { emptyGridGivesTheTitleRow_data(); }
 
     void cancelledExportKeepsTheOldFile()
