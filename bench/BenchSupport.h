@@ -4,15 +4,39 @@
 // boxes a run would have shown (any one means something failed), timing
 // and the optional number argument.
 
+#include "data/AppPaths.h"
+#include "data/Database.h"
 #include "data/MessageBoxes.h"
+#include "data/Schema.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
+
+// Makes dir a program folder with a fresh database (and the Data/Template
+// folder) and points the program at it; false, after saying why, when it
+// cannot.
+inline bool makeProgramFolder(const QTemporaryDir &dir)
+{
+    if (!dir.isValid() || !QDir(dir.path()).mkpath(QStringLiteral("Data/Template"))) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return false;
+    }
+    AppPaths::setProgramDir(dir.path());
+    Database::setFilePath(QString());
+    QString error;
+    if (!Schema::createDatabaseFile(AppPaths::databaseFile(), &error)) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+        return false;
+    }
+    return true;
+}
 
 class CountingPrompter final : public Prompter
 {

@@ -113,13 +113,8 @@ int main(int argc, char *argv[])
     CountingPrompter prompts;
 
     QTemporaryDir program;
-    QDir(program.path()).mkpath(QStringLiteral("Data"));
-    AppPaths::setProgramDir(program.path());
-    QString error;
-    if (!Schema::createDatabaseFile(AppPaths::databaseFile(), &error)) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+    if (!makeProgramFolder(program))
         return 1;
-    }
     QElapsedTimer timer;
     timer.start();
     if (!fill(*megabytes)) {

@@ -72,17 +72,8 @@ int main(int argc, char *argv[])
     CountingPrompter prompter;
 
     QTemporaryDir dir;
-    if (!dir.isValid() || !QDir(dir.path()).mkpath(QStringLiteral("Data/Template"))) {
-        std::fprintf(stderr, "no temporary folder\n");
+    if (!makeProgramFolder(dir))
         return 1;
-    }
-    AppPaths::setProgramDir(dir.path());
-    Database::setFilePath(QString());
-    QString error;
-    if (!Schema::createDatabaseFile(AppPaths::databaseFile(), &error)) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-        return 1;
-    }
     const QString source = QStringLiteral(QUILLORA_SOURCE_DIR "/Data/Template/") + TemplateName + QStringLiteral(".fr3");
     if (!QFile::copy(source, AppPaths::templateDir() + TemplateName + QStringLiteral(".fr3"))) {
         std::fprintf(stderr, "cannot copy the template %s\n", qPrintable(source));

@@ -84,17 +84,8 @@ Result measure(int n, const QString &operation, double targetMs, const std::func
 void runSize(int n, std::vector<Result> &results)
 {
     QTemporaryDir dir;
-    if (!dir.isValid() || !QDir(dir.path()).mkpath(QStringLiteral("Data"))) {
-        std::fprintf(stderr, "no temporary folder\n");
+    if (!makeProgramFolder(dir))
         std::exit(1);
-    }
-    AppPaths::setProgramDir(dir.path());
-    Database::setFilePath(QString());
-    QString error;
-    if (!Schema::createDatabaseFile(AppPaths::databaseFile(), &error)) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-        std::exit(1);
-    }
     // The numbering scheme of a desk that has written n receipts.
     ReceiptNumbering::storeReceiptNOScheme(NumberPrefix, false, receiptNumber(n + 1).mid(NumberPrefix.size()));
 

@@ -139,17 +139,8 @@ const QString SaleGroups = QStringLiteral(" group by d.Product, d.ProUnit, d.Pri
 void runSize(int n, std::vector<Result> &results)
 {
     QTemporaryDir dir;
-    if (!dir.isValid() || !QDir(dir.path()).mkpath(QStringLiteral("Data"))) {
-        std::fprintf(stderr, "no temporary folder\n");
+    if (!makeProgramFolder(dir))
         std::exit(1);
-    }
-    AppPaths::setProgramDir(dir.path());
-    Database::setFilePath(QString());
-    QString error;
-    if (!Schema::createDatabaseFile(AppPaths::databaseFile(), &error)) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-        std::exit(1);
-    }
     QElapsedTimer timer;
     timer.start();
     const std::optional<Filled> filled = fill(n);

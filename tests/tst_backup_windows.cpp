@@ -63,19 +63,6 @@ public:
     QStringList titles;
 };
 
-class RecordingLauncher final : public DesktopLauncher
-{
-public:
-    RecordingLauncher() { Desktop::setLauncher(this); }
-    ~RecordingLauncher() override { Desktop::setLauncher(nullptr); }
-    bool openFolder(const QString &path) override
-    {
-        opened << path;
-        return true;
-    }
-    QStringList opened;
-};
-
 // Counts the program endings a successful restore asks for.
 class ProgramEndRecorder
 {

@@ -13,35 +13,6 @@
 
 namespace {
 
-// A connection of its own to any SQLite file, for databases made by hand.
-class ScratchConnection
-{
-public:
-    explicit ScratchConnection(const QString &path)
-        : m_name(QStringLiteral("scratch-%1").arg(++s_count))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.open();
-    }
-    ~ScratchConnection()
-    {
-        db().close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-    bool exec(const QString &sql) const
-    {
-        QSqlQuery query(db());
-        return query.exec(sql);
-    }
-    QStringList tables() const { return db().tables(); }
-
-private:
-    static inline int s_count = 0;
-    QString m_name;
-};
-
 QStringList columnsOf(const QString &table)
 {
     QStringList columns;

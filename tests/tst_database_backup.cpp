@@ -31,39 +31,6 @@ namespace {
 
 const QDateTime Moment(QDate(2017, 5, 11), QTime(9, 5, 7));
 
-// A connection of its own to any SQLite file, for files made by hand.
-class ScratchConnection
-{
-public:
-    explicit ScratchConnection(const QString &path)
-        : m_name(QStringLiteral("scratch-%1").arg(++s_count))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.open();
-    }
-    ~ScratchConnection()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    // The first column of the first row, or an invalid value.
-    QVariant value(const QString &sql) const
-    {
-        QSqlQuery query(QSqlDatabase::database(m_name, false));
-        return query.exec(sql) && query.next() ? query.value(0) : QVariant();
-    }
-    bool exec(const QString &sql) const
-    {
-        QSqlQuery query(QSqlDatabase::database(m_name, false));
-        return query.exec(sql);
-    }
-
-private:
-    static inline int s_count = 0;
-    QString m_name;
-};
-
 // Whether a new file can be made in folder.
 bool canWriteIn(const QString &folder)
 {

@@ -26,25 +26,6 @@
 
 namespace {
 
-class RecordingLauncher final : public DesktopLauncher
-{
-public:
-    RecordingLauncher() { Desktop::setLauncher(this); }
-    ~RecordingLauncher() override { Desktop::setLauncher(nullptr); }
-    bool openFolder(const QString &path) override
-    {
-        opened << path;
-        return true;
-    }
-    bool startProgram(const QString &program) override
-    {
-        started << program;
-        return true;
-    }
-    QStringList opened;
-    QStringList started;
-};
-
 void logInAsAdmin()
 {
     Session::CurrentUserName = QStringLiteral("admin");

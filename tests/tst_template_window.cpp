@@ -33,19 +33,6 @@ namespace {
 const QString TemplateDir = QStringLiteral(QUILLORA_SOURCE_DIR "/Data/Template/");
 const QString Reference = QStringLiteral("三等分（固定行数）");
 
-class RecordingLauncher final : public DesktopLauncher
-{
-public:
-    RecordingLauncher() { Desktop::setLauncher(this); }
-    ~RecordingLauncher() override { Desktop::setLauncher(nullptr); }
-    bool openFolder(const QString &path) override
-    {
-        folders << path;
-        return true;
-    }
-    QStringList folders;
-};
-
 class FakeFileDialogs final : public FileDialogs
 {
 public:
@@ -170,10 +157,10 @@ private slots:
         RecordingLauncher launcher;
         TfrmTemplate window;
         child<QPushButton>(window, "btnOpenFolder")->click();
-        QCOMPARE(launcher.folders, QStringList{program.path("Data/Template/")});
+        QCOMPARE(launcher.opened, QStringList{program.path("Data/Template/")});
         QDir(program.path("Data/Template")).removeRecursively();
         child<QPushButton>(window, "btnOpenFolder")->click();
-        QCOMPARE(launcher.folders.size(), 1);
+        QCOMPARE(launcher.opened.size(), 1);
     }
 
     void theMainMenuOpensOneWindow()

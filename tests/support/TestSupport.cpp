@@ -1,7 +1,5 @@
 #include "support/TestSupport.h"
 
-#include <sys/mount.h>
-
 #include "data/AppPaths.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -11,6 +9,9 @@
 #include <QKeyEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
+
+#include <sys/mount.h>
 
 RecordingPrompter::RecordingPrompter() { setPrompter(this); }
 RecordingPrompter::~RecordingPrompter() { setPrompter(nullptr); }
@@ -87,6 +88,59 @@ QByteArray TempProgram::readFile(const QString &relative) const
 {
     QFile file(path(relative));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+RecordingLauncher::RecordingLauncher() { Desktop::setLauncher(this); }
+
+RecordingLauncher::~RecordingLauncher() { Desktop::setLauncher(nullptr); }
+
+bool RecordingLauncher::openFolder(const QString &path)
+{
+    opened << path;
+    return true;
+}
+
+bool RecordingLauncher::startProgram(const QString &program)
+{
+    started << program;
+    return true;
+}
+
+ScratchConnection::ScratchConnection(const QString &path)
+{
+    static int count = 0;
+    m_name = QStringLiteral("scratch-%1").arg(++count);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(path);
+    db.open();
+}
+
+ScratchConnection::~ScratchConnection()
+{
+    db().close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase ScratchConnection::db() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool ScratchConnection::exec(const QString &sql) const
+{
+    QSqlQuery query(db());
+    return query.exec(sql);
+}
+
+QVariant ScratchConnection::value(const QString &sql) const
+{
+    QSqlQuery query(db());
+    return query.exec(sql) && query.next() ? query.value(0) : QVariant();
+}
+
+QStringList ScratchConnection::tables() const
+{
+    return db().tables();
 }
 
 SmallDisk::SmallDisk()

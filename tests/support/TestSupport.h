@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/Desktop.h"
 #include "data/MessageBoxes.h"
 
 #include <QList>
 #include <QPair>
 #include <QQueue>
+#include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -51,6 +54,40 @@ public:
 private:
     QTemporaryDir m_dir;
     bool m_valid = false;
+};
+
+// Records the folders and programs the program asks the desktop to open
+// instead of opening them. Installs itself while alive.
+class RecordingLauncher final : public DesktopLauncher
+{
+public:
+    RecordingLauncher();
+    ~RecordingLauncher() override;
+    bool openFolder(const QString &path) override;
+    bool startProgram(const QString &program) override;
+
+    QStringList opened;
+    QStringList started;
+};
+
+// A connection of its own to any SQLite file, for databases and files made
+// by hand.
+class ScratchConnection
+{
+public:
+    explicit ScratchConnection(const QString &path);
+    ~ScratchConnection();
+    ScratchConnection(const ScratchConnection &) = delete;
+    ScratchConnection &operator=(const ScratchConnection &) = delete;
+
+    QSqlDatabase db() const;
+    bool exec(const QString &sql) const;
+    // The first column of the first row, or an invalid value.
+    QVariant value(const QString &sql) const;
+    QStringList tables() const;
+
+private:
+    QString m_name;
 };
 
 // A file system of 64 KB mounted over a temporary folder, for tests of a
