@@ -57,6 +57,7 @@ private slots:
     void openNeverCreatesFile();
     void openFailureSaysWhy_data();
     void openFailureSaysWhy();
+    void adoptsUnversionedDatabase();
 };
 
 void TestDatabase::tableColumns_data()
@@ -308,9 +309,11 @@ void TestDatabase::openFailureSaysWhy_data()
     QTest::newRow("newer version")
         << QByteArray("quillora") << QStringLiteral("PRAGMA user_version = %1").arg(Schema::currentVersion() + 1)
         << QStringLiteral("数据库由更新版本的程序创建");
-    // Every table there but no version: the first migration clashes with them.
-    QTest::newRow("failed migration") << QByteArray("quillora") << QStringLiteral("PRAGMA user_version = 0")
-                                      << QStringLiteral("数据库升级失败：");
+    // No version and a column the program needs is missing: named, nothing
+    // is migrated over the existing tables.
+    QTest::newRow("unversioned, column missing")
+        << QByteArray("unversioned") << QStringLiteral("alter table tb_Product drop column Remark")
+        << QStringLiteral("数据库缺少本程序需要的表或列：tb_Product.Remark");
 }
 
 void TestDatabase::openFailureSaysWhy()
@@ -318,15 +321,18 @@ void TestDatabase::openFailureSaysWhy()
     QFETCH(QByteArray, content);
     QFETCH(QString, statement);
     QFETCH(QString, cause);
-    TempProgram program(content == "quillora" ? TempProgram::WithDatabase : TempProgram::EmptyData);
+    TempProgram program(content == "quillora" || content == "unversioned" ? TempProgram::WithDatabase
+                                                                          : TempProgram::EmptyData);
     const QString path = program.path("Data/Data.db");
     if (content == "sqlite") {
         ScratchConnection db(path);
         QVERIFY(db.exec(statement));
-    } else if (content == "quillora") {
+    } else if (content == "quillora" || content == "unversioned") {
         Database::close();
         ScratchConnection db(path);
         QVERIFY(db.exec(statement));
+        if (content == "unversioned")
+            QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 0")));
     } else if (!content.isEmpty()) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -337,6 +343,23 @@ void TestDatabase::openFailureSaysWhy()
     QVERIFY2(Database::lastError().startsWith(QFileInfo(path).absoluteFilePath() + QStringLiteral("：") + cause),
              qPrintable(Database::lastError()));
     QVERIFY(prompter.messages.isEmpty());
+}
+
+void TestDatabase::adoptsUnversionedDatabase()
+{
+    // Every table there but no version stamp (made by hand or by an older
+    // tool): opened at the current version with its rows.
+    TempProgram program;
+    QVERIFY(ExecSql(QStringLiteral("insert into tb_Payee (Name) values ('张三')")));
+    Database::close();
+    {
+        ScratchConnection db(program.path("Data/Data.db"));
+        QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 0")));
+    }
+    QVERIFY2(Database::open(), qPrintable(Database::lastError()));
+    QCOMPARE(Schema::storedVersion(Database::connection()), Schema::currentVersion());
+    QCOMPARE(GetStringList(QStringLiteral("select Name from tb_Payee")).value_or(QStringList()),
+             QStringList(QStringLiteral("张三")));
 }
 
 QTEST_MAIN(TestDatabase)

@@ -270,6 +270,8 @@ private slots:
         add(*window, QStringLiteral("Kept"));
         const int before = listedNames(*window).size();
 
+        RecordingPrompter prompts;
+        prompts.answers << true << true;
         window->sgListClick(listedRowOf(*window, QStringLiteral("Gone")));
         QTest::mouseClick(deleteButton(*window), Qt::LeftButton);
         QCOMPARE(message(*window), QStringLiteral("提示: 删除成功！"));

@@ -202,6 +202,7 @@ private slots:
         QVERIFY(!w.btnUpdate->isEnabled() && !w.btnDelete->isEnabled());
         QCOMPARE(w.edtName->text(), QString());
 
+        prompts.answers << true << true;
         w.clickRow(0);
         w.window.btnDeleteClick();
         QCOMPARE(w.lblMsg->text(), QStringLiteral("提示: 删除成功！"));

@@ -354,6 +354,8 @@ private slots:
         w.window.btnAddClick();
         QCOMPARE(w.gbList->title(), QStringLiteral("产品列表 （产品总数: 1 ）"));
 
+        RecordingPrompter prompts;
+        prompts.answers << true << true;
         w.clickRow(0);
         w.window.btnDeleteClick();
         QCOMPARE(w.lblMsg->text(), QStringLiteral("提示: 删除成功！"));

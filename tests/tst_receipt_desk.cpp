@@ -14,6 +14,8 @@
 #include "users/Session.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QSqlDatabase>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,6 +268,7 @@ private slots:
     void addOnAnOpenedReceiptStoresACopy()
     {
         TempProgram program;
+        RecordingPrompter prompts;
         TfrmMain window;
         window.show();
         setLine(window, 1, QStringLiteral("一"), QStringLiteral("1"), QStringLiteral("10"));
@@ -273,6 +276,7 @@ private slots:
         selectRowOf(window, QStringLiteral("0000001"));
         window.historyPage()->sgListDblClick();
         QVERIFY(window.entryPage()->btnOnlyAddClick());
+        QCOMPARE(prompts.texts(), QStringList(QStringLiteral("收据编号 0000001 已被使用，本收据已保存为 0000002。")));
 
         QCOMPARE(listedNumbers(window), QStringList({QStringLiteral("0000002"), QStringLiteral("0000001")}));
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), 2);
@@ -288,11 +292,13 @@ private slots:
                         {QStringLiteral("a0000001"), QStringLiteral("2024-03-01 08:00:00")}));
         QVERIFY(ExecSql(QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate) values (?, ?)"),
                         {QStringLiteral("a0000002"), QStringLiteral("2024-03-01 08:00:00")}));
+        RecordingPrompter prompts;
         TfrmMain window;
         window.show();
         QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("A0000001"));
         QVERIFY(window.entryPage()->btnOnlyAddClick());
         QCOMPARE(listedNumbers(window).first(), QStringLiteral("A0000003"));
+        QCOMPARE(prompts.texts(), QStringList(QStringLiteral("收据编号 A0000001 已被使用，本收据已保存为 A0000003。")));
         QCOMPARE(sequence(), QStringLiteral("0000004"));
     }
 
@@ -319,6 +325,100 @@ private slots:
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY(prompts.texts().last().contains(QStringLiteral("页面内容保持不变")));
         QVERIFY(prompts.texts().last().contains(QStringLiteral("disk is full")));
+    }
+
+    // A second copy of the program on the same file, played by a second
+    // connection: it takes the shown number, holds the write lock, or the
+    // file may not be written.
+    void anotherCopyOnTheSameDatabase_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("sequenceAfter");
+
+        QTest::newRow("took the shown number")
+            << "insert" << true
+            << QStringList(QStringLiteral("收据编号 0000001 已被使用，本收据已保存为 0000002。")) << "0000003";
+        QTest::newRow("holds the write lock")
+            << "lock" << false
+            << QStringList(QStringLiteral("收据未能保存，页面内容保持不变，请检查后重试。\r\r"
+                                          "数据库正被其他程序使用，请稍后重试。"))
+            << "<absent>";
+        QTest::newRow("read only")
+            << "readonly" << false << QStringList() << "<absent>";
+    }
+    void anotherCopyOnTheSameDatabase()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, stored);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, sequenceAfter);
+
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmMain window;
+        window.show();
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("2"), QStringLiteral("5"));
+        QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("0000001"));
+        // No need to wait the full busy timeout here.
+        QVERIFY(GetQuery(QStringLiteral("PRAGMA busy_timeout = 50")).isActive());
+        {
+            QSqlDatabase second = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("second"));
+            second.setDatabaseName(program.path(QStringLiteral("Data/Data.db")));
+            QVERIFY(second.open());
+            QSqlQuery query(second);
+            if (other == QLatin1String("insert")) {
+                QVERIFY(query.exec(QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate)"
+                                                  " values ('0000001', '2024-03-05 10:00:00')")));
+            } else if (other == QLatin1String("lock")) {
+                QVERIFY(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            } else {
+                QVERIFY(GetQuery(QStringLiteral("PRAGMA query_only = 1")).isActive());
+            }
+            QCOMPARE(window.entryPage()->btnOnlyAddClick(), stored);
+            if (other == QLatin1String("lock"))
+                QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+            query = QSqlQuery();
+            second.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("second"));
+        QVERIFY(GetQuery(QStringLiteral("PRAGMA query_only = 0")).isActive());
+
+        if (other == QLatin1String("readonly")) {
+            // The file is named and the cause said plainly.
+            messages << QStringLiteral("收据未能保存，页面内容保持不变，请检查后重试。\r\r"
+                                       "数据库文件 %1 是只读的，不能写入，请检查文件的属性和所在文件夹的权限。")
+                            .arg(QDir::toNativeSeparators(program.path(QStringLiteral("Data/Data.db"))));
+        }
+        QCOMPARE(prompts.texts(), messages);
+        QCOMPARE(sequence(), sequenceAfter);
+        if (stored) {
+            QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail where ReceiptNO = '0000002'")), 1);
+            QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("0000003"));
+        } else {
+            // The page is kept as it was.
+            QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 0);
+            QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("0000001"));
+            QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("10.00"));
+        }
+    }
+
+    void unwritableSettingsAreToldOnce()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmMain window;
+        window.show();
+        // A folder where the settings file should be: no write can land.
+        QVERIFY(QFile::remove(program.path(QStringLiteral("Data/Config.ini")))
+                || !QFile::exists(program.path(QStringLiteral("Data/Config.ini"))));
+        QVERIFY(QDir().mkpath(program.path(QStringLiteral("Data/Config.ini"))));
+        auto *filter = child<QComboBox>(window, "cbbListFilter");
+        filter->setCurrentIndex(1);
+        filter->setCurrentIndex(2);
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.texts().first().startsWith(QStringLiteral("设置未能保存")));
     }
 
     void badQuantityIsNamedAndNothingStored()
@@ -413,7 +513,10 @@ private slots:
         window.historyPage()->sgListDblClick();
         window.historyPage()->mnDeleteReceiptClick();
         window.historyPage()->mnDeleteAllReceiptClick();
-        QCOMPARE(prompts.texts(), QStringList(3, QStringLiteral("只有管理员才能删除收据！")));
+        // Opening is refused in its own words, not as a deletion.
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("只有管理员才能打开和修改收据！"),
+                                               QStringLiteral("只有管理员才能删除收据！"),
+                                               QStringLiteral("只有管理员才能删除收据！")}));
         QVERIFY(prompts.questions.isEmpty());
         QVERIFY(!child<QPushButton>(window, "btnEdit")->isEnabled());
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 1);
@@ -449,15 +552,30 @@ private slots:
     void deleteSelectedRemovesHeaderAndLines()
     {
         TempProgram program;
+        RecordingPrompter prompts;
         TfrmMain window;
         window.show();
         setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
         QVERIFY(window.entryPage()->btnOnlyAddClick());
+        setLine(window, 1, QStringLiteral("笔"), QStringLiteral("1"), QStringLiteral("2"));
         QVERIFY(window.entryPage()->btnOnlyAddClick());
+        const QString question =
+            QStringLiteral("将删除收据 0000001，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作");
+
+        // No keeps it; the question names the receipt.
         selectRowOf(window, QStringLiteral("0000001"));
+        prompts.answers.enqueue(false);
         window.historyPage()->mnDeleteReceiptClick();
+        QCOMPARE(prompts.questions, QStringList(question));
+        QCOMPARE(listedNumbers(window), (QStringList{QStringLiteral("0000002"), QStringLiteral("0000001")}));
+
+        selectRowOf(window, QStringLiteral("0000001"));
+        prompts.answers.enqueue(true);
+        window.historyPage()->mnDeleteReceiptClick();
+        QCOMPARE(prompts.questions, QStringList(2, question));
         QCOMPARE(listedNumbers(window), QStringList(QStringLiteral("0000002")));
-        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail where ReceiptNO = '0000001'")), 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), 1);
     }
 
     void enterOutsideTheGridAddsAndPreviews()

@@ -32,6 +32,9 @@ private slots:
     void writeCreatesFileOnlyWhenFolderExists();
     void writeToReadOnlyFileIsSilent();
     void configFileResolvesIntoProgramFolder();
+    void staleTempFilesRemovedAtStart_data();
+    void staleTempFilesRemovedAtStart();
+    void failedWritesAreToldOnce();
 
 private:
     void writeConfig(const QByteArray &content) const
@@ -288,6 +291,58 @@ void TestSettings::configFileResolvesIntoProgramFolder()
     IniWriteString("Main", "LastLogin", "eve", other);
     QCOMPARE(IniReadString("Main", "LastLogin", "", other), QStringLiteral("eve"));
     QCOMPARE(IniReadString("Main", "LastLogin", ""), QStringLiteral("bob"));
+}
+
+void TestSettings::staleTempFilesRemovedAtStart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("left by a killed write") << "Config.ini.AbC123" << 3600 << true;
+    QTest::newRow("language file's") << "English.ini.x1Y2z3" << 3600 << true;
+    QTest::newRow("being written by another copy") << "Config.ini.AbC123" << 0 << false;
+    QTest::newRow("the settings file") << "Config.ini" << 3600 << false;
+    QTest::newRow("not a temp name") << "Config.ini.bak" << 3600 << false;
+    QTest::newRow("not an ini file's") << "Data.db.AbC123" << 3600 << false;
+}
+
+void TestSettings::staleTempFilesRemovedAtStart()
+{
+    QFETCH(QString, name);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, removed);
+
+    m_program->writeFile(QStringLiteral("Data/") + name, "[Main]\n");
+    QFile file(m_program->path(QStringLiteral("Data/") + name));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    file.close();
+
+    QCOMPARE(RemoveStaleIniTempFiles(AppPaths::dataDir()), removed ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(file.fileName()), !removed);
+}
+
+void TestSettings::failedWritesAreToldOnce()
+{
+    // A folder where the file should be: no write can land.
+    QVERIFY(QDir().mkpath(m_program->path("Data/Config.ini")));
+    RecordingPrompter prompts;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QVERIFY(!IniWriteString("Main", "LastLogin", "eve"));
+        TellSettingNotStored();
+    }
+    const QString told = QStringLiteral("设置未能保存：无法写入文件 %1（磁盘已满或没有写入权限），文件保持原样。")
+                             .arg(QDir::toNativeSeparators(AppPaths::configFile()));
+    QCOMPARE(prompts.texts(), QStringList(told));
+
+    // Told again once a write has landed in between.
+    QVERIFY(QDir().rmdir(m_program->path("Data/Config.ini")));
+    QVERIFY(IniWriteString("Main", "LastLogin", "eve"));
+    QVERIFY(QDir().mkpath(m_program->path("Data/Other.ini")));
+    QVERIFY(!IniWriteString("Main", "LastLogin", "eve", m_program->path("Data/Other.ini")));
+    TellSettingNotStored();
+    QCOMPARE(prompts.texts().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -402,6 +402,7 @@ private slots:
         logInAs("boss", Admin);
         TfrmUser &w = shown();
         clickRow(w, "boss");
+        m_prompter->answers << true;
         button(w, "btnDelete")->click();
         QCOMPARE(message(w), QStringLiteral("提示: 删除成功！"));
         QCOMPARE(rowOf(w, "boss"), -1);

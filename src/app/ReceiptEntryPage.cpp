@@ -38,9 +38,14 @@ const QString NotStoredText = QStringLiteral("收据未能保存，页面内容�
 // database's own report when it gave one.
 void showNotStored(const DbResult &result)
 {
-    ShowError(result.hasError() ? NotStoredText + QStringLiteral("\r\r")
-                                      + errorReportText(result.function, QStringLiteral("QSqlError"), result.error)
-                                : NotStoredText);
+    // A busy or read-only database is said plainly, never as SQL text.
+    const QString cause = result.plainCause();
+    if (!cause.isEmpty())
+        ShowError(NotStoredText + QStringLiteral("\r\r") + cause);
+    else
+        ShowError(result.hasError() ? NotStoredText + QStringLiteral("\r\r")
+                                          + errorReportText(result.function, QStringLiteral("QSqlError"), result.error)
+                                    : NotStoredText);
 }
 
 // Shows a stored receipt's value in its drop-down even when the base data no
@@ -360,17 +365,16 @@ bool ReceiptEntryPage::btnOnlyAddClick()
         ShowTip(fault);
         return false;
     }
-    const auto plan = ReceiptNumbering::planNewReceiptNumber(m_draft->receiptNO());
-    if (!plan)
-        return false;
-    if (plan->receiptNO != m_draft->receiptNO())
-        m_draft->setReceiptNO(plan->receiptNO);
-    if (const DbResult stored = ReceiptStore::insertReceipt(*m_draft->build()); !stored) {
-        showNotStored(stored);
+    ReceiptNumbering::ReceiptNumberPlan plan;
+    if (const DbResult stored = ReceiptStore::insertNewReceipt(*m_draft->build(), &plan); !stored) {
+        if (!plan.receiptNO.isEmpty() || stored.hasError())
+            showNotStored(stored);
         return false;
     }
     emit receiptsChanged();
-    ReceiptNumbering::IncReceiptNOBeginNum(*plan);
+    if (plan.receiptNO != m_draft->receiptNO())
+        ShowInfo(QStringLiteral("收据编号 %1 已被使用，本收据已保存为 %2。").arg(m_draft->receiptNO(), plan.receiptNO));
+    ReceiptNumbering::IncReceiptNOBeginNum(plan);
     m_draft->setReceiptNO(ReceiptNumbering::GetNewReceiptNO());
     ClearReceiptForm();
     return true;

@@ -25,6 +25,7 @@
 namespace {
 const QString Main = QStringLiteral("Main");
 const QString AdminOnly = QStringLiteral("只有管理员才能删除收据！");
+const QString AdminOnlyToOpen = QStringLiteral("只有管理员才能打开和修改收据！");
 } // namespace
 
 ReceiptHistoryPage::ReceiptHistoryPage(MainWindowUi &ui, QWidget *window)
@@ -51,10 +52,12 @@ ReceiptHistoryPage::ReceiptHistoryPage(MainWindowUi &ui, QWidget *window)
 
     connect(m_ui.cbbListFilter, &QComboBox::currentIndexChanged, this, [this](int index) {
         RefreshReceiptList();
-        IniWriteInteger(Main, QStringLiteral("ReceiptListFilter"), index);
+        if (!IniWriteInteger(Main, QStringLiteral("ReceiptListFilter"), index))
+            TellSettingNotStored();
     });
     connect(m_ui.cbbTemplate, &QComboBox::currentIndexChanged, this, [](int index) {
-        IniWriteInteger(Main, QStringLiteral("ReceiptTemplateIndex"), index);
+        if (!IniWriteInteger(Main, QStringLiteral("ReceiptTemplateIndex"), index))
+            TellSettingNotStored();
     });
     connect(m_ui.imgRefreshTemplate, &ClickableImage::clicked, this, [this] { BindTemplateComboBox(m_ui.cbbTemplate); });
 }
@@ -109,10 +112,10 @@ void ReceiptHistoryPage::selectListRow(int row)
     m_ui.sgList->selectRow(row);
 }
 
-int ReceiptHistoryPage::selectedRowToChange()
+int ReceiptHistoryPage::selectedRowToChange(const QString &refusal)
 {
     if (!Rights::mayChangeReceipts(Session::actor())) {
-        ShowTip(AdminOnly);
+        ShowTip(refusal);
         return -1;
     }
     const int row = selectedListRow();
@@ -121,7 +124,7 @@ int ReceiptHistoryPage::selectedRowToChange()
 
 void ReceiptHistoryPage::sgListDblClick()
 {
-    const int row = selectedRowToChange();
+    const int row = selectedRowToChange(AdminOnlyToOpen);
     if (row < 0)
         return;
     const ReceiptSummary receipt = m_list->receipt(row);
@@ -133,10 +136,13 @@ void ReceiptHistoryPage::sgListDblClick()
 
 void ReceiptHistoryPage::mnDeleteReceiptClick()
 {
-    const int row = selectedRowToChange();
+    const int row = selectedRowToChange(AdminOnly);
     if (row < 0)
         return;
-    ReceiptStore::deleteReceipts(Session::actor(), {m_list->receiptNO(row)}).reportError();
+    const QString number = m_list->receiptNO(row);
+    if (!ShowConfirm(QStringLiteral("将删除收据 %1，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作").arg(number)))
+        return;
+    ReceiptStore::deleteReceipts(Session::actor(), {number}).reportError();
     RefreshReceiptList();
 }
 

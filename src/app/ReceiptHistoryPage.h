@@ -46,7 +46,7 @@ private:
     int selectedListRow() const;
     // The selected receipt's row for an action that changes receipts, or
     // -1 (after telling an account that may not).
-    int selectedRowToChange();
+    int selectedRowToChange(const QString &refusal);
     // Previews or prints the receipt selected in the list through the
     // chosen template.
     void PrintReceipt(bool preview);

@@ -80,6 +80,10 @@ TfrmLogin::TfrmLogin(QWidget *parent)
     imgExit->setObjectName(QStringLiteral("imgExit"));
     imgExit->setToolTip(QStringLiteral("关闭"));
     imgExit->move(215, 205);
+    // The style's close picture is dark and thin: on a white disc it stands
+    // out from the blue panel like the login picture does.
+    for (ClickableImage *image : {imgLogin, imgExit})
+        image->setStyleSheet(QStringLiteral("QLabel { background: white; border-radius: 22px; }"));
 
     lblSqlServer = new QLabel(QStringLiteral("远程连接"), spnlLoginUI);
     lblSqlServer->setObjectName(QStringLiteral("lblSqlServer"));
@@ -171,5 +175,6 @@ void TfrmLogin::actLoginExecute()
     Session::CurrentRealName = FRealName;
     Session::CurrentUserPower = FUserPower;
     accept();
-    IniWriteString(QStringLiteral("Main"), QStringLiteral("LastLogin"), typedName);
+    if (!IniWriteString(QStringLiteral("Main"), QStringLiteral("LastLogin"), typedName))
+        TellSettingNotStored();
 }

@@ -83,7 +83,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(m_ui.mniDesktopShortcut, &QAction::triggered, this, &TfrmMain::createDesktopShortcut);
     connect(m_ui.mniCalculator, &QAction::triggered, this, &TfrmMain::startCalculator);
     connect(m_ui.chkUpdateCurTime, &QCheckBox::clicked, this, [](bool checked) {
-        IniWriteBool(Main, QStringLiteral("UpdateCurTime"), checked);
+        if (!IniWriteBool(Main, QStringLiteral("UpdateCurTime"), checked))
+            TellSettingNotStored();
     });
     m_ui.stat1->installEventFilter(this);
     for (QLabel *panel : {m_ui.statUser, m_ui.statProgramDir})
@@ -163,7 +164,11 @@ void TfrmMain::LanguageItemClick(QAction *item)
 {
     Session::CurrentLanguage = item->text();
     item->setChecked(true);
-    IniWriteString(Main, QStringLiteral("CurrentLanguage"), Session::CurrentLanguage);
+    // A choice that could not be stored is not reported as set.
+    if (!IniWriteString(Main, QStringLiteral("CurrentLanguage"), Session::CurrentLanguage)) {
+        TellSettingNotStored();
+        return;
+    }
     ShowPlain(QStringLiteral("设置成功，重启软件后生效！"));
 }
 
@@ -201,7 +206,8 @@ void TfrmMain::mniSkinClick()
     const bool active = !Skin::isActive();
     Skin::setActive(active);
     m_ui.mniSkin->setChecked(active);
-    IniWriteBool(Main, QStringLiteral("ActiveSkin"), active);
+    if (!IniWriteBool(Main, QStringLiteral("ActiveSkin"), active))
+        TellSettingNotStored();
 }
 
 void TfrmMain::changeEvent(QEvent *event)
@@ -227,7 +233,8 @@ void TfrmMain::storeWindowState()
     const int state = isMaximized() ? 1 : 0;
     if (state == m_storedWindowState)
         return;
-    IniWriteInteger(Main, QStringLiteral("WindowState"), state);
+    if (!IniWriteInteger(Main, QStringLiteral("WindowState"), state))
+        TellSettingNotStored();
     m_storedWindowState = state;
 }
 

@@ -2,6 +2,7 @@
 #include "app/DialogPrompter.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
+#include "data/AppPaths.h"
 #include "data/IniHelper.h"
 #include "users/Session.h"
 
@@ -15,6 +16,11 @@ int main(int argc, char *argv[])
 
     DialogPrompter dialogs;
     setPrompter(&dialogs);
+
+    // A write cut short last time (the program killed while saving) left
+    // its temporary file behind; the settings themselves are whole.
+    RemoveStaleIniTempFiles(AppPaths::dataDir());
+    RemoveStaleIniTempFiles(AppPaths::languageDir());
 
     // Loaded before the first window so the login window is translated too.
     Session::CurrentLanguage = ReadCurrentLanguage();

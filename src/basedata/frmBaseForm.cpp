@@ -3,6 +3,7 @@
 #include "widgets/AutoHideMessage.h"
 #include "widgets/GridLook.h"
 #include "data/RecordListModel.h"
+#include "data/MessageBoxes.h"
 #include "i18n/LanguageHelper.h"
 
 #include <QGridLayout>
@@ -15,6 +16,8 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 QPushButton *button(const char *name, const QString &caption, QStyle::StandardPixmap icon, QWidget *parent)
@@ -142,17 +145,96 @@ void TfrmBaseForm::addSideWidget(QWidget *widget)
     m_editArea->addWidget(widget);
 }
 
+namespace {
+// The widgets of layout that Tab can reach, in the layout's order; a box
+// holding several (a drop-down with its refresh image) gives its own.
+void appendTabStops(QLayout *layout, QList<QWidget *> &stops)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QLayout *inner = item->layout()) {
+            appendTabStops(inner, stops);
+        } else if (QWidget *widget = item->widget()) {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                stops << widget;
+            else if (widget->layout())
+                appendTabStops(widget->layout(), stops);
+        }
+    }
+}
+} // namespace
+
 void TfrmBaseForm::FormCreate()
 {
+    setTabOrderByReading();
     TranslateForm(this);
+}
+
+void TfrmBaseForm::setTabOrderByReading()
+{
+    // The fields as they are read (row by row, left to right), then the
+    // buttons, then the list; Tab leaves the list instead of walking its
+    // cells.
+    struct Cell
+    {
+        int row, column;
+        QLayoutItem *item;
+    };
+    QList<Cell> cells;
+    for (int i = 0; i < m_editLayout->count(); ++i) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        m_editLayout->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        cells.append({row, column, m_editLayout->itemAt(i)});
+    }
+    std::stable_sort(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    QList<QWidget *> stops;
+    for (const Cell &cell : cells) {
+        if (QWidget *widget = cell.item->widget()) {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                stops << widget;
+            else if (widget->layout())
+                appendTabStops(widget->layout(), stops);
+        } else if (QLayout *inner = cell.item->layout()) {
+            appendTabStops(inner, stops);
+        }
+    }
+    appendTabStops(m_buttonLayout, stops);
+    sgList->setTabKeyNavigation(false);
+    stops << sgList;
+    for (int i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
 void TfrmBaseForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (QWidget *owner = parentWidget())
-        move(owner->geometry().center() - rect().center());
+    // Centred over the owner the first time; afterwards it reopens where
+    // the user left it.
+    if (!m_placed) {
+        if (QWidget *owner = parentWidget())
+            move(owner->geometry().center() - rect().center());
+        m_placed = true;
+    } else if (m_lastGeometry.isValid()) {
+        setGeometry(m_lastGeometry);
+    }
     FormShow();
+}
+
+void TfrmBaseForm::hideEvent(QHideEvent *event)
+{
+    m_lastGeometry = geometry();
+    QDialog::hideEvent(event);
+}
+
+bool TfrmBaseForm::confirmDelete(const QString &name) const
+{
+    // A deleted row cannot be brought back: the user says yes first. With
+    // no row chosen there is nothing to ask about; the store refuses it.
+    if (FID == 0)
+        return true;
+    return ShowConfirm(QStringLiteral("确定要删除“%1”吗？删除后不能恢复！").arg(name));
 }
 
 void TfrmBaseForm::showMessage(const QString &text)

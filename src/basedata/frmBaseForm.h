@@ -3,6 +3,7 @@
 #include "data/DbResult.h"
 
 #include <QDialog>
+#include <QRect>
 
 class QGridLayout;
 class QGroupBox;
@@ -67,6 +68,8 @@ protected:
     // Puts widget at the right of the fields and buttons, inside the edit area.
     void addSideWidget(QWidget *widget);
 
+    // Asks before 删除 removes the row called name; true to go on.
+    bool confirmDelete(const QString &name) const;
     // Writes a message into the message line.
     void showMessage(const QString &text);
     // Restarts the message line's five-second count (the first step of
@@ -76,6 +79,7 @@ protected:
     void setRowButtonsEnabled(bool enabled);
 
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
     QGroupBox *grpCtrl = nullptr;
     QLabel *lblName = nullptr;
@@ -94,6 +98,10 @@ protected:
     qint64 FID = 0;
 
 private:
+    void setTabOrderByReading();
+
+    bool m_placed = false;
+    QRect m_lastGeometry;
     RowButtonsAfterChange m_afterChange = RowButtonsAfterChange::Disable;
     QGridLayout *m_editLayout = nullptr;
     QHBoxLayout *m_buttonLayout = nullptr;

@@ -98,6 +98,8 @@ void TfrmNameList::btnUpdateClick()
 void TfrmNameList::btnDeleteClick()
 {
     restartMessageCount();
+    if (!confirmDelete(FName))
+        return;
     finishWrite(EditAction::Delete, NameListStore::remove(m_list, FID));
 }
 

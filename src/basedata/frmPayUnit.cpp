@@ -131,6 +131,8 @@ void TfrmPayUnit::btnUpdateClick()
 void TfrmPayUnit::btnDeleteClick()
 {
     restartMessageCount();
+    if (!confirmDelete(FName))
+        return;
     finishWrite(EditAction::Delete, PayUnitStore::remove(FID));
 }
 

@@ -115,7 +115,8 @@ void TfrmProduct::InitGrid()
                          [](const ProductRow &row) { return formatMoney(row.price); }},
                         {QStringLiteral("备注"), [](const ProductRow &row) { return QVariant(row.remark); }}},
                        this);
-    setupList(m_rows, {50, -1, 120, 300, 120, 130, 180});
+    // The columns fit the window's own width at its first size.
+    setupList(m_rows, {50, -1, 90, 230, 80, 130, 150});
     m_rows->setColumnAlignment(ColUnit, Qt::AlignCenter);
     m_rows->setColumnAlignment(ColPrice, Qt::AlignRight | Qt::AlignVCenter);
     m_rows->setColumnAlignment(ColRemark, Qt::AlignCenter);
@@ -224,6 +225,8 @@ void TfrmProduct::btnUpdateClick()
 void TfrmProduct::btnDeleteClick()
 {
     restartMessageCount();
+    if (!confirmDelete(FName))
+        return;
     finishWrite(EditAction::Delete, ProductStore::remove(FID));
 }
 

@@ -27,7 +27,7 @@ DbResult execute(const QString &function, const QString &sql, const QVariantList
         ok = query.exec();
     }
     if (!ok) {
-        const QString error = query.lastError().text();
+        const QSqlError error = query.lastError();
         query = QSqlQuery();
         return DbResult::failure(function, error);
     }
@@ -144,16 +144,25 @@ bool isPlainIdentifier(const QString &name)
     return true;
 }
 
-Transaction::Transaction()
+Transaction::Transaction(Lock lock)
 {
     if (!ConnectDatabase(3)) {
         m_result = DbResult::refused();
         return;
     }
     QSqlDatabase db = Database::connection();
+    if (lock == Lock::Write) {
+        // Takes the write lock at once, so that what is read inside cannot
+        // be changed by another program before this transaction writes.
+        QSqlQuery begin(db);
+        m_active = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!m_active)
+            m_result = DbResult::failure(QStringLiteral("Transaction"), begin.lastError());
+        return;
+    }
     m_active = db.transaction();
     if (!m_active)
-        m_result = DbResult::failure(QStringLiteral("Transaction"), db.lastError().text());
+        m_result = DbResult::failure(QStringLiteral("Transaction"), db.lastError());
 }
 
 Transaction::~Transaction()
@@ -168,7 +177,7 @@ bool Transaction::commit()
         return false;
     QSqlDatabase db = Database::connection();
     if (!db.commit()) {
-        m_result = DbResult::failure(QStringLiteral("Transaction"), db.lastError().text());
+        m_result = DbResult::failure(QStringLiteral("Transaction"), db.lastError());
         return false;
     }
     m_active = false;

@@ -58,12 +58,15 @@ bool isPlainIdentifier(const QString &name);
 
 // Runs a group of statements as one unit: rolls back on destruction unless
 // commit() succeeded. active() is false when no transaction could be begun.
+// A Write transaction holds the database's write lock from its start (a
+// busy database makes it fail after the busy timeout).
 // The store that begins it reports its failures through result() instead
 // of a message box.
 class Transaction
 {
 public:
-    Transaction();
+    enum class Lock { Deferred, Write };
+    explicit Transaction(Lock lock = Lock::Deferred);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

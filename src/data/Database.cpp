@@ -72,6 +72,16 @@ bool isUsable(QSqlDatabase db, QString *why)
     query.finish();
     if (version == Schema::currentVersion())
         return true;
+    if (version == 0) {
+        // Tables but no version stamp: made by hand or by an older tool.
+        // Adopted as it is when nothing the program uses is missing.
+        QString missing, error;
+        if (Schema::adoptUnversioned(db, &missing, &error))
+            return true;
+        *why = missing.isEmpty() ? QStringLiteral("数据库升级失败：") + error
+                                 : QStringLiteral("数据库缺少本程序需要的表或列：") + missing;
+        return false;
+    }
     QString error;
     if (Schema::migrate(db, &error))
         return true;

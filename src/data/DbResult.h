@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSqlError;
+
 // What a write came to: whether it landed, how many rows it changed and,
 // when the database refused it, the database's own report. A write that
 // changes no row (the record was deleted meanwhile) fails without a report;
@@ -18,6 +20,11 @@ struct DbResult
     // The database's message; empty when nothing was reported.
     QString error;
 
+    // Refusals the user can understand without the database's report: the
+    // file is held by another program, or it may not be written.
+    enum class Cause { Other, Busy, ReadOnly };
+    Cause cause = Cause::Other;
+
     explicit operator bool() const { return ok; }
     bool hasError() const { return !error.isEmpty(); }
 
@@ -27,8 +34,15 @@ struct DbResult
     {
         return DbResult{false, 0, function, error};
     }
+    // The failure as the driver reported it, with its cause.
+    static DbResult failure(const QString &function, const QSqlError &error);
+
+    // A plain line for a Busy or ReadOnly refusal (naming the file for the
+    // latter); empty for any other result.
+    QString plainCause() const;
 
     // Shows the error report "函数名：…" through the message boxes when the
-    // database gave a reason; silent otherwise.
+    // database gave a reason (the plain line instead when there is one);
+    // silent otherwise.
     void reportError() const;
 };

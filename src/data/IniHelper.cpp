@@ -2,7 +2,12 @@
 
 #include "data/AppPaths.h"
 #include "data/IniFile.h"
+#include "data/MessageBoxes.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <optional>
@@ -67,16 +72,51 @@ QStringList translationParts(bool keys)
     return parts;
 }
 
+// Whether the user has been told of a failed write since the last one
+// that succeeded.
+bool &toldOfFailure()
+{
+    static bool told = false;
+    return told;
+}
+
 bool writeValue(const QString &section, const QString &key, const QString &value, const QString &path)
 {
     std::optional<IniFile> ini = IniFile::load(path);
     if (!ini)
         return false;
     ini->setValue(section, key, value);
-    return ini->save(path);
+    const bool saved = ini->save(path);
+    if (saved)
+        toldOfFailure() = false;
+    return saved;
 }
 
 } // namespace
+
+void TellSettingNotStored(const QString &file)
+{
+    if (toldOfFailure())
+        return;
+    toldOfFailure() = true;
+    ShowError(QStringLiteral("设置未能保存：无法写入文件 %1（磁盘已满或没有写入权限），文件保持原样。")
+                  .arg(QDir::toNativeSeparators(resolveIniFile(file))));
+}
+
+int RemoveStaleIniTempFiles(const QString &dir)
+{
+    static const QRegularExpression tempName(QStringLiteral("\\.ini\\.[A-Za-z0-9]{6}$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+    int removed = 0;
+    const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &file : files) {
+        if (tempName.match(file.fileName()).hasMatch() && file.lastModified().toUTC() < before
+            && QFile::remove(file.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}
 
 QString resolveIniFile(const QString &file)
 {

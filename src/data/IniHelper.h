@@ -38,6 +38,17 @@ bool IniWriteInteger(const QString &section, const QString &key, int value,
 bool IniWriteBool(const QString &section, const QString &key, bool value,
                   const QString &file = ConfigFile);
 
+// Tells the user, in one plain message, that a setting could not be stored
+// in file. Said once: again only after a later write has succeeded, so a
+// setting changed many times over on a full disk gives one message.
+void TellSettingNotStored(const QString &file = ConfigFile);
+
+// Removes the temporary files a write cut short (the program killed while
+// saving) leaves beside the INI files of dir: "<name>.ini.XXXXXX" not
+// changed for a minute (so a write of another running copy is left alone).
+// Returns how many were removed.
+int RemoveStaleIniTempFiles(const QString &dir);
+
 // The path a file argument stands for.
 QString resolveIniFile(const QString &file);
 

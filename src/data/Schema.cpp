@@ -115,9 +115,77 @@ bool applyMigration(QSqlDatabase db, int version, const QString &file, QString *
     return true;
 }
 
+// The column names of table (empty when there is no such table).
+QStringList columnsOf(QSqlDatabase db, const QString &table)
+{
+    QStringList columns;
+    QSqlQuery query(db);
+    // Table names come from sqlite_master of our own schema, never from input.
+    if (query.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))) {
+        while (query.next())
+            columns << query.value(1).toString();
+    }
+    return columns;
+}
+
+// Every table of the current schema with its columns, read from a fresh
+// in-memory database built by the migrations.
+std::map<QString, QStringList> currentTables(QString *error)
+{
+    std::map<QString, QStringList> tables;
+    const QString name = QStringLiteral("quillora-reference-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QSqlDatabase reference = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        reference.setDatabaseName(QStringLiteral(":memory:"));
+        if (reference.open() && Schema::migrate(reference, error)) {
+            QSqlQuery query(reference);
+            query.exec(QStringLiteral("select name from sqlite_master where type = 'table'"
+                                      " and name not like 'sqlite_%' order by name"));
+            while (query.next())
+                tables.emplace(query.value(0).toString(), QStringList());
+            query.finish();
+            for (auto &table : tables)
+                table.second = columnsOf(reference, table.first);
+        }
+        reference.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return tables;
+}
+
 } // namespace
 
 namespace Schema {
+
+bool adoptUnversioned(QSqlDatabase db, QString *missing, QString *error)
+{
+    missing->clear();
+    const auto tables = currentTables(error);
+    if (tables.empty()) {
+        if (error && error->isEmpty())
+            *error = QStringLiteral("cannot build the current schema to compare with");
+        return false;
+    }
+    for (const auto &table : tables) {
+        const QStringList present = columnsOf(db, table.first);
+        if (present.isEmpty()) {
+            *missing = table.first;
+            return false;
+        }
+        for (const QString &column : table.second) {
+            if (!present.contains(column, Qt::CaseInsensitive)) {
+                *missing = table.first + QLatin1Char('.') + column;
+                return false;
+            }
+        }
+    }
+    QSqlQuery stamp(db);
+    if (!stamp.exec(QStringLiteral("PRAGMA user_version = %1").arg(currentVersion()))) {
+        setError(error, lastErrorText(stamp.lastError()));
+        return false;
+    }
+    return true;
+}
 
 int currentVersion()
 {

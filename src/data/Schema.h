@@ -17,6 +17,13 @@ int storedVersion(QSqlDatabase db);
 // the last successful step) when a step fails; *error says why.
 bool migrate(QSqlDatabase db, QString *error = nullptr);
 
+// A database whose tables were made without a version stamp (by hand or by
+// an older tool) is stamped with currentVersion() when it holds every table
+// and column of the current schema. False, and nothing changed, when one is
+// missing (*missing names the first "table" or "table.column") or the stamp
+// could not be written (*error says why, *missing stays empty).
+bool adoptUnversioned(QSqlDatabase db, QString *missing, QString *error = nullptr);
+
 // Creates a new database file at path with the full schema and the required
 // rows (the administrator "admin" with an empty password, the print-settings
 // row, starter base data). Refuses to touch a file that already exists.

@@ -233,6 +233,23 @@ DbResult insertReceipt(const StoredReceipt &receipt, PayUnitPolicy payUnit)
     return committed(transaction, result);
 }
 
+DbResult insertNewReceipt(StoredReceipt receipt, ReceiptNumbering::ReceiptNumberPlan *plan, PayUnitPolicy payUnit)
+{
+    *plan = {};
+    Transaction transaction(Transaction::Lock::Write);
+    if (!transaction.active())
+        return transaction.result();
+    const auto planned = ReceiptNumbering::planNewReceiptNumber(receipt.receiptNO);
+    if (!planned)
+        return DbResult::refused();
+    *plan = *planned;
+    receipt.receiptNO = planned->receiptNO;
+    DbResult result = writeReceipt(receipt);
+    if (result && payUnit == PayUnitPolicy::AddWhenNew && !PayUnitStore::exists(receipt.payUnit))
+        result = PayUnitStore::insert(receipt.payUnit, receipt.payUnitPhone, receipt.payUnitAddress);
+    return committed(transaction, result);
+}
+
 DbResult replaceReceipt(const Actor &actor, const QString &oldNumber, const StoredReceipt &receipt)
 {
     if (!Rights::mayChangeReceipts(actor))

@@ -3,6 +3,7 @@
 #include "data/DbResult.h"
 #include "data/RecordSet.h"
 #include "receipt/Money.h"
+#include "receipt/ReceiptNumbering.h"
 #include "receipt/ReceiptListFilter.h"
 #include "receipt/ReceiptSummary.h"
 #include "users/Rights.h"
@@ -85,6 +86,16 @@ enum class PayUnitPolicy { AddWhenNew, Leave };
 // is added with the receipt's phone and address. When anything failed
 // nothing is stored.
 DbResult insertReceipt(const StoredReceipt &receipt, PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew);
+
+// Stores a new receipt under its number or, when that is taken by then, the
+// next free number of the sequence (ReceiptNumbering::planNewReceiptNumber).
+// The number is chosen and the receipt written in one write transaction, so
+// another copy of the program on the same file cannot take the number in
+// between. *plan receives the number used and the sequence to store once
+// stored; it stays empty when the transaction could not begin or no number
+// could be planned (that has been reported; the result is refused).
+DbResult insertNewReceipt(StoredReceipt receipt, ReceiptNumbering::ReceiptNumberPlan *plan,
+                          PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew);
 
 // Replaces the receipt stored under oldNumber by receipt, in one step.
 // Refused (nothing written) when actor may not change receipts.

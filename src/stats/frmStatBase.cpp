@@ -228,12 +228,14 @@ void TfrmStatBase::conditionClick(const Condition &condition)
     const bool on = condition.box->isChecked();
     for (QWidget *input : condition.inputs)
         input->setEnabled(on);
-    IniWriteBool(Main, condition.key, on);
+    if (!IniWriteBool(Main, condition.key, on))
+        TellSettingNotStored();
 }
 
 void TfrmStatBase::cbShowStyleChange(int index)
 {
-    IniWriteInteger(Main, QStringLiteral("StatShowStyle"), index);
+    if (!IniWriteInteger(Main, QStringLiteral("StatShowStyle"), index))
+        TellSettingNotStored();
     // The exports write the grid, which only the first style shows.
     for (QPushButton *button : {btnExportExcel, btnExportDoc, btnExportHtml})
         button->setEnabled(index == Grid);

@@ -92,7 +92,8 @@ void TfrmDatabaseBackup::imgSelectClick()
         return;
     Session::CurrentBackupPath = folder;
     m_c.edtPath->setText(folder);
-    IniWriteString(QStringLiteral("Main"), QStringLiteral("DatabaseBackupPath"), folder);
+    if (!IniWriteString(QStringLiteral("Main"), QStringLiteral("DatabaseBackupPath"), folder))
+        TellSettingNotStored();
 }
 
 void TfrmDatabaseBackup::btnOpenClick()

@@ -211,6 +211,8 @@ void TfrmUser::btnDeleteClick()
     if (!btnDelete->isEnabled())
         return;
     restartMessageCount();
+    if (!confirmDelete(FUserName))
+        return;
     finishWrite(EditAction::Delete, UserStore::remove(loginActor(), FID));
 }
 
