@@ -109,6 +109,11 @@ void ReceiptHistoryPage::selectListRow(int row)
     m_ui.sgList->selectRow(row);
 }
 
+void ReceiptHistoryPage::selectReceipt(const QString &number)
+{
+    selectListRow(int(m_list->receiptNOs().indexOf(number)));
+}
+
 int ReceiptHistoryPage::selectedRowToChange()
 {
     if (!Rights::mayChangeReceipts(Session::actor())) {
