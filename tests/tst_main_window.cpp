@@ -1,6 +1,8 @@
 // The main window shell: what it shows after login, the remembered window
 // and skin state, the clock, and the desktop services it calls.
 #include "app/Desktop.h"
+#include "app/DialogPrompter.h"
+#include "app/ReceiptEntryPage.h"
 #include "app/Skin.h"
 #include "app/frmMain.h"
 #include "data/Clock.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -116,6 +119,31 @@ private slots:
         child<QPushButton>(*editor, "btnAdd")->click();
         QCOMPARE(child<QComboBox>(window, "cbbPayUnit")->currentText(), QStringLiteral("新客户"));
         QCOMPARE(child<QLineEdit>(window, "edtPayUnitPhone")->text(), QStringLiteral("123"));
+    }
+
+    void enterOnTheEmptyReceiptQuestionAnswersNo()
+    {
+        TempProgram program;
+        TfrmMain window;
+        window.show();
+        DialogPrompter dialogs;
+        setPrompter(&dialogs);
+        QString asked;
+        bool noIsDefault = false;
+        // The box is modal: answer it from the event loop it runs.
+        QTimer::singleShot(0, &window, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked = box->text();
+            noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const bool stored = window.entryPage()->btnOnlyAddClick();
+        setPrompter(nullptr);
+        QCOMPARE(asked, QStringLiteral("收据没有明细，确定要保存吗？"));
+        QVERIFY(noIsDefault);
+        QVERIFY(!stored);
     }
 
     void clockFollowsOnlyWhenChecked()

@@ -191,11 +191,18 @@ private slots:
     {
         QTest::addColumn<bool>("update");
         QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message");
 
         for (const bool update : {false, true}) {
             const char *action = update ? "update" : "add";
-            for (const char *price : {"-", ".", "-.", "12元", "1e3", "1000000000000", "-1000000000000"})
-                QTest::addRow("%s %s", action, price) << update << QString::fromUtf8(price);
+            const QString failed = update ? QStringLiteral("提示: 修改失败！") : QStringLiteral("提示: 增加失败！");
+            for (const char *price : {"-", ".", "-.", "12元", "1e3", "abc", "１２３"}) {
+                QTest::addRow("%s %s", action, price)
+                    << update << QString::fromUtf8(price)
+                    << QStringLiteral("提示: 单价“%1”不是有效的数字！").arg(QString::fromUtf8(price));
+            }
+            for (const char *price : {"1000000000000", "-1000000000000"})
+                QTest::addRow("%s %s", action, price) << update << QString::fromUtf8(price) << failed;
         }
     }
 
@@ -203,6 +210,7 @@ private slots:
     {
         QFETCH(bool, update);
         QFETCH(QString, price);
+        QFETCH(QString, message);
 
         TempProgram program;
         RecordingPrompter prompts;
@@ -219,7 +227,7 @@ private slots:
         else
             w.window.btnAddClick();
 
-        QCOMPARE(w.lblMsg->text(), update ? QStringLiteral("提示: 修改失败！") : QStringLiteral("提示: 增加失败！"));
+        QCOMPARE(w.lblMsg->text(), message);
         QCOMPARE(storedProducts(), before);
         QCOMPARE(prompts.messages.size(), 0);
         QCOMPARE(w.edtName->text(), QStringLiteral("Other"));

@@ -13,16 +13,19 @@
 #include "support/TestSupport.h"
 #include "users/Session.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
-#include <QSqlDatabase>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimeEdit>
 #include <QtTest>
 
 namespace {
@@ -119,8 +122,11 @@ private slots:
         QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("2469.25"));
         QCOMPARE(child<QLineEdit>(window, "edtTotalMoneyBig")->text(), QStringLiteral("贰仟肆佰陆拾玖元贰角伍分"));
 
+        prompts.answers.enqueue(true);
         QVERIFY2(window.entryPage()->btnOnlyAddClick(), qPrintable(prompts.texts().join('|')));
         QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(prompts.questions,
+                 QStringList(QStringLiteral("第 4 行有内容但没有金额，保存时将不包括这些行，确定要保存吗？")));
 
         QSqlQuery lines = GetQuery(QStringLiteral(
             "select [index], Product, Num, Price, SubTotal, Money9 || Money8 || Money7 || Money6 || Money5"
@@ -157,8 +163,10 @@ private slots:
         auto *payUnit = child<QComboBox>(window, "cbbPayUnit");
         payUnit->setEditText(QStringLiteral("O'Brien & \"Sons\"; drop table tb_User;--"));
         child<QLineEdit>(window, "edtPayUnitPhone")->setText(QStringLiteral("010-'1'"));
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
         QVERIFY(window.entryPage()->btnOnlyAddClick());
         payUnit->setEditText(QStringLiteral("o'brien & \"SONS\"; DROP TABLE tb_User;--"));
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
         QVERIFY(window.entryPage()->btnOnlyAddClick());
 
         QCOMPARE(count(QStringLiteral("select count(*) from tb_PayUnit")), 1);
@@ -250,6 +258,7 @@ private slots:
         window.show();
         child<QComboBox>(window, "cbbPayUnit")->setEditText(QStringLiteral("旧客户"));
         child<QComboBox>(window, "cbbPayType")->setCurrentText(QStringLiteral("支付宝"));
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
         QVERIFY(window.entryPage()->btnOnlyAddClick());
         QVERIFY(ExecSql(QStringLiteral("delete from tb_PayType where Name = ?"), {QStringLiteral("支付宝")}));
         QVERIFY(ExecSql(QStringLiteral("delete from tb_PayUnit")));
@@ -296,6 +305,7 @@ private slots:
         TfrmMain window;
         window.show();
         QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("A0000001"));
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
         QVERIFY(window.entryPage()->btnOnlyAddClick());
         QCOMPARE(listedNumbers(window).first(), QStringLiteral("A0000003"));
         QCOMPARE(prompts.texts(), QStringList(QStringLiteral("收据编号 A0000001 已被使用，本收据已保存为 A0000003。")));
@@ -508,6 +518,7 @@ private slots:
         logIn(Session::PowerUser);
         TfrmMain window;
         window.show();
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
         QVERIFY(window.entryPage()->btnOnlyAddClick());
         selectRowOf(window, QStringLiteral("0000001"));
         window.historyPage()->sgListDblClick();
@@ -531,6 +542,7 @@ private slots:
         IniWriteInteger(QStringLiteral("Main"), QStringLiteral("ReceiptListFilter"), 2);
         TfrmMain window;
         window.show();
+        prompts.answers.enqueue(true); // stored without lines
         QVERIFY(window.entryPage()->btnOnlyAddClick());
         setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
         QVERIFY(window.entryPage()->btnOnlyAddClick());
@@ -574,7 +586,9 @@ private slots:
         window.historyPage()->mnDeleteReceiptClick();
         QCOMPARE(prompts.questions, QStringList(2, question));
         QCOMPARE(listedNumbers(window), QStringList(QStringLiteral("0000002")));
-        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail where ReceiptNO = '0000001'")), 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail where ReceiptNO = ?"),
+                       {QStringLiteral("0000001")}),
+                 0);
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), 1);
     }
 
@@ -611,6 +625,7 @@ private slots:
         installReferenceTemplate(program);
         TfrmMain window;
         window.show();
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
         QVERIFY(window.entryPage()->btnOnlyAddClick());
         CancellingPrintDialogs dialogs;
         window.historyPage()->selectListRow(0);
@@ -627,6 +642,321 @@ private slots:
         window.show();
         window.historyPage()->btnPreviewReceiptClick();
         QCOMPARE(prompts.texts(), QStringList(QStringLiteral("请先选择要打印的收据！")));
+    }
+
+    void storingWithoutLinesAsksFirst_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("yes");
+        for (const char *button : {"btnOnlyAdd", "btnAddAndPrint", "btnEdit"}) {
+            for (const bool yes : {false, true})
+                QTest::addRow("%s %s", button, yes ? "yes" : "no") << QString::fromLatin1(button) << yes;
+        }
+    }
+
+    void storingWithoutLinesAsksFirst()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, yes);
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmMain window;
+        window.show();
+        const bool change = button == QLatin1String("btnEdit");
+        if (change) {
+            // 清空 on an opened receipt, then 修改.
+            setLine(window, 1, QStringLiteral("纸"), QStringLiteral("2"), QStringLiteral("640"));
+            QVERIFY(window.entryPage()->btnOnlyAddClick());
+            selectRowOf(window, QStringLiteral("0000001"));
+            window.historyPage()->sgListDblClick();
+            child<QPushButton>(window, "btnClean")->click();
+        }
+        prompts.answers.enqueue(yes);
+        child<QPushButton>(window, button.toLatin1().constData())->click();
+
+        QCOMPARE(prompts.questions, QStringList(QStringLiteral("收据没有明细，确定要保存吗？")));
+        const int stored = change ? 1 : (yes ? 1 : 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), stored);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), change && !yes ? 1 : 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain where TotalMoney = 1280")),
+                 change && !yes ? 1 : 0);
+    }
+
+    void openedReceiptKeepsItsDateUntilCleared_data()
+    {
+        QTest::addColumn<QDate>("typedDate");
+        QTest::addColumn<QString>("storedDate");
+        QTest::newRow("date left alone") << QDate() << "2024-03-05 10:30:00";
+        QTest::newRow("date changed by the clerk") << QDate(2024, 3, 1) << "2024-03-01 10:30:00";
+    }
+
+    void openedReceiptKeepsItsDateUntilCleared()
+    {
+        QFETCH(QDate, typedDate);
+        QFETCH(QString, storedDate);
+        TempProgram program;
+        TfrmMain window;
+        window.show();
+        QVERIFY(child<QCheckBox>(window, "chkUpdateCurTime")->isChecked());
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("10"));
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
+
+        const QDateTime later(QDate(2024, 4, 10), QTime(9, 0, 0));
+        Clock::setFixed(later);
+        selectRowOf(window, QStringLiteral("0000001"));
+        window.historyPage()->sgListDblClick();
+        auto *date = child<QDateEdit>(window, "edtReceiptDate");
+        if (typedDate.isValid())
+            date->setDate(typedDate);
+        window.tmrUpdateCurTimeTimer();
+        QCOMPARE(date->date(), typedDate.isValid() ? typedDate : QDate(2024, 3, 5));
+        QCOMPARE(child<QTimeEdit>(window, "stmpckrReceiptTime")->time(), QTime(10, 30, 0));
+
+        QAbstractItemModel *lines = child<QTableView>(window, "sgAdd")->model();
+        lines->setData(lines->index(0, ReceiptLinesModel::ColNum), QStringLiteral("2"));
+        QVERIFY(window.entryPage()->btnEditClick());
+        QSqlQuery header = GetQuery(QStringLiteral("select ReceiptDate, TotalMoney from tb_ReceiptMain"));
+        QVERIFY(header.next());
+        QCOMPARE(header.value(0).toString(), storedDate);
+        QCOMPARE(header.value(1).toDouble(), 20.0);
+
+        // Stored: the clock runs again; likewise after 清空 on an opened one.
+        window.tmrUpdateCurTimeTimer();
+        QCOMPARE(date->date(), later.date());
+        selectRowOf(window, QStringLiteral("0000001"));
+        window.historyPage()->sgListDblClick();
+        QCOMPARE(date->date(), QDate::fromString(storedDate.left(10), Qt::ISODate));
+        child<QPushButton>(window, "btnClean")->click();
+        Clock::setFixed(later.addDays(1));
+        window.tmrUpdateCurTimeTimer();
+        QCOMPARE(date->date(), later.addDays(1).date());
+    }
+
+    void amountBeyondTheDigitBoxesIsRefusedWhereTyped_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message");
+        const QString tooLarge = QStringLiteral("第 1 行的金额超出收据的金额格子，每行金额最多为 9999999.99！");
+        QTest::newRow("largest amount") << "1" << "9999999.99" << QString();
+        QTest::newRow("13,703,670.00") << "1" << "13703670" << tooLarge;
+        QTest::newRow("price beyond any amount") << "5" << "999999999999" << tooLarge;
+        QTest::newRow("negative") << "-2" << "5000000" << tooLarge;
+    }
+
+    void amountBeyondTheDigitBoxesIsRefusedWhereTyped()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *grid = child<QTableView>(window, "sgAdd");
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("5"), QStringLiteral("2"));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, ReceiptLinesModel::ColNum));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QApplication::focusWidget()->setProperty("text", QString());
+        QTest::keyClicks(QApplication::focusWidget(), quantity);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QApplication::focusWidget()->setProperty("text", QString());
+        QTest::keyClicks(QApplication::focusWidget(), price);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
+        const QString amount = grid->model()->index(0, ReceiptLinesModel::ColSubTotal).data().toString();
+        QCOMPARE(prompts.texts().join('|'), message);
+        QCOMPARE(amount, message.isEmpty() ? QStringLiteral("9999999.99") : QString());
+        prompts.clear();
+        QCOMPARE(window.entryPage()->btnOnlyAddClick(), message.isEmpty());
+        QCOMPARE(prompts.texts().join('|'), message);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), message.isEmpty() ? 1 : 0);
+    }
+
+    void linesWithoutAnAmountAreNamedBeforeDropping_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("kept on the page") << false;
+        QTest::newRow("dropped") << true;
+    }
+
+    void linesWithoutAnAmountAreNamedBeforeDropping()
+    {
+        QFETCH(bool, yes);
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmMain window;
+        window.show();
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("3"));
+        setLine(window, 2, QStringLiteral("笔"), QString(), QStringLiteral("5"));
+        setLine(window, 5, QString(), QString(), QString());
+        QAbstractItemModel *lines = child<QTableView>(window, "sgAdd")->model();
+        lines->setData(lines->index(4, ReceiptLinesModel::ColRemark), QStringLiteral("备注"));
+        prompts.answers.enqueue(yes);
+        QCOMPARE(window.entryPage()->btnOnlyAddClick(), yes);
+        QCOMPARE(prompts.questions,
+                 QStringList(QStringLiteral("第 2、5 行有内容但没有金额，保存时将不包括这些行，确定要保存吗？")));
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), yes ? 1 : 0);
+        QCOMPARE(lines->index(1, ReceiptLinesModel::ColProduct).data().toString(),
+                 yes ? QString() : QStringLiteral("笔"));
+    }
+
+    void amountFollowsTheQuantityAsStored()
+    {
+        TempProgram program;
+        TfrmMain window;
+        window.show();
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("0.0001"), QStringLiteral("100"));
+        QAbstractItemModel *lines = child<QTableView>(window, "sgAdd")->model();
+        QCOMPARE(lines->index(0, ReceiptLinesModel::ColSubTotal).data().toString(), QString("0.00"));
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1.006"), QStringLiteral("100"));
+        QCOMPARE(lines->index(0, ReceiptLinesModel::ColSubTotal).data().toString(), QString("101.00"));
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
+        QSqlQuery line = GetQuery(QStringLiteral("select Num, Price, SubTotal from tb_ReceiptDetail"));
+        QVERIFY(line.next());
+        QCOMPARE(line.value(0).toDouble(), 1.01);
+        QCOMPARE(line.value(2).toDouble(), 101.0);
+    }
+
+    void payingPartyPhoneAndAddressBelongToTheNameShown_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("stored party") << "ABC公司" << "010-1" << "北京";
+        QTest::newRow("other letter case") << "abc公司" << "010-1" << "北京";
+        QTest::newRow("new party") << "新客户" << "" << "";
+        QTest::newRow("no party") << "" << "" << "";
+    }
+
+    void payingPartyPhoneAndAddressBelongToTheNameShown()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, phone);
+        QFETCH(QString, address);
+        TempProgram program;
+        const QString insert = QStringLiteral("insert into tb_PayUnit (Name, Phone, Address) values (?, ?, ?)");
+        QVERIFY(ExecSql(insert, {QStringLiteral("ABC公司"), QStringLiteral("010-1"), QStringLiteral("北京")}));
+        QVERIFY(ExecSql(insert, {QStringLiteral("最新客户"), QStringLiteral("020-2"), QStringLiteral("广州")}));
+        TfrmMain window;
+        window.show();
+        auto *payUnit = child<QComboBox>(window, "cbbPayUnit");
+        auto *phoneEdit = child<QLineEdit>(window, "edtPayUnitPhone");
+        auto *addressEdit = child<QLineEdit>(window, "edtPayUnitAddress");
+        // At start the newest party is shown with its own phone and address.
+        QCOMPARE(payUnit->currentText(), QStringLiteral("最新客户"));
+        QCOMPARE(phoneEdit->text(), QStringLiteral("020-2"));
+        QCOMPARE(addressEdit->text(), QStringLiteral("广州"));
+
+        payUnit->setEditText(typed);
+        QCOMPARE(phoneEdit->text(), phone);
+        QCOMPARE(addressEdit->text(), address);
+    }
+
+    void productLookupOpensBesideTheCellTypedIn_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("first line, mouse") << 0 << true;
+        QTest::newRow("first line, keyboard") << 0 << false;
+        QTest::newRow("lower line, keyboard") << 6 << false;
+        QTest::newRow("lower line, mouse") << 6 << true;
+    }
+
+    void productLookupOpensBesideTheCellTypedIn()
+    {
+        QFETCH(int, line);
+        QFETCH(bool, byMouse);
+        TempProgram program;
+        QVERIFY(ExecSql(QStringLiteral("insert into tb_Product (Name, Unit, Price) values ('铅笔', '支', 1)")));
+        TfrmMain window;
+        window.resize(1024, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *grid = child<QTableView>(window, "sgAdd");
+        auto *lookup = child<QTableView>(window, "sgSelectProduct");
+        const QModelIndex cell = grid->model()->index(line, ReceiptLinesModel::ColProduct);
+        if (byMouse) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        } else {
+            // Moved onto the cell by the arrows, then typed into.
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(0, ReceiptLinesModel::ColNum));
+            for (int i = 0; i < line; ++i)
+                QTest::keyClick(grid, Qt::Key_Down);
+            for (int i = 0; i < 2; ++i)
+                QTest::keyClick(grid, Qt::Key_Left);
+            QCOMPARE(grid->currentIndex(), cell);
+            QVERIFY(!grid->indexWidget(grid->currentIndex()));
+            QTest::keyClicks(grid, QStringLiteral("q"));
+        }
+        QVERIFY(lookup->isVisible());
+        const QRect cellRect(grid->viewport()->mapTo(grid, grid->visualRect(cell).topLeft()),
+                             grid->visualRect(cell).size());
+        QVERIFY2(!lookup->geometry().intersects(cellRect), "the lookup covers the cell typed in");
+        QVERIFY(lookup->geometry().top() == cellRect.bottom() + 1 || lookup->geometry().bottom() < cellRect.top());
+    }
+
+    void arrowsMoveBetweenCellsAndLeaveEditorsAtTheTextEdge()
+    {
+        TempProgram program;
+        TfrmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *grid = child<QTableView>(window, "sgAdd");
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("12"), QStringLiteral("5"));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, ReceiptLinesModel::ColNum));
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), int(ReceiptLinesModel::ColPrice));
+        QVERIFY(!grid->indexWidget(grid->currentIndex()));
+
+        // Enter edits; Left inside the text moves the cursor, at its start leaves.
+        QTest::keyClick(grid, Qt::Key_Left);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QVERIFY(grid->indexWidget(grid->currentIndex()));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("12"));
+        editor->setCursorPosition(1);
+        QTest::keyClick(editor, Qt::Key_Left);
+        QCOMPARE(grid->currentIndex().column(), int(ReceiptLinesModel::ColNum));
+        QTest::keyClick(editor, Qt::Key_Left);
+        QCOMPARE(grid->currentIndex().column(), int(ReceiptLinesModel::ColUnit));
+        QVERIFY(!grid->indexWidget(grid->currentIndex()));
+
+        // F2 edits too; Right at the end of the text leaves.
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_F2);
+        editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->end(false);
+        QTest::keyClick(editor, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), int(ReceiptLinesModel::ColPrice));
+        QVERIFY(!grid->indexWidget(grid->currentIndex()));
+        QCOMPARE(grid->model()->index(0, ReceiptLinesModel::ColSubTotal).data().toString(), QStringLiteral("60.00"));
+    }
+
+    void storedReceiptIsSelectedForPreview()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmMain window;
+        window.show();
+        for (const char *product : {"纸", "笔"}) {
+            setLine(window, 1, QString::fromUtf8(product), QStringLiteral("1"), QStringLiteral("1"));
+            QVERIFY(window.entryPage()->btnOnlyAddClick());
+        }
+        auto *list = child<QTableView>(window, "sgList");
+        QVERIFY(list->selectionModel()->isRowSelected(0, QModelIndex()));
+        QCOMPARE(list->model()->index(list->currentIndex().row(), ReceiptListModel::ColReceiptNO).data().toString(),
+                 QStringLiteral("0000002"));
+        CancellingPrintDialogs dialogs;
+        window.historyPage()->btnPrintReceiptClick();
+        QVERIFY(!prompts.texts().contains(QStringLiteral("请先选择要打印的收据！")));
     }
 };
 

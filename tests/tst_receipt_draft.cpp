@@ -89,10 +89,13 @@ private slots:
             << QStringList{"49|纸|1|1e3|1000.00"} << QStringLiteral("第 50 行的单价“1e3”不是有效的数字！");
         QTest::newRow("amount too large")
             << QStringList{"0|纸|1|1|1000000000000.00"}
-            << QStringLiteral("第 1 行的金额超出范围，金额必须小于 1000000000000！");
+            << QStringLiteral("第 1 行的金额超出收据的金额格子，每行金额最多为 9999999.99！");
+        QTest::newRow("amount beyond the nine digit boxes")
+            << QStringList{"0|纸|1|13703670|13703670.00"}
+            << QStringLiteral("第 1 行的金额超出收据的金额格子，每行金额最多为 9999999.99！");
         QTest::newRow("total too large")
             << QStringList{"0|纸|1|1|600000000000.00", "1|笔|1|1|600000000000.00"}
-            << QStringLiteral("合计金额超出范围，金额必须小于 1000000000000！");
+            << QStringLiteral("第 1 行的金额超出收据的金额格子，每行金额最多为 9999999.99！");
     }
 
     void faults()

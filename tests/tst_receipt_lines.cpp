@@ -46,18 +46,18 @@ private slots:
         QCOMPARE(model.text(0, ReceiptLinesModel::ColSubTotal), amount);
     }
 
-    void unreadableInputKeepsTheLastAmount()
+    void unreadableInputLeavesNoOldAmount()
     {
         ReceiptLinesModel model;
         type(model, 4, ReceiptLinesModel::ColNum, QStringLiteral("2"));
         type(model, 4, ReceiptLinesModel::ColPrice, QStringLiteral("10"));
         QCOMPARE(model.text(4, ReceiptLinesModel::ColSubTotal), QStringLiteral("20.00"));
         type(model, 4, ReceiptLinesModel::ColNum, QString());
-        QCOMPARE(model.text(4, ReceiptLinesModel::ColSubTotal), QStringLiteral("20.00"));
-        QCOMPARE(model.total(), Decimal::fromInt(20));
+        QCOMPARE(model.text(4, ReceiptLinesModel::ColSubTotal), QString());
+        QCOMPARE(model.total(), Decimal::fromInt(0));
         type(model, 4, ReceiptLinesModel::ColPrice, QStringLiteral("-"));
         type(model, 4, ReceiptLinesModel::ColNum, QStringLiteral("3"));
-        QCOMPARE(model.text(4, ReceiptLinesModel::ColSubTotal), QStringLiteral("20.00"));
+        QCOMPARE(model.text(4, ReceiptLinesModel::ColSubTotal), QString());
         type(model, 4, ReceiptLinesModel::ColPrice, QStringLiteral("-4"));
         QCOMPARE(model.text(4, ReceiptLinesModel::ColSubTotal), QStringLiteral("-12.00"));
     }
@@ -96,7 +96,8 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("fault");
         QTest::newRow("fine") << "2" << "3" << "";
-        QTest::newRow("quantity cleared") << "" << "3" << "第 2 行的数量为空！";
+        // No amount then: storing asks before leaving the line out.
+        QTest::newRow("quantity cleared") << "" << "3" << "";
         QTest::newRow("quantity unreadable") << "-" << "3" << "第 2 行的数量“-”不是有效的数字！";
         QTest::newRow("price unreadable") << "2" << "1.2.3" << "第 2 行的单价“1.2.3”不是有效的数字！";
     }
@@ -121,7 +122,46 @@ private slots:
             type(model, row, ReceiptLinesModel::ColNum, QStringLiteral("1"));
             type(model, row, ReceiptLinesModel::ColPrice, QStringLiteral("999999999999"));
         }
-        QVERIFY(model.validateUsedLines().startsWith(QStringLiteral("合计金额超出范围")));
+        QCOMPARE(model.validateUsedLines(),
+                 QStringLiteral("第 1 行的金额超出收据的金额格子，每行金额最多为 9999999.99！"));
+    }
+
+    void amountIsNeverOlderThanItsNumbers_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("fault");
+        const QString tooLarge = QStringLiteral("第 2 行的金额超出收据的金额格子，每行金额最多为 9999999.99！");
+        QTest::newRow("price as stored") << "3" << "0.333" << "0.99" << "";
+        QTest::newRow("rounded price too large") << "5" << "1999999.998" << "" << tooLarge;
+        QTest::newRow("largest") << "1" << "9999999.99" << "9999999.99" << "";
+        QTest::newRow("price too large") << "5" << "999999999999" << "" << tooLarge;
+        QTest::newRow("negative too large") << "-1" << "10000000" << "" << tooLarge;
+        QTest::newRow("quantity as stored") << "0.0001" << "2" << "0.00" << "";
+        QTest::newRow("quantity rounded up") << "1.006" << "100" << "101.00" << "";
+        QTest::newRow("quantity unreadable") << "." << "2" << "" << "第 2 行的数量“.”不是有效的数字！";
+        QTest::newRow("price being typed") << "5" << "-" << "" << "第 2 行的单价“-”不是有效的数字！";
+        QTest::newRow("quantity missing") << "" << "2" << "" << "";
+    }
+
+    void amountIsNeverOlderThanItsNumbers()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        QFETCH(QString, fault);
+        ReceiptLinesModel model;
+        type(model, 1, ReceiptLinesModel::ColProduct, QStringLiteral("纸"));
+        type(model, 1, ReceiptLinesModel::ColNum, QStringLiteral("5"));
+        type(model, 1, ReceiptLinesModel::ColPrice, QStringLiteral("2"));
+        QCOMPARE(model.text(1, ReceiptLinesModel::ColSubTotal), QStringLiteral("10.00"));
+        type(model, 1, ReceiptLinesModel::ColNum, quantity);
+        type(model, 1, ReceiptLinesModel::ColPrice, price);
+        QCOMPARE(model.text(1, ReceiptLinesModel::ColSubTotal), amount);
+        QCOMPARE(model.total().toMoneyText(), amount.isEmpty() ? QStringLiteral("0.00") : amount);
+        QCOMPARE(model.validateUsedLines(), fault);
+        QCOMPARE(model.linesWithoutAmount(), amount.isEmpty() ? QList<int>{1} : QList<int>{});
     }
 
     void lineWithoutAmountIsNotUsed()

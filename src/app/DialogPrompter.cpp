@@ -46,6 +46,13 @@ bool DialogPrompter::confirm(const QString &text)
         == QMessageBox::Yes;
 }
 
+bool DialogPrompter::confirmDefaultNo(const QString &text)
+{
+    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("确认"), displayText(text),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 SaveAnswer DialogPrompter::askSave(const QString &text)
 {
     const auto button = QMessageBox::question(QApplication::activeWindow(), QStringLiteral("确认"), displayText(text),

@@ -8,5 +8,6 @@ class DialogPrompter final : public Prompter
 public:
     void message(MessageKind kind, const QString &text) override;
     bool confirm(const QString &text) override;
+    bool confirmDefaultNo(const QString &text) override;
     SaveAnswer askSave(const QString &text) override;
 };

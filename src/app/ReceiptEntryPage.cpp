@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -33,6 +32,16 @@
 namespace {
 
 const QString NotStoredText = QStringLiteral("收据未能保存，页面内容保持不变，请检查后重试。");
+const QString NoLinesText = QStringLiteral("收据没有明细，确定要保存吗？");
+
+// "2、5" for the 0-based rows 1 and 4.
+QString lineNumbers(const QList<int> &rows)
+{
+    QStringList numbers;
+    for (int row : rows)
+        numbers << QString::number(row + 1);
+    return numbers.join(QStringLiteral("、"));
+}
 
 // One box for a failed store: what happened to the page, then the
 // database's own report when it gave one.
@@ -74,8 +83,10 @@ ReceiptEntryPage::ReceiptEntryPage(MainWindowUi &ui, QWidget *window)
     m_ui.sgAdd->setModel(m_draft->lines());
     m_lineDelegate = new ReceiptLineDelegate(m_ui.sgAdd);
     m_ui.sgAdd->setItemDelegate(m_lineDelegate);
-    m_ui.sgAdd->viewport()->setMouseTracking(true);
-    m_ui.sgAdd->viewport()->installEventFilter(this);
+    // Arrows and Tab move between cells; typing, F2, Enter or a click start
+    // editing.
+    m_ui.sgAdd->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                | QAbstractItemView::AnyKeyPressed);
     m_ui.sgAdd->installEventFilter(this);
 
     m_products = new ProductLookupModel(this);
@@ -93,7 +104,7 @@ ReceiptEntryPage::ReceiptEntryPage(MainWindowUi &ui, QWidget *window)
 
     connect(m_lineDelegate, &ReceiptLineDelegate::productTextEdited, this, &ReceiptEntryPage::showProductLookup);
     connect(m_lineDelegate, &ReceiptLineDelegate::lookupKeyPressed, this, &ReceiptEntryPage::onLookupKey);
-    connect(m_lineDelegate, &QAbstractItemDelegate::closeEditor, this, [this] { checkEditedNumber(); });
+    connect(m_lineDelegate, &QAbstractItemDelegate::closeEditor, this, &ReceiptEntryPage::checkEditedNumber);
     // A click that moves to another cell opens its editor at once, and an
     // editing view reports no click: the press is what counts.
     connect(m_ui.sgAdd, &QTableView::pressed, this, &ReceiptEntryPage::sgAddClickCell);
@@ -137,6 +148,7 @@ void ReceiptEntryPage::FormShow()
     showCurrentTime();
     m_draft->setReceiptNO(ReceiptNumbering::GetNewReceiptNO());
     bindNameCombos();
+    cbbPayUnitChange();
 }
 
 void ReceiptEntryPage::bindNameCombos()
@@ -150,6 +162,8 @@ void ReceiptEntryPage::bindNameCombos()
 
 void ReceiptEntryPage::showCurrentTime()
 {
+    if (m_showsStoredDate)
+        return;
     const QDateTime now = Clock::now();
     m_ui.edtReceiptDate->setDate(now.date());
     m_ui.stmpckrReceiptTime->setTime(now.time());
@@ -174,9 +188,6 @@ bool ReceiptEntryPage::eventFilter(QObject *watched, QEvent *event)
             edtReceiptNOClick();
         else if (event->type() == QEvent::MouseButtonDblClick)
             edtReceiptNODblClick();
-    } else if (watched == m_ui.sgAdd->viewport()
-               && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)) {
-        FMouseY = static_cast<QMouseEvent *>(event)->position().toPoint().y() + 20;
     } else if (watched == m_ui.sgAdd && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Up
@@ -185,6 +196,12 @@ bool ReceiptEntryPage::eventFilter(QObject *watched, QEvent *event)
             onLookupKey(key, &handled);
             if (handled)
                 return true;
+        }
+        const QModelIndex current = m_ui.sgAdd->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid() && !m_ui.sgAdd->indexWidget(current)
+            && (current.flags() & Qt::ItemIsEditable)) {
+            m_ui.sgAdd->edit(current);
+            return true;
         }
     }
     return QObject::eventFilter(watched, event);
@@ -215,35 +232,51 @@ void ReceiptEntryPage::refreshPayUnits()
 
 void ReceiptEntryPage::cbbPayUnitChange()
 {
+    // Phone and address always belong to the party shown: a name that is no
+    // stored party has none yet.
     const QString name = m_ui.cbbPayUnit->currentText().trimmed();
-    if (name.isEmpty())
-        return;
-    if (const auto contact = PayUnitStore::findByName(name)) {
-        m_ui.edtPayUnitPhone->setText(contact->phone);
-        m_ui.edtPayUnitAddress->setText(contact->address);
-    }
+    const auto contact = name.isEmpty() ? std::nullopt : PayUnitStore::findByNameIgnoringCase(name);
+    m_ui.edtPayUnitPhone->setText(contact ? contact->phone : QString());
+    m_ui.edtPayUnitAddress->setText(contact ? contact->address : QString());
 }
 
-// The product lookup floats over the line grid; typing shows it where it
-// was last placed, a click places it under the pointer.
+// The product lookup floats over the line grid just below the name cell
+// being typed in, or above it when there is no room below; it never covers
+// the cell, however the cell was reached.
 void ReceiptEntryPage::showProductLookup(const QString &text)
 {
     m_products->SearchProduct(text);
     QTableView *lookup = m_ui.sgSelectProduct;
     lookup->setFixedHeight(10 * lookup->verticalHeader()->defaultSectionSize());
+    placeProductLookup();
     lookup->show();
     lookup->raise();
     if (m_products->rowCount() > 0)
         lookup->selectRow(0);
 }
 
+void ReceiptEntryPage::placeProductLookup()
+{
+    QTableView *grid = m_ui.sgAdd;
+    QTableView *lookup = m_ui.sgSelectProduct;
+    const QModelIndex current = grid->currentIndex();
+    if (!current.isValid())
+        return;
+    const QRect cell = grid->visualRect(current.siblingAtColumn(ReceiptLinesModel::ColProduct));
+    const QPoint below = grid->viewport()->mapTo(grid, cell.bottomLeft() + QPoint(0, 1));
+    const QPoint above = grid->viewport()->mapTo(grid, cell.topLeft()) - QPoint(0, lookup->height());
+    const bool fitsBelow = below.y() + lookup->height() <= grid->height() || above.y() < 0;
+    lookup->move(0, fitsBelow ? below.y() : above.y());
+}
+
 void ReceiptEntryPage::sgAddClickCell(const QModelIndex &index)
 {
     if (!index.isValid())
         return;
+    if ((index.flags() & Qt::ItemIsEditable) && !m_ui.sgAdd->indexWidget(index))
+        m_ui.sgAdd->edit(index);
     if (index.column() == ReceiptLinesModel::ColProduct) {
         showProductLookup(lines()->text(index.row(), index.column()));
-        m_ui.sgSelectProduct->move(0, FMouseY);
     } else {
         m_ui.sgSelectProduct->hide();
     }
@@ -292,21 +325,22 @@ void ReceiptEntryPage::sgSelectProductClick()
     m_ui.sgAdd->setFocus();
 }
 
-// A quantity or price that is not a number is named at once; the amount
-// keeps its last value.
-void ReceiptEntryPage::checkEditedNumber()
+// A quantity or price that is not a number, or an amount the form cannot
+// hold, is named as soon as its editor closes; the line has no amount.
+void ReceiptEntryPage::checkEditedNumber(QWidget *editor)
 {
-    const QModelIndex index = m_ui.sgAdd->currentIndex();
-    if (!index.isValid()
-        || (index.column() != ReceiptLinesModel::ColNum && index.column() != ReceiptLinesModel::ColPrice))
+    const QVariant row = editor->property(ReceiptLineDelegate::EditedRowProperty);
+    const QVariant column = editor->property(ReceiptLineDelegate::EditedColumnProperty);
+    if (!row.isValid() || !column.isValid())
         return;
-    const QString fault = lines()->validateCell(index.row(), index.column());
+    const QString fault = lines()->validateCell(row.toInt(), column.toInt());
     if (!fault.isEmpty())
         ShowTip(fault);
 }
 
 void ReceiptEntryPage::ClearReceiptForm()
 {
+    m_showsStoredDate = false;
     m_draft->clear();
     const QDateTime date = m_draft->header().date;
     m_ui.edtReceiptDate->setDate(date.date());
@@ -334,17 +368,19 @@ void ReceiptEntryPage::openReceipt(const ReceiptSummary &receipt, const QList<St
 {
     m_draft->open(receipt, lines);
     const ReceiptHeader &header = m_draft->header();
+    m_showsStoredDate = true;
     m_ui.edtReceiptDate->setDate(header.date.date());
     m_ui.stmpckrReceiptTime->setTime(header.date.time());
     m_ui.sgSelectProduct->hide();
     m_ui.sgAdd->setCurrentIndex(this->lines()->index(0, ReceiptLinesModel::ColNum));
-    m_ui.edtPayUnitPhone->setText(header.payUnitPhone);
-    m_ui.edtPayUnitAddress->setText(header.payUnitAddress);
     showStoredValue(m_ui.cbbPayUnit, header.payUnit);
     showStoredValue(m_ui.cbbPayType, header.payType);
     showStoredValue(m_ui.cbbAccountant, header.accountant);
     showStoredValue(m_ui.cbbPayee, header.payee);
     showStoredValue(m_ui.cbbRemarkMain, header.remark);
+    // The receipt's own phone and address, after the party's drop-down.
+    m_ui.edtPayUnitPhone->setText(header.payUnitPhone);
+    m_ui.edtPayUnitAddress->setText(header.payUnitAddress);
     m_ui.pgc1->setCurrentWidget(m_ui.tsEdit);
 }
 
@@ -356,7 +392,7 @@ void ReceiptEntryPage::commitOpenEditor()
     m_ui.sgAdd->setCurrentIndex(current);
 }
 
-bool ReceiptEntryPage::btnOnlyAddClick()
+bool ReceiptEntryPage::readyToStore()
 {
     commitOpenEditor();
     CollectReceiptValues();
@@ -365,6 +401,20 @@ bool ReceiptEntryPage::btnOnlyAddClick()
         ShowTip(fault);
         return false;
     }
+    const QList<int> withoutAmount = lines()->linesWithoutAmount();
+    if (!withoutAmount.isEmpty()
+        && !ShowConfirmDefaultNo(QStringLiteral("第 %1 行有内容但没有金额，保存时将不包括这些行，确定要保存吗？")
+                                     .arg(lineNumbers(withoutAmount))))
+        return false;
+    if (!lines()->hasUsedLines() && !ShowConfirmDefaultNo(NoLinesText))
+        return false;
+    return true;
+}
+
+bool ReceiptEntryPage::btnOnlyAddClick()
+{
+    if (!readyToStore())
+        return false;
     ReceiptNumbering::ReceiptNumberPlan plan;
     if (const DbResult stored = ReceiptStore::insertNewReceipt(*m_draft->build(), &plan); !stored) {
         if (!plan.receiptNO.isEmpty() || stored.hasError())
@@ -372,6 +422,7 @@ bool ReceiptEntryPage::btnOnlyAddClick()
         return false;
     }
     emit receiptsChanged();
+    emit receiptStored(plan.receiptNO);
     if (plan.receiptNO != m_draft->receiptNO())
         ShowInfo(QStringLiteral("收据编号 %1 已被使用，本收据已保存为 %2。").arg(m_draft->receiptNO(), plan.receiptNO));
     ReceiptNumbering::IncReceiptNOBeginNum(plan);
@@ -393,13 +444,8 @@ void ReceiptEntryPage::btnCleanClick()
 
 bool ReceiptEntryPage::btnEditClick()
 {
-    commitOpenEditor();
-    CollectReceiptValues();
-    const QString fault = m_draft->validate();
-    if (!fault.isEmpty()) {
-        ShowTip(fault);
+    if (!readyToStore())
         return false;
-    }
     if (const DbResult stored = ReceiptStore::replaceReceipt(Session::actor(), m_draft->receiptNO(), *m_draft->build());
         !stored) {
         showNotStored(stored);

@@ -54,6 +54,8 @@ public:
 signals:
     // A receipt was stored or replaced: the list must show it.
     void receiptsChanged();
+    // A new receipt was stored under this number.
+    void receiptStored(const QString &number);
     // "新增并打印" stored a receipt, which now heads the list.
     void newestReceiptToPreview();
     // The number field was double-clicked.
@@ -74,11 +76,17 @@ private:
     void onLookupKey(int key, bool *handled);
     void commitOpenEditor();
     void sgAddClickCell(const QModelIndex &index);
-    void checkEditedNumber();
+    void checkEditedNumber(QWidget *editor);
+    // Commits the grid, reads the page into the draft and asks what must be
+    // asked before storing; false when the receipt is not to be stored.
+    bool readyToStore();
+    void placeProductLookup();
 
     MainWindowUi &m_ui;
     ReceiptDraft *m_draft = nullptr;
     ReceiptLineDelegate *m_lineDelegate = nullptr;
     ProductLookupModel *m_products = nullptr;
-    int FMouseY = 0;
+    // The date and time shown are a stored receipt's own: the clock leaves
+    // them alone until the page is cleared.
+    bool m_showsStoredDate = false;
 };

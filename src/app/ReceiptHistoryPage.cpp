@@ -112,6 +112,16 @@ void ReceiptHistoryPage::selectListRow(int row)
     m_ui.sgList->selectRow(row);
 }
 
+void ReceiptHistoryPage::selectReceipt(const QString &number)
+{
+    // A receipt just stored is row 1 in the list's usual order; only a
+    // sorted list needs the search.
+    if (m_list->rowCount() > 0 && m_list->receiptNO(0) == number)
+        selectListRow(0);
+    else
+        selectListRow(int(m_list->receiptNOs().indexOf(number)));
+}
+
 int ReceiptHistoryPage::selectedRowToChange(const QString &refusal)
 {
     if (!Rights::mayChangeReceipts(Session::actor())) {

@@ -34,6 +34,8 @@ public:
     void btnPrintReceiptClick();
     // Selects row (0-based, in the order shown) of the receipt list.
     void selectListRow(int row);
+    // Selects the listed receipt with this number, when the list shows it.
+    void selectReceipt(const QString &number);
     // Previews the receipt in row 1, when the list shows one.
     void previewNewestReceipt();
 

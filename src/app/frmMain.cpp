@@ -55,6 +55,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     m_entry = new ReceiptEntryPage(m_ui, this);
     m_history = new ReceiptHistoryPage(m_ui, this);
     connect(m_entry, &ReceiptEntryPage::receiptsChanged, m_history, &ReceiptHistoryPage::RefreshReceiptList);
+    connect(m_entry, &ReceiptEntryPage::receiptStored, m_history, &ReceiptHistoryPage::selectReceipt);
     connect(m_entry, &ReceiptEntryPage::newestReceiptToPreview, m_history,
             &ReceiptHistoryPage::previewNewestReceipt);
     connect(m_entry, &ReceiptEntryPage::receiptNODialogRequested, this, &TfrmMain::showReceiptNODialog);

@@ -36,6 +36,17 @@ std::optional<PayUnitRow> findByName(const QString &name)
                       query.value(3).toString()};
 }
 
+std::optional<PayUnitRow> findByNameIgnoringCase(const QString &name)
+{
+    QSqlQuery query = GetQuery(QStringLiteral("select ID, Name, Phone, Address from tb_PayUnit"
+                                              " where lower(Name) = lower(?) order by Name = ? desc, ID desc limit 1"),
+                               {name, name});
+    if (!query.next())
+        return std::nullopt;
+    return PayUnitRow{query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
+                      query.value(3).toString()};
+}
+
 bool exists(const QString &name)
 {
     return NameExists(Table, name);

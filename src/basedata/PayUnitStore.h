@@ -27,6 +27,9 @@ std::optional<QStringList> names();
 
 // The party stored under exactly this name; nullopt when there is none.
 std::optional<PayUnitRow> findByName(const QString &name);
+// The party with this name, ignoring the letter case of A-Z; the one with
+// exactly this name first. nullopt when there is none.
+std::optional<PayUnitRow> findByNameIgnoringCase(const QString &name);
 // Whether a party has this name, ignoring the letter case of A-Z.
 bool exists(const QString &name);
 

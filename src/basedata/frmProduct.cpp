@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -189,6 +190,14 @@ bool TfrmProduct::CheckInput()
     }
     if (FPrice.isEmpty()) {
         showMessage(QStringLiteral("提示: 请填写单价！"));
+        edtPrice->setFocus();
+        return false;
+    }
+    // A pasted text passes no key filter. A number too large for the table
+    // is refused by the store itself.
+    static const QRegularExpression plainNumber(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!plainNumber.match(FPrice).hasMatch()) {
+        showMessage(QStringLiteral("提示: 单价“%1”不是有效的数字！").arg(FPrice));
         edtPrice->setFocus();
         return false;
     }

@@ -36,6 +36,7 @@ void ShowInfo(const QString &text) { prompter().message(MessageKind::Info, text)
 void ShowError(const QString &text) { prompter().message(MessageKind::Error, text); }
 void ShowTip(const QString &text) { prompter().message(MessageKind::Tip, text); }
 bool ShowConfirm(const QString &text) { return prompter().confirm(text); }
+bool ShowConfirmDefaultNo(const QString &text) { return prompter().confirmDefaultNo(text); }
 SaveAnswer ShowSaveQuestion(const QString &text) { return prompter().askSave(text); }
 void ShowPlain(const QString &text) { prompter().message(MessageKind::Plain, text); }
 

@@ -25,6 +25,8 @@ public:
     virtual void message(MessageKind kind, const QString &text) = 0;
     // A Yes/No question with caption "确认"; true on Yes.
     virtual bool confirm(const QString &text) = 0;
+    // The same question where No is the safe answer and Enter gives No.
+    virtual bool confirmDefaultNo(const QString &text) { return confirm(text); }
     // Save, discard or cancel; without a three-way box, Yes saves and No
     // discards.
     virtual SaveAnswer askSave(const QString &text) { return confirm(text) ? SaveAnswer::Save : SaveAnswer::Discard; }
@@ -39,6 +41,8 @@ void ShowInfo(const QString &text);
 void ShowError(const QString &text);
 void ShowTip(const QString &text);
 bool ShowConfirm(const QString &text);
+// A Yes/No question whose default button is No.
+bool ShowConfirmDefaultNo(const QString &text);
 SaveAnswer ShowSaveQuestion(const QString &text);
 void ShowPlain(const QString &text);
 

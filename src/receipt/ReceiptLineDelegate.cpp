@@ -3,6 +3,8 @@
 #include "basedata/NameListStore.h"
 #include "receipt/ReceiptLinesModel.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,11 +25,15 @@ QWidget *ReceiptLineDelegate::createEditor(QWidget *parent, const QStyleOptionVi
             NameListStore::NameOrder::OldestFirst);
         if (names)
             combo->addItems(*names);
+        // Left and Right reach the delegate from the text field inside.
+        combo->lineEdit()->installEventFilter(const_cast<ReceiptLineDelegate *>(this));
         return combo;
     }
     case ReceiptLinesModel::ColNum:
     case ReceiptLinesModel::ColPrice: {
         auto *edit = new QLineEdit(parent);
+        edit->setProperty(EditedRowProperty, index.row());
+        edit->setProperty(EditedColumnProperty, index.column());
         edit->setAlignment(index.column() == ReceiptLinesModel::ColPrice ? Qt::AlignRight : Qt::AlignCenter);
         // A minus only first, one point, digits.
         edit->setValidator(new QRegularExpressionValidator(
@@ -68,10 +74,37 @@ void ReceiptLineDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
         model->setData(index, edit->text());
 }
 
+// Left at the start or Right at the end of the text closes the editor and
+// moves to the neighbouring cell, as the arrows do between cells.
+bool ReceiptLineDelegate::leaveAtTextEdge(QObject *object, int key)
+{
+    auto *edit = qobject_cast<QLineEdit *>(object);
+    if (!edit || edit->hasSelectedText())
+        return false;
+    const bool atEdge = key == Qt::Key_Left ? edit->cursorPosition() == 0 : edit->cursorPosition() == edit->text().size();
+    if (!atEdge)
+        return false;
+    QWidget *editor = edit;
+    if (auto *combo = qobject_cast<QComboBox *>(edit->parentWidget()))
+        editor = combo;
+    QWidget *viewport = editor->parentWidget();
+    auto *view = viewport ? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+    if (!view)
+        return false;
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QKeyEvent move(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    return true;
+}
+
 bool ReceiptLineDelegate::eventFilter(QObject *object, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Left || key == Qt::Key_Right)
+            && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier && leaveAtTextEdge(object, key))
+            return true;
         if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter
             || key == Qt::Key_Escape) {
             bool handled = false;

@@ -5,11 +5,17 @@
 // The in-place editors of the receipt line grid: plain text for the name,
 // drop-downs refilled from the database each time for unit and remark,
 // decimal editors for quantity and price that hand every keystroke to the
-// model, so the amount follows while the clerk types.
+// model, so the amount follows while the clerk types. Left at the start
+// and Right at the end of an editor's text leave it for the next cell.
 class ReceiptLineDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
+    // The cell a quantity or price editor edits, kept on the editor: the
+    // view may have moved on by the time it reports the editor closed.
+    static constexpr const char *EditedRowProperty = "editedRow";
+    static constexpr const char *EditedColumnProperty = "editedColumn";
+
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
@@ -26,4 +32,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    bool leaveAtTextEdge(QObject *object, int key);
 };

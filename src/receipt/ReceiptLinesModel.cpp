@@ -9,6 +9,18 @@ std::optional<Decimal> number(const QString &text)
     return Decimal::parse(text.trimmed());
 }
 
+bool fitsTheDigitBoxes(const Decimal &amount)
+{
+    const qint64 cents = amount.cents();
+    return cents <= largestLineAmount().cents() && cents >= -largestLineAmount().cents();
+}
+
+// Quantity x price as both will be stored, two decimals.
+Decimal lineAmount(const Decimal &quantity, const Decimal &price)
+{
+    return (quantity.roundedToCents() * price.roundedToCents()).roundedToCents();
+}
+
 Qt::Alignment columnAlignment(int column)
 {
     switch (column) {
@@ -23,6 +35,18 @@ Qt::Alignment columnAlignment(int column)
 }
 
 } // namespace
+
+Decimal largestLineAmount()
+{
+    return Decimal::fromCents(Q_INT64_C(999999999));
+}
+
+QString lineAmountTooLargeText(int row)
+{
+    return QStringLiteral("第 %1 行的金额超出收据的金额格子，每行金额最多为 %2！")
+        .arg(row + 1)
+        .arg(largestLineAmount().toMoneyText());
+}
 
 QString receiptColumnName(int column)
 {
@@ -127,24 +151,21 @@ void ReceiptLinesModel::clearAll()
     emit totalChanged(total());
 }
 
-// Quantity x price, when both are filled in and numbers; anything else
-// (a price still being typed as "-", an empty or unreadable cell) leaves the
-// amount as it was.
+// Quantity x price, when both are filled in and numbers and the amount fits
+// the form; anything else (a price still being typed as "-", an empty or
+// unreadable cell, an amount too large) leaves the line without an amount,
+// so no old amount outlives the numbers it came from.
 void ReceiptLinesModel::recomputeAmount(int row)
 {
     auto &c = m_cells[row];
-    const QString quantityText = c[ColNum].trimmed();
-    const QString priceText = c[ColPrice].trimmed();
-    if (priceText == QLatin1String("-") || quantityText.isEmpty() || priceText.isEmpty())
-        return;
-    const auto quantity = number(quantityText);
-    const auto price = number(priceText);
-    if (!quantity || !price)
-        return;
-    const Decimal amount = (*quantity * *price).roundedToCents();
-    if (!amount.isWithinMoneyRange())
-        return;
-    const QString amountText = amount.toMoneyText();
+    const auto quantity = number(c[ColNum]);
+    const auto price = number(c[ColPrice]);
+    QString amountText;
+    if (quantity && price) {
+        const Decimal amount = lineAmount(*quantity, *price);
+        if (fitsTheDigitBoxes(amount))
+            amountText = amount.toMoneyText();
+    }
     if (c[ColSubTotal] == amountText)
         return;
     c[ColSubTotal] = amountText;
@@ -167,29 +188,62 @@ bool ReceiptLinesModel::isUsed(int row) const
     return !m_cells[row][ColSubTotal].isEmpty();
 }
 
+bool ReceiptLinesModel::hasUsedLines() const
+{
+    for (int row = 0; row < LineCount; ++row) {
+        if (isUsed(row))
+            return true;
+    }
+    return false;
+}
+
+QList<int> ReceiptLinesModel::linesWithoutAmount() const
+{
+    QList<int> rows;
+    for (int row = 0; row < LineCount; ++row) {
+        if (isUsed(row))
+            continue;
+        for (int column = ColProduct; column < ColumnCount; ++column) {
+            if (!m_cells[row][column].trimmed().isEmpty()) {
+                rows << row;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
 QString ReceiptLinesModel::validateCell(int row, int column) const
 {
     const QString text = m_cells[row][column].trimmed();
-    if (text.isEmpty() || number(text))
+    if (text.isEmpty())
         return QString();
+    if (number(text)) {
+        // Both numbers, yet no amount: it does not fit the form.
+        const auto quantity = number(m_cells[row][ColNum]);
+        const auto price = number(m_cells[row][ColPrice]);
+        if (quantity && price && !fitsTheDigitBoxes(lineAmount(*quantity, *price)))
+            return lineAmountTooLargeText(row);
+        return QString();
+    }
     return QStringLiteral("第 %1 行的%2“%3”不是有效的数字！").arg(row + 1).arg(receiptColumnName(column), text);
 }
 
 QString ReceiptLinesModel::validateUsedLines() const
 {
     for (int row = 0; row < LineCount; ++row) {
-        if (!isUsed(row))
-            continue;
         for (int column : {int(ColNum), int(ColPrice)}) {
-            if (m_cells[row][column].trimmed().isEmpty())
+            if (isUsed(row) && m_cells[row][column].trimmed().isEmpty())
                 return QStringLiteral("第 %1 行的%2为空！").arg(row + 1).arg(receiptColumnName(column));
             const QString fault = validateCell(row, column);
             if (!fault.isEmpty())
                 return fault;
         }
+        if (!isUsed(row))
+            continue;
         const auto amount = number(m_cells[row][ColSubTotal]);
-        if (!amount || !amount->isWithinMoneyRange())
-            return QStringLiteral("第 %1 行的金额超出范围，金额必须小于 %2！").arg(row + 1).arg(MoneyLimitText);
+        if (!amount || !fitsTheDigitBoxes(*amount))
+            return lineAmountTooLargeText(row);
     }
     if (!total().isWithinMoneyRange())
         return QStringLiteral("合计金额超出范围，金额必须小于 %1！").arg(MoneyLimitText);

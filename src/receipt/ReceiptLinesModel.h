@@ -19,9 +19,12 @@ struct ReceiptLine
 };
 
 // The fifty lines of the receipt being written. Column 0 holds the line
-// numbers, column 5 the amount, which the model computes (quantity x unit
-// price, exact, two decimals) whenever quantity or price change; the total
-// is the sum of the amounts.
+// numbers, column 5 the amount, which the model computes whenever quantity
+// or price change: quantity x unit price as they will be stored (two
+// decimals each), exact, two decimals. A line whose amount cannot be
+// computed (a number missing or unreadable, an amount beyond the form's
+// nine digit boxes) has none, never an old one. The total is the sum of the
+// amounts.
 class ReceiptLinesModel : public TitledTableModel
 {
     Q_OBJECT
@@ -48,9 +51,13 @@ public:
 
     // A line counts as used when its amount is not empty.
     bool isUsed(int row) const;
-    // Checks every used line: quantity and price must be numbers and the
-    // amounts and their total must fit on the receipt form. Returns the
-    // message that names the first fault, or an empty text.
+    bool hasUsedLines() const;
+    // The rows that hold some text but no amount: storing leaves them out.
+    QList<int> linesWithoutAmount() const;
+    // Checks every line: quantity and price must be numbers where they are
+    // written, a used line must have both, each amount must fit the form's
+    // nine digit boxes and the total the form. Returns the message that
+    // names the first fault, or an empty text.
     QString validateUsedLines() const;
     // Checks one cell of quantity or price the way validateUsedLines does.
     QString validateCell(int row, int column) const;
@@ -64,6 +71,12 @@ private:
 
     std::array<std::array<QString, ColumnCount>, LineCount> m_cells;
 };
+
+// The largest amount one line of the receipt form holds in its nine digit
+// boxes (百万 ... 分).
+Decimal largestLineAmount();
+// "第 n 行的金额超出…": names the line and the largest amount the form holds.
+QString lineAmountTooLargeText(int row);
 
 // The text of a number column's name for messages ("数量", "单价").
 QString receiptColumnName(int column);
