@@ -16,8 +16,8 @@ const QDateTime Now(QDate(2024, 3, 5), QTime(10, 30, 0));
 // amount too, as the grid shows it after typing or opening.
 void writeLines(ReceiptDraft &draft, const QStringList &lines)
 {
-    for (const QString &spec : lines) {
-        const QStringList f = spec.split(QLatin1Char('|'));
+    for (const QString &described : lines) {
+        const QStringList f = described.split(QLatin1Char('|'));
         draft.lines()->setLine(f.at(0).toInt(), {f.at(1), QString(), f.at(2), f.at(3), f.at(4), QString()});
     }
 }
