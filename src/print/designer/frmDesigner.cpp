@@ -420,17 +420,23 @@ void TfrmDesigner::editText(ReportObject *object)
     m_document->editObjects({object}, QStringLiteral("修改文本"), [text](ReportObject &o) { o.text = text; });
 }
 
-void TfrmDesigner::choosePicture(ReportObject *object)
+QImage TfrmDesigner::askForPicture()
 {
     const QString file = fileDialogs().openFileName(this, QStringLiteral("选择图片"), PictureFilter);
     if (file.isEmpty())
-        return;
+        return QImage();
     QImageReader reader(file);
     const QImage image = reader.read();
-    if (image.isNull()) {
+    if (image.isNull())
         ShowError(QStringLiteral("图片无法读取：\r%1\r%2").arg(QDir::toNativeSeparators(file), reader.errorString()));
+    return image;
+}
+
+void TfrmDesigner::choosePicture(ReportObject *object)
+{
+    const QImage image = askForPicture();
+    if (image.isNull())
         return;
-    }
     m_document->editObjects({object}, QStringLiteral("更换图片"), [image](ReportObject &o) {
         o.setImage(image);
         o.file.clear();
@@ -439,15 +445,9 @@ void TfrmDesigner::choosePicture(ReportObject *object)
 
 void TfrmDesigner::actInsertPictureClick()
 {
-    const QString file = fileDialogs().openFileName(this, QStringLiteral("选择图片"), PictureFilter);
-    if (file.isEmpty())
+    const QImage image = askForPicture();
+    if (image.isNull())
         return;
-    QImageReader reader(file);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        ShowError(QStringLiteral("图片无法读取：\r%1\r%2").arg(QDir::toNativeSeparators(file), reader.errorString()));
-        return;
-    }
     m_scene->startInsert(ReportObjectKind::Picture, image);
 }
 

@@ -3,6 +3,7 @@
 #include "print/report/ReportModel.h"
 
 #include <QDialog>
+#include <QImage>
 
 class DesignerScene;
 class DesignerView;
@@ -44,6 +45,9 @@ public:
     enum class Align { Left, Right, Top, Bottom, HCenter, VCenter, SameWidth, SameHeight };
     void align(Align how);
     void editText(ReportObject *object);
+    // The picture of a file the user picks; null when cancelled or when the
+    // file is no picture (after saying so).
+    QImage askForPicture();
     void choosePicture(ReportObject *object);
 
     void done(int result) override;
