@@ -145,11 +145,6 @@ QStringList GetLanguageList()
     return names;
 }
 
-QString languageFilePath(const QString &language)
-{
-    return AppPaths::languageDir() + language + LanguageSuffix;
-}
-
 namespace {
 void translateWindow(QWidget *window, const TextLookup &translator)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/Translator.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +12,6 @@ class QWidget;
 
 // The names (file names without ".ini") of the language files, sorted.
 QStringList GetLanguageList();
-// The file of a language.
-QString languageFilePath(const QString &language);
 
 // Replaces every translatable text of window (caption, menus, labels,
 // buttons with their hints, check boxes, radio buttons, grid titles, tab

@@ -1,5 +1,6 @@
 #include "i18n/Translator.h"
 
+#include "data/AppPaths.h"
 #include "data/IniFile.h"
 
 #include <optional>
@@ -15,6 +16,11 @@ bool canHaveEntry(const QString &text)
 }
 
 } // namespace
+
+QString languageFilePath(const QString &language)
+{
+    return AppPaths::languageDir() + language + QStringLiteral(".ini");
+}
 
 Translator::Translator(const QString &languageFile)
 {

@@ -5,6 +5,9 @@
 
 // The custom texts of one language file (section "Translations", entries
 // "default text=custom text"), read once and then looked up text by text.
+// The file of a language: Data/Language/<language>.ini.
+QString languageFilePath(const QString &language);
+
 class Translator
 {
 public:
