@@ -325,10 +325,11 @@ void MainWindowUi::setupStatusBar(QMainWindow *window)
     stat1 = named(new QStatusBar(window), "stat1");
     window->setStatusBar(stat1);
     statUser = named(new QLabel(QStringLiteral("当前用户:"), stat1), "statUser");
-    statUser->setFixedWidth(200);
+    // At least the panel width; a longer text in another language widens it.
+    statUser->setMinimumWidth(200);
     statProgramDir = named(new QLabel(QStringLiteral("程序目录:"), stat1), "statProgramDir");
     statProgramDir->setMinimumWidth(500);
-    // Status texts are written by the program, never translated.
+    // Status texts are written by the program, in the current language.
     statUser->setProperty("translate", false);
     statProgramDir->setProperty("translate", false);
     stat1->addWidget(statUser);
