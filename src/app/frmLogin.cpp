@@ -1,5 +1,6 @@
 #include "app/frmLogin.h"
 
+#include "i18n/UiText.h"
 #include "widgets/ClickableImage.h"
 #include "data/AdoHelper.h"
 #include "data/Database.h"
@@ -65,7 +66,7 @@ TfrmLogin::TfrmLogin(QWidget *parent)
     edtPWD = new QLineEdit(spnlLoginUI);
     edtPWD->setObjectName(QStringLiteral("edtPWD"));
     edtPWD->setEchoMode(QLineEdit::Password);
-    edtPWD->setToolTip(QStringLiteral("初始密码为空"));
+    edtPWD->setToolTip(tx("初始密码为空"));
     edtPWD->setGeometry(115, 122, 220, 26);
 
     whiteLabel(QStringLiteral("sLabel1"), QStringLiteral("最高管理员: admin   默认无密码"), spnlLoginUI)
@@ -73,12 +74,12 @@ TfrmLogin::TfrmLogin(QWidget *parent)
 
     imgLogin = new ClickableImage(style()->standardIcon(QStyle::SP_DialogApplyButton), 40, spnlLoginUI);
     imgLogin->setObjectName(QStringLiteral("imgLogin"));
-    imgLogin->setToolTip(QStringLiteral("登录"));
+    imgLogin->setToolTip(tx("登录"));
     imgLogin->move(120, 205);
 
     imgExit = new ClickableImage(style()->standardIcon(QStyle::SP_DialogCloseButton), 40, spnlLoginUI);
     imgExit->setObjectName(QStringLiteral("imgExit"));
-    imgExit->setToolTip(QStringLiteral("关闭"));
+    imgExit->setToolTip(tx("关闭"));
     imgExit->move(215, 205);
     // The style's close picture is dark and thin: on a white disc it stands
     // out from the blue panel like the login picture does.
@@ -157,13 +158,14 @@ void TfrmLogin::actLoginExecute()
     if (!ConnectDatabase(3)) {
         // The message names the file and the cause, so the user knows
         // whether to restore, move the file back or ask for help.
-        ShowError(QStringLiteral("连接数据库失败") + QStringLiteral("\r") + Database::lastError());
+        ShowError(tx("连接数据库失败") + QStringLiteral("\r") + Database::lastError());
         return;
     }
     const QString typedName = cbUserName->currentText();
     const auto user = Login::authenticate(typedName, edtPWD->text());
     if (!user) {
-        ShowTip(QStringLiteral("登录失败，可能存在以下原因：\r\r1、用户名或密码错误；\r2、帐号失效。"));
+        ShowTip(tx("登录失败，可能存在以下原因：") + QStringLiteral("\r\r") + tx("1、用户名或密码错误；")
+                + QLatin1Char('\r') + tx("2、帐号失效。"));
         edtPWD->clear();
         edtPWD->setFocus();
         return;

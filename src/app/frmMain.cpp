@@ -11,6 +11,7 @@
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
 #include "i18n/LanguageHelper.h"
+#include "i18n/UiText.h"
 #include "print/frmPrintSetting.h"
 #include "receipt/frmReceiptNO.h"
 #include "users/Session.h"
@@ -170,7 +171,7 @@ void TfrmMain::LanguageItemClick(QAction *item)
         TellSettingNotStored();
         return;
     }
-    ShowPlain(QStringLiteral("设置成功，重启软件后生效！"));
+    ShowPlain(tx("设置成功，重启软件后生效！"));
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -185,9 +186,10 @@ void TfrmMain::showEvent(QShowEvent *event)
 void TfrmMain::FormShow()
 {
     m_ui.pgc1->setCurrentWidget(m_ui.tsEdit);
-    m_ui.statUser->setText(QStringLiteral("当前用户: ") + Session::CurrentRealName + QStringLiteral(" [ ")
-                           + Session::CurrentUserPower + QStringLiteral(" ]"));
-    m_ui.statProgramDir->setText(QStringLiteral("程序目录: ") + AppPaths::programDir());
+    // The role is stored in Chinese; the status bar shows it in the
+    // current language.
+    m_ui.statUser->setText(tx("当前用户: %1 [ %2 ]").arg(Session::CurrentRealName, tx(Session::CurrentUserPower)));
+    m_ui.statProgramDir->setText(tx("程序目录: %1").arg(AppPaths::programDir()));
 
     m_ui.chkUpdateCurTime->setChecked(IniReadBool(Main, QStringLiteral("UpdateCurTime"), true));
     m_entry->FormShow();
@@ -260,7 +262,7 @@ void TfrmMain::openBackupFolder()
     if (!Session::CurrentBackupPath.isEmpty() && QDir(Session::CurrentBackupPath).exists())
         Desktop::openFolder(Session::CurrentBackupPath);
     else
-        ShowTip(QStringLiteral("尚未备份，目录不存在！"));
+        ShowTip(tx("尚未备份，目录不存在！"));
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
@@ -278,11 +280,11 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 void TfrmMain::createDesktopShortcut()
 {
     if (Desktop::createDesktopShortcut(Desktop::desktopDir()).isEmpty())
-        ShowError(QStringLiteral("创建桌面快捷方式失败！"));
+        ShowError(tx("创建桌面快捷方式失败！"));
 }
 
 void TfrmMain::startCalculator()
 {
     if (!Desktop::startCalculator())
-        ShowTip(QStringLiteral("未找到计算器程序！"));
+        ShowTip(tx("未找到计算器程序！"));
 }

@@ -2,6 +2,7 @@
 
 #include "data/AppPaths.h"
 #include "data/Schema.h"
+#include "i18n/UiText.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -55,18 +56,18 @@ bool isUsable(QSqlDatabase db, QString *why)
 {
     const int version = Schema::storedVersion(db); // fails on a file that is no database
     if (version < 0) {
-        *why = QStringLiteral("不是数据库文件");
+        *why = tx("不是数据库文件");
         return false;
     }
     if (version > Schema::currentVersion()) {
-        *why = QStringLiteral("数据库由更新版本的程序创建");
+        *why = tx("数据库由更新版本的程序创建");
         return false;
     }
     QSqlQuery query(db);
     query.prepare(QStringLiteral("select 1 from sqlite_master where type = 'table' and name = ?"));
     query.addBindValue(QStringLiteral("tb_User"));
     if (!query.exec() || !query.next()) {
-        *why = QStringLiteral("不是本程序的数据库");
+        *why = tx("不是本程序的数据库");
         return false;
     }
     query.finish();
@@ -78,14 +79,14 @@ bool isUsable(QSqlDatabase db, QString *why)
         QString missing, error;
         if (Schema::adoptUnversioned(db, &missing, &error))
             return true;
-        *why = missing.isEmpty() ? QStringLiteral("数据库升级失败：") + error
-                                 : QStringLiteral("数据库缺少本程序需要的表或列：") + missing;
+        *why = missing.isEmpty() ? tx("数据库升级失败：%1").arg(error)
+                                 : tx("数据库缺少本程序需要的表或列：%1").arg(missing);
         return false;
     }
     QString error;
     if (Schema::migrate(db, &error))
         return true;
-    *why = QStringLiteral("数据库升级失败：") + error;
+    *why = tx("数据库升级失败：%1").arg(error);
     return false;
 }
 
@@ -104,7 +105,7 @@ bool open()
     }
     failure().clear();
     if (!file.isFile()) {
-        failure() = path + QStringLiteral("：数据库文件不存在");
+        failure() = tx("%1：数据库文件不存在").arg(path);
         return false;
     }
 
@@ -115,7 +116,7 @@ bool open()
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         db.setDatabaseName(readWriteUri(path));
         if (!db.open()) {
-            why = QStringLiteral("无法打开：") + db.lastError().text();
+            why = tx("无法打开：%1").arg(db.lastError().text());
         } else {
             execPragma(db, QStringLiteral("PRAGMA busy_timeout = 3000"));
             ok = isUsable(db, &why);
