@@ -118,8 +118,8 @@ void TfrmTranslate::InitGrid()
 {
     applyGridLook(sg);
     sg->verticalHeader()->hide();
-    sg->verticalHeader()->setDefaultSectionSize(25);
     sg->verticalHeader()->setMinimumSectionSize(25);
+    sg->verticalHeader()->setDefaultSectionSize(25);
     sg->setShowGrid(true);
     sg->setWordWrap(false);
     sg->setSelectionMode(QAbstractItemView::SingleSelection);
