@@ -89,8 +89,6 @@ TfrmLogin::TfrmLogin(QWidget *parent)
 
     lblSqlServer = new QLabel(QStringLiteral("远程连接"), spnlLoginUI);
     lblSqlServer->setObjectName(QStringLiteral("lblSqlServer"));
-    lblSqlServer->setGeometry(290, 250, 80, 20);
-    lblSqlServer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblSqlServer->setStyleSheet(QStringLiteral("color: white; text-decoration: underline;"));
     lblSqlServer->setCursor(Qt::PointingHandCursor);
     lblSqlServer->installEventFilter(this);
@@ -109,6 +107,9 @@ TfrmLogin::TfrmLogin(QWidget *parent)
     centrePanel();
 
     TranslateForm(this);
+    // In the bottom right corner, as wide as its (translated) text.
+    lblSqlServer->adjustSize();
+    lblSqlServer->move(spnlLoginUI->width() - 10 - lblSqlServer->width(), 250);
 }
 
 void TfrmLogin::resizeEvent(QResizeEvent *event)

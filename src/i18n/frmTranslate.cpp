@@ -43,9 +43,6 @@ public:
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         editor->setProperty("editedRow", index.row());
-        // The grid's white-on-teal look is for reading; typing wants the
-        // ordinary edit colours.
-        editor->setStyleSheet(QStringLiteral("color: black; background: white;"));
         return editor;
     }
 
@@ -117,6 +114,13 @@ TfrmTranslate::TfrmTranslate(QWidget *owner)
 void TfrmTranslate::InitGrid()
 {
     applyGridLook(sg);
+    // Red custom texts must stand out, which they do not on the teal rows:
+    // this grid is black on white, with the program's column titles.
+    sg->setStyleSheet(QStringLiteral(
+        "QTableView { background-color: white; color: black; gridline-color: #b8c8c8;"
+        " selection-background-color: #cfe3f5; selection-color: black; }"
+        "QHeaderView::section { background-color: #d9e4e4; color: black; padding: 2px;"
+        " border: 1px solid #9fbcbc; }"));
     sg->verticalHeader()->hide();
     sg->verticalHeader()->setMinimumSectionSize(25);
     sg->verticalHeader()->setDefaultSectionSize(25);
