@@ -7,12 +7,14 @@
 #include "basedata/frmProduct.h"
 #include "data/IniFile.h"
 #include "i18n/LanguageHelper.h"
+#include "i18n/frmTranslate.h"
 #include "print/designer/TemplateDocument.h"
 #include "print/designer/TextEditDialog.h"
 #include "print/designer/frmDesigner.h"
 #include "print/frmPrintSetting.h"
 #include "print/frmTemplate.h"
 #include "receipt/frmReceiptNO.h"
+#include "remote/frmSqlServer.h"
 #include "users/frmDatabaseBackup.h"
 #include "users/frmDatabaseRestore.h"
 #include "stats/frmStatReceipt.h"
@@ -60,6 +62,8 @@ std::vector<std::unique_ptr<QWidget>> allWindows()
     windows.push_back(std::make_unique<TextEditDialog>(QString(), main.get()));
     windows.push_back(std::make_unique<TfrmStatReceipt>(main.get()));
     windows.push_back(std::make_unique<TfrmStatSale>(main.get()));
+    windows.push_back(std::make_unique<TfrmTranslate>(main.get()));
+    windows.push_back(std::make_unique<TfrmSqlServer>(main.get()));
     windows.push_back(std::move(main));
     return windows;
 }
