@@ -8,6 +8,7 @@
 #include "basedata/frmProduct.h"
 #include "data/IniFile.h"
 #include "i18n/LanguageHelper.h"
+#include "i18n/frmTranslate.h"
 #include "print/designer/TemplateDocument.h"
 #include "print/designer/TextEditDialog.h"
 #include "print/designer/frmDesigner.h"
@@ -16,6 +17,7 @@
 #include "print/frmPrintSetting.h"
 #include "print/frmTemplate.h"
 #include "receipt/frmReceiptNO.h"
+#include "remote/frmSqlServer.h"
 #include "users/frmDatabaseBackup.h"
 #include "users/frmDatabaseRestore.h"
 #include "users/frmHelp.h"
@@ -213,6 +215,8 @@ std::vector<std::unique_ptr<QWidget>> allWindows()
         = PrintJob::prepareDesigned(deliveredFile(QStringLiteral("../Template/三等分（固定行数）.fr3")), QString())
               .value_or(PreparedPrint());
     windows.push_back(std::make_unique<TfrmPreview>(print, main.get()));
+    windows.push_back(std::make_unique<TfrmTranslate>(main.get()));
+    windows.push_back(std::make_unique<TfrmSqlServer>(main.get()));
     windows.push_back(std::move(main));
     return windows;
 }

@@ -122,7 +122,6 @@ void MainWindowUi::setupMenus(QMainWindow *window)
     mniDesktopShortcut = addItem(mnSystem, "mniDesktopShortcut", QStringLiteral("创建桌面快捷方式"), 6);
 
     mniSqlServer = named(mm1->addAction(QStringLiteral("远程连接")), "mniSqlServer");
-    mniSqlServer->setVisible(false);
 
     mnBaseData = named(mm1->addMenu(QStringLiteral("基础资料")), "mnBaseData");
     mniReceiptNO = addItem(mnBaseData, "mniReceiptNO", QStringLiteral("收据编号"), 1);

@@ -7,6 +7,7 @@
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
 #include "i18n/LanguageHelper.h"
+#include "remote/frmSqlServer.h"
 #include "users/Login.h"
 #include "users/Session.h"
 
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 
@@ -88,8 +90,9 @@ TfrmLogin::TfrmLogin(QWidget *parent)
 
     lblSqlServer = new QLabel(QStringLiteral("远程连接"), spnlLoginUI);
     lblSqlServer->setObjectName(QStringLiteral("lblSqlServer"));
-    lblSqlServer->setGeometry(300, 250, 70, 20);
-    lblSqlServer->hide();
+    lblSqlServer->setStyleSheet(QStringLiteral("color: white; text-decoration: underline;"));
+    lblSqlServer->setCursor(Qt::PointingHandCursor);
+    lblSqlServer->installEventFilter(this);
 
     connect(imgLogin, &ClickableImage::clicked, this, &TfrmLogin::actLoginExecute);
     connect(imgExit, &ClickableImage::clicked, this, &QDialog::reject);
@@ -105,6 +108,9 @@ TfrmLogin::TfrmLogin(QWidget *parent)
     centrePanel();
 
     TranslateForm(this);
+    // In the bottom right corner, as wide as its (translated) text.
+    lblSqlServer->adjustSize();
+    lblSqlServer->move(spnlLoginUI->width() - 10 - lblSqlServer->width(), 250);
 }
 
 void TfrmLogin::resizeEvent(QResizeEvent *event)
@@ -139,6 +145,11 @@ void TfrmLogin::BindActiveUserCombo()
 
 bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lblSqlServer && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        lblSqlServerClick();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -159,6 +170,8 @@ void TfrmLogin::actLoginExecute()
         // The message names the file and the cause, so the user knows
         // whether to restore, move the file back or ask for help.
         ShowError(tx("连接数据库失败") + QStringLiteral("\r") + Database::lastError());
+        // The connection settings are where the user looks next.
+        lblSqlServerClick();
         return;
     }
     const QString typedName = cbUserName->currentText();
@@ -179,4 +192,17 @@ void TfrmLogin::actLoginExecute()
     accept();
     if (!IniWriteString(QStringLiteral("Main"), QStringLiteral("LastLogin"), typedName))
         TellSettingNotStored();
+}
+
+void TfrmLogin::lblSqlServerClick()
+{
+    if (!m_sqlServer) {
+        m_sqlServer = new TfrmSqlServer(this);
+        // This window stays on top of everything; the settings must not
+        // open behind it.
+        m_sqlServer->setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+    m_sqlServer->show();
+    m_sqlServer->raise();
+    m_sqlServer->activateWindow();
 }

@@ -12,8 +12,10 @@
 #include "data/MessageBoxes.h"
 #include "i18n/LanguageHelper.h"
 #include "i18n/UiText.h"
+#include "i18n/frmTranslate.h"
 #include "print/frmPrintSetting.h"
 #include "receipt/frmReceiptNO.h"
+#include "remote/frmSqlServer.h"
 #include "users/Session.h"
 #include "users/frmDatabaseBackup.h"
 #include "users/frmDatabaseRestore.h"
@@ -75,10 +77,6 @@ TfrmMain::TfrmMain(QWidget *parent)
     if (m_storedWindowState != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
 
-    // Windows that later parts of the program bring stay unavailable until then.
-    for (QAction *item : {m_ui.mniTranslate})
-        item->setEnabled(false);
-
     connectMenuWindows();
     connect(m_ui.mniSkin, &QAction::triggered, this, &TfrmMain::mniSkinClick);
     connect(m_ui.mniOpenBackupDir, &QAction::triggered, this, &TfrmMain::openBackupFolder);
@@ -120,6 +118,8 @@ void TfrmMain::connectMenuWindows()
     connect(m_ui.mniProduct, &QAction::triggered, this, [this] { openWindow<TfrmProduct>(); });
     connect(m_ui.mniStatReceipt, &QAction::triggered, this, [this] { openWindow<TfrmStatReceipt>(); });
     connect(m_ui.mniStatSale, &QAction::triggered, this, [this] { openWindow<TfrmStatSale>(); });
+    connect(m_ui.mniTranslate, &QAction::triggered, this, [this] { openWindow<TfrmTranslate>(); });
+    connect(m_ui.mniSqlServer, &QAction::triggered, this, [this] { openWindow<TfrmSqlServer>(); });
     connect(m_ui.mniPayUnit, &QAction::triggered, this, [this] {
         bool created = false;
         auto *editor = openWindow<TfrmPayUnit>(&created);
