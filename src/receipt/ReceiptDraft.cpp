@@ -1,6 +1,7 @@
 #include "receipt/ReceiptDraft.h"
 
 #include "data/Clock.h"
+#include "print/PrintSettings.h"
 #include "receipt/ReceiptLinesModel.h"
 
 namespace {
@@ -32,6 +33,11 @@ void ReceiptDraft::setTotal(const Decimal &total)
 {
     m_total = total;
     emit totalChanged(m_total);
+}
+
+QString ReceiptDraft::totalWords() const
+{
+    return MoneyToBig(m_total, ReadMoneyBigStyle());
 }
 
 QStringList ReceiptDraft::lineDigitBoxes(int row) const
