@@ -125,8 +125,6 @@ public:
         presetPaper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
         presetOrientation = printer.pageLayout().orientation();
         presetRange = {printer.fromPage(), printer.toPage()};
-        presetPrinter = printer.printerName();
-        chosenPrinterName = printer.printerName();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printerFile);
         if (chosenCopies > 0)
@@ -159,8 +157,6 @@ public:
     QSizeF presetPaper;
     QPageLayout::Orientation presetOrientation = QPageLayout::Portrait;
     QPair<int, int> presetRange;
-    QString presetPrinter;
-    QString chosenPrinterName;
     QString suggested;
 };
 
@@ -411,6 +407,46 @@ private slots:
                      && qAbs(result.height() - placed.height()) < 1e-6,
                  qPrintable(QStringLiteral("%1 %2 %3 %4").arg(result.x()).arg(result.y()).arg(result.width())
                                 .arg(result.height())));
+    }
+
+    // A printer without the page's own size: the smallest of its papers
+    // that holds the page, turned as the page lies.
+    void fittingPaper_data()
+    {
+        QTest::addColumn<QSizeF>("page");
+        QTest::addColumn<QList<int>>("papers");   // QPageSize::PageSizeId
+        QTest::addColumn<int>("paper");           // -1: none
+        QTest::addColumn<int>("orientation");
+        const QList<int> office = {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::Letter};
+        QTest::newRow("receipt on A4 landscape") << QSizeF(218, 130)
+                                                 << QList<int>{QPageSize::A3, QPageSize::A4, QPageSize::A5}
+                                                 << int(QPageSize::A4) << int(QPageLayout::Landscape);
+        QTest::newRow("Letter is smaller than A4") << QSizeF(218, 130) << office << int(QPageSize::Letter)
+                                                   << int(QPageLayout::Landscape);
+        QTest::newRow("A5 page on A5") << QSizeF(148, 210) << office << int(QPageSize::A5)
+                                       << int(QPageLayout::Portrait);
+        QTest::newRow("continuous paper on A3") << QSizeF(241, 93.1) << QList<int>{QPageSize::A3, QPageSize::A5}
+                                                << int(QPageSize::A3) << int(QPageLayout::Landscape);
+        QTest::newRow("fits none: the largest") << QSizeF(500, 300) << office << int(QPageSize::A3)
+                                                << int(QPageLayout::Landscape);
+        QTest::newRow("no papers") << QSizeF(218, 130) << QList<int>{} << -1 << 0;
+    }
+    void fittingPaper()
+    {
+        QFETCH(QSizeF, page);
+        QFETCH(QList<int>, papers);
+        QFETCH(int, paper);
+        QList<QPageSize> sizes;
+        for (int id : papers)
+            sizes << QPageSize(QPageSize::PageSizeId(id));
+        const std::optional<QPageLayout> layout = PrintOutput::fittingPaper(page, sizes);
+        QCOMPARE(layout.has_value(), paper >= 0);
+        if (!layout)
+            return;
+        QCOMPARE(int(layout->pageSize().id()), paper);
+        QTEST(int(layout->orientation()), "orientation");
+        QCOMPARE(layout->mode(), QPageLayout::FullPageMode);
+        QCOMPARE(layout->margins(), QMarginsF());
     }
 
     // The page range chosen in the dialog is what prints, the copies

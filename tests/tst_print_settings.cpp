@@ -481,12 +481,13 @@ private slots:
         window.show();
         auto *missing = child<QLabel>(window, "lblPictureMissing");
         QCOMPARE(missing->text(), line);
-        QCOMPARE(missing->isVisible(), !line.isEmpty());
+        // The line is on the first tab, which is not the one shown.
+        QCOMPARE(missing->isHidden(), line.isEmpty());
         // Shown again, it says nothing more.
         window.hide();
         window.show();
         QVERIFY(prompter.messages.isEmpty());
-        QCOMPARE(showsPicture(window, "imgLogo"), !logo.contains(QStringLiteral("gone")));
+        QCOMPARE(showsPicture(window, "imgLogo"), !logo.isEmpty() && !logo.contains(QStringLiteral("gone")));
 
         // Choosing a picture that is there clears the line for that picture.
         if (logo.contains(QStringLiteral("gone"))) {

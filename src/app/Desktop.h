@@ -10,7 +10,6 @@ class DesktopLauncher
 public:
     virtual ~DesktopLauncher() = default;
     virtual bool openFolder(const QString &path);
-bool openFile(const QString &path);
     // Opens a file in the program the desktop uses for its kind (a PDF in
     // the PDF viewer).
     virtual bool openFile(const QString &path);

@@ -95,6 +95,34 @@ bool printPages(const PreparedPrint &print, QPrinter &printer, const std::option
     return painter.end();
 }
 
+std::optional<QPageLayout> fittingPaper(const QSizeF &pageMm, const QList<QPageSize> &papers)
+{
+    std::optional<QPageLayout> best;
+    double bestArea = 0;
+    bool bestFits = false;
+    for (const QPageSize &paper : papers) {
+        const QSizeF upright = paper.size(QPageSize::Millimeter);
+        if (upright.isEmpty())
+            continue;
+        const auto orientation = pageMm.width() > pageMm.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+        const QSizeF turned = orientation == QPageLayout::Landscape ? upright.transposed() : upright;
+        const bool fits = placeOnPaper(pageMm, turned).size() == pageMm;
+        const double area = upright.width() * upright.height();
+        // A paper that fits beats one that does not; then the smaller one
+        // wins among those that fit, the larger one among the rest.
+        const bool better = !best || (fits && !bestFits)
+                            || (fits == bestFits && (fits ? area < bestArea : area > bestArea));
+        if (!better)
+            continue;
+        QPageLayout layout(paper, orientation, QMarginsF(), QPageLayout::Millimeter, QMarginsF());
+        layout.setMode(QPageLayout::FullPageMode);
+        best = layout;
+        bestArea = area;
+        bestFits = fits;
+    }
+    return best;
+}
+
 QString printerToPreselect()
 {
     const QString remembered = ReadLastPrinter();
@@ -140,6 +168,14 @@ bool choosePrinterAndPrint(const PreparedPrint &print, QWidget *parent, const QS
         printer.setPrinterName(preselected);
     const QPageLayout jobPaper = pageLayout(print.pages.first());
     printer.setPageLayout(jobPaper);
+    // A printer that takes no custom sizes keeps its own paper; then the
+    // job goes on the smallest of its papers that holds the page, and the
+    // dialog shows that one.
+    if (!printer.pageLayout().pageSize().isEquivalentTo(jobPaper.pageSize())) {
+        const QPrinterInfo info(printer);
+        if (const auto fitting = fittingPaper(print.pages.first().size, info.supportedPageSizes()))
+            printer.setPageLayout(*fitting);
+    }
     printer.setCopyCount(qMax(1, print.copies));
     printer.setPrintRange(QPrinter::AllPages);
     printer.setFromTo(1, int(print.pages.size()));
@@ -151,8 +187,9 @@ bool choosePrinterAndPrint(const PreparedPrint &print, QWidget *parent, const QS
 
     PreparedPrint job = selectedPages(print, printer);
     job.copies = printer.copyCount();
-    // A paper chosen in the dialog is used, not silently replaced by the
-    // job's: every page goes on it.
+    // A paper chosen in the dialog (or the printer's own, which took no
+    // paper of the job's size) is used, not silently replaced by the job's:
+    // every page goes on it.
     const QPageLayout chosen = printer.pageLayout();
     const bool paperChanged = !chosen.pageSize().isEquivalentTo(jobPaper.pageSize())
                               || chosen.orientation() != jobPaper.orientation();

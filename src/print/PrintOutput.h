@@ -46,6 +46,12 @@ QRectF placeOnPaper(const QSizeF &pageMm, const QSizeF &paperMm);
 // The paper of one page at its true size, no margins, full-page mode.
 QPageLayout pageLayout(const PreparedPage &page);
 
+// For a printer that takes no paper of the page's own size: the smallest
+// of its papers the page fits on at true size, turned as the page needs
+// (no margins, full-page mode); the largest one, scaled, when it fits on
+// none. nullopt without papers.
+std::optional<QPageLayout> fittingPaper(const QSizeF &pageMm, const QList<QPageSize> &papers);
+
 } // namespace PrintOutput
 
 // What printing asks of the user: choosing a printer (Qt's print dialog) and

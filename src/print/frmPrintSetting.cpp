@@ -184,7 +184,6 @@ void TfrmPrintSetting::buildBasePage(QWidget *page)
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(lblPictureMissing, 1);
-    bottom->addStretch(0);
     bottom->addWidget(btnSaveBase, 0, Qt::AlignBottom);
 
     auto *layout = new QVBoxLayout(page);
