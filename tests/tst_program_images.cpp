@@ -116,6 +116,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file") << "gone.png" << QByteArray() << "图片文件不存在或无法读取：";
         QTest::newRow("not a picture") << "junk.png" << QByteArray("not a picture") << "所选文件不是可读的图片：";
+        QTest::newRow("too large") << "huge.png" << QByteArray("huge") << "图片文件太大（最大 16 MB）：";
         QTest::newRow("empty file") << "empty.png" << QByteArray("") << "所选文件不是可读的图片：";
     }
     void refusesWhatCannotBeKept()
@@ -128,6 +129,9 @@ private slots:
         const QString file = elsewhere.filePath(source);
         if (!content.isNull())
             writeFile(file, content);
+        // A file of 17 MB, without writing its bytes.
+        if (content == "huge")
+            QVERIFY(QFile::resize(file, 17 * 1024 * 1024));
         const ProgramImages::Kept kept = ProgramImages::keep(file);
         QVERIFY(!kept.ok());
         QVERIFY(kept.storedPath.isEmpty());

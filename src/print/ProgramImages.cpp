@@ -13,6 +13,9 @@ namespace {
 
 // Names tried for one picture before giving up: logo.png, logo_2.png, ...
 constexpr int MaxNameTries = 1000;
+// A logo or QR code is a few hundred kilobytes at most; a file far larger
+// was chosen by mistake and is not read into memory.
+constexpr qint64 MaxPictureBytes = 16 * 1024 * 1024;
 
 const QString ImagesFolder = QStringLiteral("Data/Images/");
 
@@ -62,6 +65,8 @@ Kept keep(const QString &sourceFile)
     QFile input(sourceFile);
     if (!source.isFile() || !input.open(QIODevice::ReadOnly))
         return failed(tx("图片文件不存在或无法读取：") + ' ' + sourceFile);
+    if (input.size() > MaxPictureBytes)
+        return failed(tx("图片文件太大（最大 16 MB）：") + ' ' + sourceFile);
     const QByteArray content = input.readAll();
     if (input.error() != QFileDevice::NoError)
         return failed(tx("图片文件不存在或无法读取：") + ' ' + sourceFile);

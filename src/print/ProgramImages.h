@@ -24,8 +24,9 @@ struct Kept
 // Copies the picture sourceFile into imagesDir() (created as needed) under
 // a name of its own: never over another picture, written whole through a
 // temporary file, or not at all. A file already there, or an identical
-// copy of it, is used as it is. A missing, unreadable or non-picture file
-// and a copy that cannot be written are errors (the text names the file).
+// copy of it, is used as it is. A missing, unreadable, non-picture or
+// oversized (over 16 MB) file and a copy that cannot be written are errors
+// (the text names the file).
 Kept keep(const QString &sourceFile);
 
 // The file a stored path names: relative paths below the program folder,
