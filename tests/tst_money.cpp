@@ -48,6 +48,8 @@ private slots:
     void toDoubleReadsBack();
     void moneyToBigRange_data();
     void moneyToBigRange();
+    void moneyToBigStyles_data();
+    void moneyToBigStyles();
 };
 
 void TestMoney::receiptForm_data()
@@ -400,6 +402,62 @@ void TestMoney::moneyToBigRange()
     QFETCH(QString, words);
 
     QCOMPARE(MoneyToBig(amount), words);
+}
+
+void TestMoney::moneyToBigStyles_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("boxed");
+    QTest::addColumn<QString>("standard");
+
+    QTest::newRow("0") << "0" << "零元零角零分" << "零元整";
+    QTest::newRow("0.01") << "0.01" << "零元零角壹分" << "壹分";
+    QTest::newRow("0.1") << "0.1" << "零元壹角零分" << "壹角";
+    QTest::newRow("0.55") << "0.55" << "零元伍角伍分" << "伍角伍分";
+    QTest::newRow("1") << "1" << "壹元零角零分" << "壹元整";
+    QTest::newRow("1.5") << "1.5" << "壹元伍角零分" << "壹元伍角";
+    QTest::newRow("10") << "10" << "壹拾零元零角零分" << "壹拾元整";
+    QTest::newRow("10.01") << "10.01" << "壹拾零元零角壹分" << "壹拾元零壹分";
+    QTest::newRow("100") << "100" << "壹佰零拾零元零角零分" << "壹佰元整";
+    QTest::newRow("255") << "255" << "贰佰伍拾伍元零角零分" << "贰佰伍拾伍元整";
+    QTest::newRow("1000.05") << "1000.05" << "壹仟零佰零拾零元零角伍分" << "壹仟元零伍分";
+    QTest::newRow("1001") << "1001" << "壹仟零佰零拾壹元零角零分" << "壹仟零壹元整";
+    QTest::newRow("1680.32") << "1680.32" << "壹仟陆佰捌拾零元叁角贰分" << "壹仟陆佰捌拾元叁角贰分";
+    QTest::newRow("10000") << "10000" << "壹万零仟零佰零拾零元零角零分" << "壹万元整";
+    QTest::newRow("10010") << "10010" << "壹万零仟零佰壹拾零元零角零分" << "壹万零壹拾元整";
+    QTest::newRow("100000.1") << "100000.1" << "壹拾零万零仟零佰零拾零元壹角零分" << "壹拾万元壹角";
+    QTest::newRow("1234567.89") << "1234567.89" << "壹佰贰拾叁万肆仟伍佰陆拾柒元捌角玖分"
+                                << "壹佰贰拾叁万肆仟伍佰陆拾柒元捌角玖分";
+    QTest::newRow("10000100") << "10000100" << "壹仟零佰零拾零万零仟壹佰零拾零元零角零分" << "壹仟万零壹佰元整";
+    QTest::newRow("10001000") << "10001000" << "壹仟零佰零拾零万壹仟零佰零拾零元零角零分" << "壹仟万壹仟元整";
+    QTest::newRow("13703670") << "13703670" << "壹仟叁佰柒拾零万叁仟陆佰柒拾零元零角零分"
+                              << "壹仟叁佰柒拾万叁仟陆佰柒拾元整";
+    QTest::newRow("100000000") << "100000000" << "壹亿零仟零佰零拾零万零仟零佰零拾零元零角零分" << "壹亿元整";
+    QTest::newRow("100000001") << "100000001" << "壹亿零仟零佰零拾零万零仟零佰零拾壹元零角零分" << "壹亿零壹元整";
+    QTest::newRow("100010000") << "100010000" << "壹亿零仟零佰零拾壹万零仟零佰零拾零元零角零分"
+                               << "壹亿零壹万元整";
+    QTest::newRow("1000000000.1") << "1000000000.1" << "壹拾零亿零仟零佰零拾零万零仟零佰零拾零元壹角零分"
+                                  << "壹拾亿元壹角";
+    QTest::newRow("largest amount") << "999999999999.99"
+                                    << "玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"
+                                    << "玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分";
+    QTest::newRow("negative") << "-12.5" << "负壹拾贰元伍角零分" << "负壹拾贰元伍角";
+    QTest::newRow("negative whole") << "-100" << "负壹佰零拾零元零角零分" << "负壹佰元整";
+    QTest::newRow("rounded to cents first") << "1.005" << "壹元零角壹分" << "壹元零壹分";
+    QTest::newRow("beyond the range") << "999999999999.995" << "" << "";
+}
+
+void TestMoney::moneyToBigStyles()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, boxed);
+    QFETCH(QString, standard);
+
+    const Decimal value = *Decimal::parse(amount);
+    QCOMPARE(MoneyToBig(value, MoneyBigStyle::Boxed), boxed);
+    QCOMPARE(MoneyToBig(value, MoneyBigStyle::Standard), standard);
+    // The boxed style is the one the receipt form has always used.
+    QCOMPARE(MoneyToBig(value, MoneyBigStyle::Boxed), MoneyToBig(value));
 }
 
 QTEST_APPLESS_MAIN(TestMoney)

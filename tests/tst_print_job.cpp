@@ -1,6 +1,8 @@
 #include "data/AdoHelper.h"
 #include "data/IniHelper.h"
 #include "print/PrintJob.h"
+#include "print/PrintSettings.h"
+#include "print/ProgramImages.h"
 #include "receipt/Money.h"
 #include "receipt/ReceiptStore.h"
 #include "support/TestSupport.h"
@@ -380,6 +382,8 @@ private slots:
         QTest::addColumn<bool>("writeFile");
         QTest::addColumn<QColor>("shown");
         QTest::newRow("existing file replaces") << "pics/中文 logo.png" << true << QColor(Qt::blue);
+        QTest::newRow("relative to the program folder") << "relative:Data/Images/logo.png" << true
+                                                        << QColor(Qt::blue);
         QTest::newRow("missing file keeps") << "pics/gone.png" << false << QColor(Qt::red);
         QTest::newRow("empty path keeps") << "" << false << QColor(Qt::red);
     }
@@ -391,9 +395,14 @@ private slots:
         TempProgram program;
         setUpTemplates(program);
         QVERIFY(ReceiptStore::insertReceipt(receipt(QStringLiteral("NO010"), 1)));
+        // "relative:" stores the path as it is, relative to the program
+        // folder; the others are stored absolute, as older settings hold them.
+        const bool relative = path.startsWith(QLatin1String("relative:"));
+        if (relative)
+            path = path.mid(9);
         if (writeFile)
             program.writeFile(path, pngOf(Qt::blue));
-        const QString stored = path.isEmpty() ? QString() : program.path(path);
+        const QString stored = path.isEmpty() || relative ? path : program.path(path);
         QVERIFY(ExecSql(QStringLiteral("update tb_PrintSetting set Logo = ?, QRCode = ? where id = 1"),
                         {stored, stored}));
         const PreparedPrint print = prepared(QStringLiteral("NO010"), QStringLiteral("三联"));
@@ -404,6 +413,67 @@ private slots:
             QVERIFY(!picture->image.isNull());
             QCOMPARE(picture->image.pixelColor(4, 4), shown);
         }
+    }
+
+    // A chosen picture is kept in the program folder: the receipt still
+    // prints it when the file it was chosen from is gone.
+    void keptPictureOutlivesItsSource()
+    {
+        TempProgram program;
+        setUpTemplates(program);
+        QVERIFY(ReceiptStore::insertReceipt(receipt(QStringLiteral("NO011"), 1)));
+        QTemporaryDir elsewhere;
+        const QString source = elsewhere.filePath(QStringLiteral("标志.png"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pngOf(Qt::blue));
+        file.close();
+
+        const ProgramImages::Kept kept = ProgramImages::keep(source);
+        QVERIFY2(kept.ok(), qPrintable(kept.error));
+        QVERIFY(QDir::isRelativePath(kept.storedPath));
+        QVERIFY(SavePrintBaseSettings({kept.storedPath, kept.storedPath, QString(), QString()}).ok);
+        QVERIFY(QFile::remove(source));
+
+        const PreparedPrint print = prepared(QStringLiteral("NO011"), QStringLiteral("三联"));
+        QCOMPARE(print.pages.size(), 1);
+        for (const QString name : {"PicLogo1", "picqrcode2"}) {
+            const PreparedItem *picture = print.pages.first().itemNamed(name);
+            QVERIFY(picture);
+            QCOMPARE(picture->image.pixelColor(4, 4), QColor(Qt::blue));
+        }
+    }
+
+    // The words on the print follow the chosen style, also for a receipt
+    // stored while the other style was chosen.
+    void capitalWordsFollowTheStyle_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("boxed") << int(MoneyBigStyle::Boxed) << QStringLiteral("壹仟零佰零拾零元零角零分");
+        QTest::newRow("standard") << int(MoneyBigStyle::Standard) << QStringLiteral("壹仟元整");
+    }
+    void capitalWordsFollowTheStyle()
+    {
+        QFETCH(int, style);
+        TempProgram program;
+        setUpTemplates(program);
+        StoredReceipt r = receipt(QStringLiteral("NO012"), 0);
+        StoredReceiptLine line;
+        line.product = QStringLiteral("复印纸");
+        line.num = money("1");
+        line.price = money("1000");
+        line.subTotal = money("1000");
+        r.lines << line;
+        r.total = line.subTotal;
+        r.totalBig = MoneyToBig(r.total, style == int(MoneyBigStyle::Boxed) ? MoneyBigStyle::Standard
+                                                                             : MoneyBigStyle::Boxed);
+        QVERIFY(ReceiptStore::insertReceipt(r));
+        QVERIFY(WriteMoneyBigStyle(MoneyBigStyle(style)));
+
+        const PreparedPrint print = prepared(QStringLiteral("NO012"), Reference);
+        QCOMPARE(print.pages.size(), 1);
+        QTEST(print.pages.first().itemNamed(QStringLiteral("mmTotalMoneyBig"))->text, "words");
     }
 
     void missingTemplateGivesNoPagesSilently()

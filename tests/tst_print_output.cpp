@@ -1,4 +1,5 @@
 #include "print/PrintOutput.h"
+#include "print/PrintSettings.h"
 #include "print/frmPreview.h"
 #include "print/report/Report.h"
 
@@ -13,6 +14,8 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -120,12 +123,21 @@ public:
         ++printerDialogs;
         presetCopies = printer.copyCount();
         presetPaper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+        presetOrientation = printer.pageLayout().orientation();
+        presetRange = {printer.fromPage(), printer.toPage()};
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printerFile);
         if (chosenCopies > 0)
             printer.setCopyCount(chosenCopies);
+        if (chosenRange.first > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(chosenRange.first, chosenRange.second);
+        }
+        if (chosenPaper)
+            printer.setPageLayout(*chosenPaper);
         return acceptPrinter;
     }
+    QStringList printerNames() override { return printers; }
     QString choosePdfFile(const QString &suggestedName, QWidget *) override
     {
         suggested = suggestedName;
@@ -134,12 +146,17 @@ public:
 
     bool acceptPrinter = true;
     int chosenCopies = 0;       // as the user sets it in the dialog; 0 keeps it
+    QPair<int, int> chosenRange;                // from, to; 0 prints every page
+    std::optional<QPageLayout> chosenPaper;     // a paper picked in the dialog
+    QStringList printers;                       // what the system offers
     QString printerFile;
     QString exportFile;
 
     int printerDialogs = 0;
     int presetCopies = 0;
     QSizeF presetPaper;
+    QPageLayout::Orientation presetOrientation = QPageLayout::Portrait;
+    QPair<int, int> presetRange;
     QString suggested;
 };
 
@@ -310,6 +327,189 @@ private slots:
             QCOMPARE(pdfPageCount(readAll(dialogs.printerFile)), printed);
     }
 
+    // The dialog opens with the paper the job uses, as it lies.
+    void dialogShowsTheJobsPaper_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QSizeF>("upright");
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("receipt third of A4") << QSizeF(218, 130) << QSizeF(130, 218) << int(QPageLayout::Landscape);
+        QTest::newRow("turned upright") << QSizeF(130, 218) << QSizeF(130, 218) << int(QPageLayout::Portrait);
+        QTest::newRow("A4") << QSizeF(210, 297) << QSizeF(210, 297) << int(QPageLayout::Portrait);
+        QTest::newRow("continuous paper") << QSizeF(241, 93.1) << QSizeF(93.1, 241) << int(QPageLayout::Landscape);
+    }
+    void dialogShowsTheJobsPaper()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(QSizeF, upright);
+        FakePrintDialogs dialogs;
+        dialogs.acceptPrinter = false;
+        QVERIFY(!PrintOutput::choosePrinterAndPrint(printOf({size, {210, 297}}), nullptr));
+        QVERIFY2(sameSize(dialogs.presetPaper, size), qPrintable(sizesText({dialogs.presetPaper})));
+        QTEST(int(dialogs.presetOrientation), "orientation");
+        QPrinter printer;
+        printer.setPageLayout(PrintOutput::pageLayout(printOf({size}).pages.first()));
+        QVERIFY(sameSize(printer.pageLayout().pageSize().size(QPageSize::Millimeter), upright));
+        // Every page of the job can be chosen as the range.
+        QCOMPARE(dialogs.presetRange, qMakePair(1, 2));
+    }
+
+    // A paper picked in the dialog is used for every page: true size from
+    // the corner where the page fits, scaled down to fit where not.
+    void chosenPaperIsUsed_data()
+    {
+        QTest::addColumn<int>("paper");          // QPageSize::PageSizeId
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSizeF>("printed");
+        QTest::newRow("A4 landscape") << int(QPageSize::A4) << int(QPageLayout::Landscape) << QSizeF(297, 210);
+        QTest::newRow("A4 portrait") << int(QPageSize::A4) << int(QPageLayout::Portrait) << QSizeF(210, 297);
+        QTest::newRow("A5 portrait") << int(QPageSize::A5) << int(QPageLayout::Portrait) << QSizeF(148, 210);
+    }
+    void chosenPaperIsUsed()
+    {
+        QFETCH(int, paper);
+        QFETCH(int, orientation);
+        QFETCH(QSizeF, printed);
+        FakePrintDialogs dialogs;
+        dialogs.printerFile = m_dir.filePath(QStringLiteral("chosen-paper.pdf"));
+        QFile::remove(dialogs.printerFile);
+        dialogs.chosenPaper = QPageLayout(QPageSize(QPageSize::PageSizeId(paper)),
+                                          QPageLayout::Orientation(orientation), QMarginsF());
+        QVERIFY(PrintOutput::choosePrinterAndPrint(printOf(sizesOf(2), 2), nullptr));
+        const QList<QSizeF> sizes = pdfPageSizes(readAll(dialogs.printerFile));
+        QCOMPARE(sizes.size(), 4);
+        for (const QSizeF &size : sizes)
+            QVERIFY2(sameSize(size, printed), qPrintable(sizesText(sizes)));
+    }
+
+    void placeOnPaper_data()
+    {
+        QTest::addColumn<QSizeF>("page");
+        QTest::addColumn<QSizeF>("paper");
+        QTest::addColumn<QRectF>("placed");
+        QTest::newRow("same paper") << QSizeF(218, 130) << QSizeF(218, 130) << QRectF(0, 0, 218, 130);
+        QTest::newRow("fits: true size") << QSizeF(218, 130) << QSizeF(297, 210) << QRectF(0, 0, 218, 130);
+        QTest::newRow("rounding of the paper") << QSizeF(210.05, 297) << QSizeF(210, 297)
+                                               << QRectF(0, 0, 210.05, 297);
+        QTest::newRow("too wide: scaled") << QSizeF(218, 130) << QSizeF(109, 297) << QRectF(0, 0, 109, 65);
+        QTest::newRow("too high: scaled") << QSizeF(210, 297) << QSizeF(297, 210)
+                                          << QRectF(0, 0, 210 * 210.0 / 297, 210);
+        QTest::newRow("no paper") << QSizeF(218, 130) << QSizeF() << QRectF();
+    }
+    void placeOnPaper()
+    {
+        QFETCH(QSizeF, page);
+        QFETCH(QSizeF, paper);
+        QFETCH(QRectF, placed);
+        const QRectF result = PrintOutput::placeOnPaper(page, paper);
+        QVERIFY2(qAbs(result.x() - placed.x()) < 1e-6 && qAbs(result.y() - placed.y()) < 1e-6
+                     && qAbs(result.width() - placed.width()) < 1e-6
+                     && qAbs(result.height() - placed.height()) < 1e-6,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(result.x()).arg(result.y()).arg(result.width())
+                                .arg(result.height())));
+    }
+
+    // A printer without the page's own size: the smallest of its papers
+    // that holds the page, turned as the page lies.
+    void fittingPaper_data()
+    {
+        QTest::addColumn<QSizeF>("page");
+        QTest::addColumn<QList<int>>("papers");   // QPageSize::PageSizeId
+        QTest::addColumn<int>("paper");           // -1: none
+        QTest::addColumn<int>("orientation");
+        const QList<int> office = {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::Letter};
+        QTest::newRow("receipt on A4 landscape") << QSizeF(218, 130)
+                                                 << QList<int>{QPageSize::A3, QPageSize::A4, QPageSize::A5}
+                                                 << int(QPageSize::A4) << int(QPageLayout::Landscape);
+        QTest::newRow("Letter is smaller than A4") << QSizeF(218, 130) << office << int(QPageSize::Letter)
+                                                   << int(QPageLayout::Landscape);
+        QTest::newRow("A5 page on A5") << QSizeF(148, 210) << office << int(QPageSize::A5)
+                                       << int(QPageLayout::Portrait);
+        QTest::newRow("continuous paper on A3") << QSizeF(241, 93.1) << QList<int>{QPageSize::A3, QPageSize::A5}
+                                                << int(QPageSize::A3) << int(QPageLayout::Landscape);
+        QTest::newRow("fits none: the largest") << QSizeF(500, 300) << office << int(QPageSize::A3)
+                                                << int(QPageLayout::Landscape);
+        QTest::newRow("no papers") << QSizeF(218, 130) << QList<int>{} << -1 << 0;
+    }
+    void fittingPaper()
+    {
+        QFETCH(QSizeF, page);
+        QFETCH(QList<int>, papers);
+        QFETCH(int, paper);
+        QList<QPageSize> sizes;
+        for (int id : papers)
+            sizes << QPageSize(QPageSize::PageSizeId(id));
+        const std::optional<QPageLayout> layout = PrintOutput::fittingPaper(page, sizes);
+        QCOMPARE(layout.has_value(), paper >= 0);
+        if (!layout)
+            return;
+        QCOMPARE(int(layout->pageSize().id()), paper);
+        QTEST(int(layout->orientation()), "orientation");
+        QCOMPARE(layout->mode(), QPageLayout::FullPageMode);
+        QCOMPARE(layout->margins(), QMarginsF());
+    }
+
+    // The page range chosen in the dialog is what prints, the copies
+    // repeating it.
+    void pageRangeSelectsPages_data()
+    {
+        QTest::addColumn<int>("from");   // 0: every page
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QList<int>>("pages");   // the widths printed, one per page
+        QTest::newRow("every page") << 0 << 0 << 1 << QList<int>{201, 202, 203, 204, 205};
+        QTest::newRow("pages 2 to 3") << 2 << 3 << 1 << QList<int>{202, 203};
+        QTest::newRow("page 4 twice") << 4 << 4 << 2 << QList<int>{204, 204};
+        QTest::newRow("beyond the end") << 4 << 9 << 1 << QList<int>{204, 205};
+        QTest::newRow("the whole set as a range") << 1 << 5 << 1 << QList<int>{201, 202, 203, 204, 205};
+    }
+    void pageRangeSelectsPages()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, copies);
+        QFETCH(QList<int>, pages);
+        FakePrintDialogs dialogs;
+        dialogs.printerFile = m_dir.filePath(QStringLiteral("range.pdf"));
+        QFile::remove(dialogs.printerFile);
+        dialogs.chosenRange = {from, to};
+        dialogs.chosenCopies = copies;
+        QList<QSizeF> sizes;
+        for (int width = 201; width <= 205; ++width)
+            sizes << QSizeF(width, 100);
+        QVERIFY(PrintOutput::choosePrinterAndPrint(printOf(sizes), nullptr));
+        QList<int> printed;
+        for (const QSizeF &size : pdfPageSizes(readAll(dialogs.printerFile)))
+            printed << qRound(size.width());
+        QCOMPARE(printed, pages);
+    }
+
+    // The printer chosen last is preselected while the system still has it.
+    void rememberedPrinterIsPreselected_data()
+    {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QStringList>("printers");
+        QTest::addColumn<QString>("preselected");
+        QTest::newRow("still there") << "收据打印机" << QStringList{"Office", "收据打印机"} << "收据打印机";
+        QTest::newRow("gone") << "收据打印机" << QStringList{"Office"} << "";
+        QTest::newRow("none remembered") << "" << QStringList{"Office"} << "";
+        QTest::newRow("no printers") << "Office" << QStringList{} << "";
+    }
+    void rememberedPrinterIsPreselected()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QStringList, printers);
+        TempProgram program;
+        FakePrintDialogs dialogs;
+        dialogs.printers = printers;
+        QVERIFY(WriteLastPrinter(remembered));
+        QTEST(PrintOutput::printerToPreselect(), "preselected");
+        // Printing to a PDF file is no printer to remember.
+        dialogs.printerFile = m_dir.filePath(QStringLiteral("remembered.pdf"));
+        QVERIFY(PrintOutput::choosePrinterAndPrint(printOf(sizesOf(1)), nullptr));
+        QCOMPARE(ReadLastPrinter(), remembered);
+    }
+
     void failedPrintIsReported()
     {
         RecordingPrompter prompter;
@@ -352,6 +552,30 @@ private slots:
             QVERIFY2(sameSize(exported.at(0), sizes.at(0)) && sameSize(exported.at(1), sizes.at(1)),
                      qPrintable(sizesText(exported)));
         }
+    }
+
+    // After an export the file is named and can be opened at once.
+    void exportOffersToOpenTheFile_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("open it") << true;
+        QTest::newRow("not now") << false;
+    }
+    void exportOffersToOpenTheFile()
+    {
+        QFETCH(bool, open);
+        FakePrintDialogs dialogs;
+        RecordingPrompter prompter;
+        RecordingLauncher launcher;
+        prompter.answers << open;
+        dialogs.exportFile = m_dir.filePath(QStringLiteral("收据 NO1.pdf"));
+        TfrmPreview preview(printOf(sizesOf(1)));
+        QVERIFY(preview.exportPdf());
+        QCOMPARE(prompter.questions.size(), 1);
+        QCOMPARE(prompter.questions.first(), QStringLiteral("PDF文件已导出： ") + dialogs.exportFile
+                                                 + QStringLiteral("\r是否现在打开？"));
+        QCOMPARE(launcher.openedFiles, open ? QStringList{dialogs.exportFile} : QStringList());
+        QVERIFY(prompter.messages.isEmpty());
     }
 
     void emptyPreviewOffersNothing()

@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QImage>
@@ -361,17 +362,21 @@ private slots:
         QCOMPARE(storedRow(), QStringList());
     }
 
+    // A chosen picture is copied into the program folder and that copy's
+    // path, relative to the program folder, is what the window shows and
+    // stores. A file that cannot be kept is reported and changes nothing.
     void choosesImage_data()
     {
         QTest::addColumn<QByteArray>("select");   // handler and its controls
         QTest::addColumn<QString>("chosen");      // below the program folder
-        QTest::addColumn<QString>("expected");    // path in the edit
+        QTest::addColumn<QString>("expected");    // path in the edit; empty: refused
         QTest::addColumn<bool>("picture");
 
         for (const QByteArray &which : {QByteArray("Logo"), QByteArray("QRCode")}) {
-            QTest::addRow("%s quote removed", which.constData()) << which << "My'Logo.png" << "MyLogo.png" << true;
-            QTest::addRow("%s missing file", which.constData()) << which << "gone.png" << "gone.png" << false;
-            QTest::addRow("%s unreadable file", which.constData()) << which << "junk.png" << "junk.png" << false;
+            QTest::addRow("%s kept, quote removed", which.constData())
+                << which << "My'Logo.png" << "Data/Images/MyLogo.png" << true;
+            QTest::addRow("%s missing file", which.constData()) << which << "gone.png" << "" << false;
+            QTest::addRow("%s unreadable file", which.constData()) << which << "junk.png" << "" << false;
         }
     }
 
@@ -380,8 +385,9 @@ private slots:
         QFETCH(QByteArray, select);
         QFETCH(QString, chosen);
         QFETCH(QString, expected);
+        QFETCH(bool, picture);
         TempProgram program;
-        writePicture(program.path(QStringLiteral("MyLogo.png")));
+        writePicture(program.path(QStringLiteral("My'Logo.png")));
         program.writeFile(QStringLiteral("junk.png"), "not a picture");
         FakeFileDialogs dialogs;
         RecordingPrompter prompter;
@@ -394,20 +400,133 @@ private slots:
         QTest::mouseClick(child<QWidget>(window, button.constData()), Qt::LeftButton);
         QCOMPARE(dialogs.titles, QStringList{"选择 Logo 图片"});
         QCOMPARE(dialogs.filters, QStringList{"jpg (*.jpg);;png (*.png);;bmp (*.bmp)"});
-        QCOMPARE(child<QLineEdit>(window, edit.constData())->text(), program.path(expected));
-        QTEST(showsPicture(window, image.constData()), "picture");
+        QCOMPARE(child<QLineEdit>(window, edit.constData())->text(), expected);
+        QCOMPARE(showsPicture(window, image.constData()), picture);
+        if (expected.isEmpty()) {
+            QCOMPARE(prompter.messages.size(), 1);
+            QCOMPARE(prompter.messages.first().first, MessageKind::Error);
+            QVERIFY(prompter.messages.first().second.contains(program.path(chosen)));
+            QVERIFY(!QFileInfo::exists(program.path(QStringLiteral("Data/Images/") + chosen)));
+            return;
+        }
         QVERIFY(prompter.messages.isEmpty());
+        QCOMPARE(program.readFile(expected), program.readFile(QStringLiteral("My'Logo.png")));
 
         // A cancelled dialog (here through a click on the preview) puts the
-        // remembered path back; saving twice stores the same plain path.
+        // remembered path back; saving twice stores the same path.
         window.btnSaveBaseClick();
         child<QLineEdit>(window, edit.constData())->setText(QStringLiteral("typed over"));
         dialogs.answer.clear();
         QTest::mouseClick(child<QWidget>(window, image.constData()), Qt::LeftButton);
         QCOMPARE(dialogs.titles.size(), 2);
-        QCOMPARE(child<QLineEdit>(window, edit.constData())->text(), program.path(expected));
+        QCOMPARE(child<QLineEdit>(window, edit.constData())->text(), expected);
         window.btnSaveBaseClick();
-        QCOMPARE(storedRow().value(select == "Logo" ? 0 : 1), program.path(expected));
+        QCOMPARE(storedRow().value(select == "Logo" ? 0 : 1), expected);
+    }
+
+    // A copy that fails keeps the picture chosen before.
+    void failedCopyKeepsThePictureBefore()
+    {
+        TempProgram program;
+        writePicture(program.path(QStringLiteral("first.png")));
+        writePicture(program.path(QStringLiteral("second.png")));
+        FakeFileDialogs dialogs;
+        RecordingPrompter prompter;
+        TfrmPrintSetting window(nullptr);
+        dialogs.answer = program.path(QStringLiteral("first.png"));
+        window.imgSelectLogoClick();
+        QCOMPARE(child<QLineEdit>(window, "edtLogo")->text(), QStringLiteral("Data/Images/first.png"));
+        window.btnSaveBaseClick();
+
+        // The pictures folder is replaced by a file: nothing can be copied.
+        QVERIFY(QDir(program.path(QStringLiteral("Data/Images"))).removeRecursively());
+        program.writeFile(QStringLiteral("Data/Images"), "in the way");
+        dialogs.answer = program.path(QStringLiteral("second.png"));
+        window.imgSelectLogoClick();
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY2(prompter.messages.first().second.startsWith(QStringLiteral("无法在程序文件夹中保存图片：")),
+                 qPrintable(prompter.messages.first().second));
+        QCOMPARE(child<QLineEdit>(window, "edtLogo")->text(), QStringLiteral("Data/Images/first.png"));
+        window.btnSaveBaseClick();
+        QCOMPARE(storedRow().value(0), QStringLiteral("Data/Images/first.png"));
+    }
+
+    // Pictures whose files are gone are named once, in a line of the
+    // window, not in a box.
+    void missingPicturesAreNamedInOneLine_data()
+    {
+        QTest::addColumn<QString>("logo");      // stored path; "@" is the program folder
+        QTest::addColumn<QString>("qrCode");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("all there") << "Data/Images/logo.png" << "@qr.png" << "";
+        QTest::newRow("none chosen") << "" << "" << "";
+        QTest::newRow("logo gone") << "Data/Images/gone.png" << "@qr.png"
+                                   << "图片文件不存在，收据上将不显示： Data/Images/gone.png";
+        QTest::newRow("both gone") << "Data/Images/gone.png" << "/nowhere/qr.png"
+                                   << "图片文件不存在，收据上将不显示： Data/Images/gone.png、/nowhere/qr.png";
+    }
+    void missingPicturesAreNamedInOneLine()
+    {
+        QFETCH(QString, logo);
+        QFETCH(QString, qrCode);
+        QFETCH(QString, line);
+        TempProgram program;
+        QDir().mkpath(program.path(QStringLiteral("Data/Images")));
+        writePicture(program.path(QStringLiteral("Data/Images/logo.png")));
+        writePicture(program.path(QStringLiteral("qr.png")));
+        storeRow({logo.replace(QLatin1Char('@'), program.dir()), qrCode.replace(QLatin1Char('@'), program.dir()),
+                  QStringLiteral("收据"), QString()});
+        RecordingPrompter prompter;
+        TfrmPrintSetting window(nullptr);
+        window.show();
+        auto *missing = child<QLabel>(window, "lblPictureMissing");
+        QCOMPARE(missing->text(), line);
+        // The line is on the first tab, which is not the one shown.
+        QCOMPARE(missing->isHidden(), line.isEmpty());
+        // Shown again, it says nothing more.
+        window.hide();
+        window.show();
+        QVERIFY(prompter.messages.isEmpty());
+        QCOMPARE(showsPicture(window, "imgLogo"), !logo.isEmpty() && !logo.contains(QStringLiteral("gone")));
+
+        // Choosing a picture that is there clears the line for that picture.
+        if (logo.contains(QStringLiteral("gone"))) {
+            FakeFileDialogs dialogs;
+            writePicture(program.path(QStringLiteral("new.png")));
+            dialogs.answer = program.path(QStringLiteral("new.png"));
+            window.imgSelectLogoClick();
+            QVERIFY(!missing->text().contains(QStringLiteral("gone.png")));
+        }
+    }
+
+    void moneyBigStyle_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<int>("shown");       // the drop-down's index on opening
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("default is the boxed style") << "" << 0 << 1 << "1";
+        QTest::newRow("stored standard style") << "MoneyBigStyle=1\n" << 1 << 0 << "0";
+        QTest::newRow("unknown value") << "MoneyBigStyle=7\n" << 0 << 0 << "0";
+    }
+    void moneyBigStyle()
+    {
+        QFETCH(QString, config);
+        QFETCH(int, chosen);
+        TempProgram program;
+        writeConfig(program, config);
+        TfrmPrintSetting window(nullptr);
+        QCOMPARE(child<QLabel>(window, "lblMoneyBigStyle")->text(), QStringLiteral("大写金额样式"));
+        auto *style = child<QComboBox>(window, "cbbMoneyBigStyle");
+        QCOMPARE(style->count(), 2);
+        QCOMPARE(style->itemText(0), QStringLiteral("逐位（贰佰伍拾伍元零角零分）"));
+        QCOMPARE(style->itemText(1), QStringLiteral("标准（贰佰伍拾伍元整）"));
+        QTEST(style->currentIndex(), "shown");
+        style->setCurrentIndex(chosen);
+        QTest::mouseClick(child<QPushButton>(window, "btnSaveLian"), Qt::LeftButton);
+        QTEST(stored("MoneyBigStyle"), "stored");
+        QCOMPARE(ReadMoneyBigStyle(), chosen == 1 ? MoneyBigStyle::Standard : MoneyBigStyle::Boxed);
+        QCOMPARE(window.windowTitle(), savedCaption(true));
     }
 
     void cancellingWithNothingRememberedLeavesTheEdit()

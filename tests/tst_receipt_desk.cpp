@@ -4,6 +4,7 @@
 #include "app/ReceiptHistoryPage.h"
 #include "app/frmMain.h"
 #include "print/PrintOutput.h"
+#include "print/PrintSettings.h"
 #include "print/frmPreview.h"
 #include "data/AdoHelper.h"
 #include "data/Clock.h"
@@ -153,6 +154,28 @@ private slots:
         QCOMPARE(child<QTableView>(window, "sgAdd")->model()->index(0, 1).data().toString(), QString());
         QCOMPARE(listedNumbers(window), QStringList(QStringLiteral("0000001")));
         QCOMPARE(child<QTabWidget>(window, "pgc1")->tabText(1), QStringLiteral("【收据记录：1】"));
+    }
+
+    // The capital-amount style chosen in the print settings shows on the
+    // page when the clerk comes back to the main window, and is what the
+    // new receipt stores.
+    void capitalWordsFollowTheChosenStyle()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmMain window;
+        window.show();
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("2"), QStringLiteral("500"));
+        auto *words = child<QLineEdit>(window, "edtTotalMoneyBig");
+        QCOMPARE(words->text(), QStringLiteral("壹仟零佰零拾零元零角零分"));
+        QVERIFY(WriteMoneyBigStyle(MoneyBigStyle::Standard));
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&window, &activate);
+        QCOMPARE(words->text(), QStringLiteral("壹仟元整"));
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
+        QSqlQuery stored = GetQuery(QStringLiteral("select TotalMoneyBig from tb_ReceiptMain"));
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), QStringLiteral("壹仟元整"));
     }
 
     void payingPartyTypedByHandIsAddedOnce()

@@ -4,6 +4,8 @@
 #include "data/Clock.h"
 #include "receipt/ReceiptDraft.h"
 #include "receipt/ReceiptLinesModel.h"
+#include "print/PrintSettings.h"
+#include "support/TestSupport.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -149,6 +151,30 @@ private slots:
         QCOMPARE(draft.lineDigitBoxes(ReceiptLinesModel::LineCount - 1), QStringList());
         QCOMPARE(draft.lineDigitBoxes(-1), QStringList());
         QCOMPARE(totalChanges.isEmpty(), typed.isEmpty());
+    }
+
+    // The words on the page and in the stored receipt follow the style
+    // chosen in the print settings, at once.
+    void wordsFollowTheChosenStyle_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("boxed") << int(MoneyBigStyle::Boxed) << "壹佰零拾零元零角零分";
+        QTest::newRow("standard") << int(MoneyBigStyle::Standard) << "壹佰元整";
+    }
+    void wordsFollowTheChosenStyle()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, words);
+        TempProgram program;
+        ReceiptDraft draft;
+        typeLine(draft, 0, QStringLiteral("纸"), QStringLiteral("4"), QStringLiteral("25"));
+        QCOMPARE(draft.totalWords(), QStringLiteral("壹佰零拾零元零角零分"));
+        QVERIFY(WriteMoneyBigStyle(MoneyBigStyle(style)));
+        QCOMPARE(draft.totalWords(), words);
+        const std::optional<StoredReceipt> receipt = draft.build();
+        QVERIFY(receipt);
+        QCOMPARE(receipt->totalBig, words);
     }
 
     void buildsTheStoredReceipt()

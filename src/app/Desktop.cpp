@@ -16,6 +16,11 @@ bool DesktopLauncher::openFolder(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+bool DesktopLauncher::openFile(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 bool DesktopLauncher::startProgram(const QString &program)
 {
     return QProcess::startDetached(program, {});
@@ -48,6 +53,8 @@ void setLauncher(DesktopLauncher *launcher)
 }
 
 bool openFolder(const QString &path) { return current()->openFolder(path); }
+
+bool openFile(const QString &path) { return current()->openFile(path); }
 
 QString desktopDir()
 {

@@ -10,6 +10,9 @@ class DesktopLauncher
 public:
     virtual ~DesktopLauncher() = default;
     virtual bool openFolder(const QString &path);
+    // Opens a file in the program the desktop uses for its kind (a PDF in
+    // the PDF viewer).
+    virtual bool openFile(const QString &path);
     virtual bool startProgram(const QString &program);
 };
 
@@ -20,6 +23,7 @@ namespace Desktop {
 void setLauncher(DesktopLauncher *launcher);
 
 bool openFolder(const QString &path);
+bool openFile(const QString &path);
 
 // Writes "Quillora V2017.desktop" (an XDG launcher for this program, working
 // folder the program folder) into desktopDir, replacing an older one.

@@ -95,6 +95,9 @@ ReceiptEntryPage::ReceiptEntryPage(MainWindowUi &ui, QWidget *window)
     m_ui.sgSelectProduct->installEventFilter(this);
 
     m_ui.edtReceiptNO->installEventFilter(this);
+    // The style of the words may have been changed in the print settings
+    // window meanwhile: coming back to the main window shows them anew.
+    window->installEventFilter(this);
     connect(m_draft, &ReceiptDraft::receiptNOChanged, this, [this](const QString &number) {
         m_ui.edtReceiptNO->setText(number);
         m_ui.lblReceiptNO->setText(number);
@@ -184,7 +187,9 @@ bool ReceiptEntryPage::pressDefaultButton(QKeyEvent *event)
 
 bool ReceiptEntryPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_ui.edtReceiptNO) {
+    if (watched == parent() && event->type() == QEvent::WindowActivate) {
+        showTotal();
+    } else if (watched == m_ui.edtReceiptNO) {
         if (event->type() == QEvent::MouseButtonPress)
             edtReceiptNOClick();
         else if (event->type() == QEvent::MouseButtonDblClick)

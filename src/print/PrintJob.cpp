@@ -2,6 +2,7 @@
 
 #include "data/AppPaths.h"
 #include "print/PrintSettings.h"
+#include "print/ProgramImages.h"
 #include "print/report/Report.h"
 #include "receipt/Money.h"
 #include "receipt/ReceiptStore.h"
@@ -70,19 +71,34 @@ ReportDataset receiptDataset(const RecordSet &records)
     QList<FieldKind> kinds;
     for (const QString &field : records.fields)
         kinds << receiptFieldKind(field);
+    const qsizetype totalColumn = records.fields.indexOf(QStringLiteral("mTotalMoney"));
+    const qsizetype wordsColumn = records.fields.indexOf(QStringLiteral("mTotalMoneyBig"));
+    const MoneyBigStyle style = ReadMoneyBigStyle();
     ReportDataset data(records.fields, {});
     for (const QVariantList &record : records.rows) {
         QVariantList row;
         row.reserve(record.size());
         for (int i = 0; i < record.size(); ++i)
             row << typed(record.at(i), kinds.value(i, FieldKind::Text));
+        // The words are written from the stored total in the style chosen
+        // now, so a reprint matches the form in use; a total that cannot be
+        // read keeps the stored words.
+        if (totalColumn >= 0 && wordsColumn >= 0) {
+            bool isNumber = false;
+            const double total = record.at(totalColumn).toDouble(&isNumber);
+            const QString words = isNumber ? MoneyToBig(Decimal::fromDouble(total), style) : QString();
+            if (!words.isEmpty())
+                row[wordsColumn] = words;
+        }
         data.append(row);
     }
     return data;
 }
 
-void loadPictures(Report &report, const QString &baseName, const QString &path)
+void loadPictures(Report &report, const QString &baseName, const QString &storedPath)
 {
+    // Pictures kept in the program folder are stored relative to it.
+    const QString path = ProgramImages::resolve(storedPath);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     for (int part = 1; part <= 3; ++part) {
@@ -218,6 +234,7 @@ ReportDataset sampleReceipt()
     double total = 0;
     for (const Line &line : lines)
         total += line.num * line.price;
+    const MoneyBigStyle style = ReadMoneyBigStyle();
     ReportDataset data(fields, {});
     int index = 0;
     for (const Line &line : lines) {
@@ -225,7 +242,8 @@ ReportDataset sampleReceipt()
         QVariantList row = {QStringLiteral("SJ000001"), QDateTime(QDate(2024, 3, 15), QTime(10, 30)),
                             QStringLiteral("示例单位"), QStringLiteral("010-12345678"),
                             QStringLiteral("示例路 1 号"), QStringLiteral("现金"), QStringLiteral("会计"),
-                            QStringLiteral("收款人"), total, MoneyToBig(total), QStringLiteral("示例收据"),
+                            QStringLiteral("收款人"), total, MoneyToBig(Decimal::fromDouble(total), style),
+                            QStringLiteral("示例收据"),
                             ++index, QString::fromUtf8(line.product), QString::fromUtf8(line.unit), line.num,
                             line.price, amount};
         // Digit boxes 百万 … 分 of "240.00": position 3 is the point.

@@ -2,6 +2,7 @@
 
 #include "data/MessageBoxes.h"
 #include "i18n/UiText.h"
+#include "print/PrintSettings.h"
 #include "print/report/ReportRenderer.h"
 
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace {
 
@@ -53,7 +55,7 @@ QPageLayout pageLayout(const PreparedPage &page)
     return layout;
 }
 
-bool printPages(const PreparedPrint &print, QPrinter &printer)
+bool printPages(const PreparedPrint &print, QPrinter &printer, const std::optional<QPageLayout> &paper)
 {
     const PreparedReport &pages = print.pages;
     if (pages.isEmpty())
@@ -63,7 +65,7 @@ bool printPages(const PreparedPrint &print, QPrinter &printer)
     const int copies = qMax(1, print.copies);
     printer.setCopyCount(1);
     printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(pages.first()));
+    printer.setPageLayout(paper ? *paper : pageLayout(pages.first()));
 
     QPainter painter;
     if (!painter.begin(&printer))
@@ -73,17 +75,85 @@ bool printPages(const PreparedPrint &print, QPrinter &printer)
         for (const PreparedPage &page : pages) {
             if (!first) {
                 // The next sheet takes the layout set before it is started.
-                printer.setPageLayout(pageLayout(page));
+                if (!paper)
+                    printer.setPageLayout(pageLayout(page));
                 if (!printer.newPage()) {
                     painter.end();
                     return false;
                 }
             }
             first = false;
-            ReportRenderer::paintPage(painter, page, paperPixels(page, printer.resolution()));
+            if (!paper) {
+                ReportRenderer::paintPage(painter, page, paperPixels(page, printer.resolution()));
+                continue;
+            }
+            const double pixelsPerMm = printer.resolution() / MmPerInch;
+            const QRectF placed = placeOnPaper(page.size, paper->fullRect(QPageLayout::Millimeter).size());
+            ReportRenderer::paintPage(painter, page,
+                                      QRectF(placed.topLeft() * pixelsPerMm, placed.size() * pixelsPerMm));
         }
     }
     return painter.end();
+}
+
+std::optional<QPageLayout> fittingPaper(const QSizeF &pageMm, const QList<QPageSize> &papers)
+{
+    std::optional<QPageLayout> best;
+    double bestArea = 0;
+    bool bestFits = false;
+    for (const QPageSize &paper : papers) {
+        const QSizeF upright = paper.size(QPageSize::Millimeter);
+        if (upright.isEmpty())
+            continue;
+        const auto orientation = pageMm.width() > pageMm.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+        const QSizeF turned = orientation == QPageLayout::Landscape ? upright.transposed() : upright;
+        const bool fits = placeOnPaper(pageMm, turned).size() == pageMm;
+        const double area = upright.width() * upright.height();
+        // A paper that fits beats one that does not; then the smaller one
+        // wins among those that fit, the larger one among the rest.
+        const bool better = !best || (fits && !bestFits)
+                            || (fits == bestFits && (fits ? area < bestArea : area > bestArea));
+        if (!better)
+            continue;
+        QPageLayout layout(paper, orientation, QMarginsF(), QPageLayout::Millimeter, QMarginsF());
+        layout.setMode(QPageLayout::FullPageMode);
+        best = layout;
+        bestArea = area;
+        bestFits = fits;
+    }
+    return best;
+}
+
+QString printerToPreselect()
+{
+    const QString remembered = ReadLastPrinter();
+    if (remembered.isEmpty() || !printDialogs().printerNames().contains(remembered))
+        return QString();
+    return remembered;
+}
+
+PreparedPrint selectedPages(const PreparedPrint &print, const QPrinter &printer)
+{
+    if (printer.printRange() != QPrinter::PageRange)
+        return print;
+    const int count = int(print.pages.size());
+    const int from = qBound(1, printer.fromPage(), count);
+    const int to = qBound(from, printer.toPage() > 0 ? printer.toPage() : count, count);
+    PreparedPrint selected = print;
+    selected.pages = print.pages.mid(from - 1, to - from + 1);
+    return selected;
+}
+
+QRectF placeOnPaper(const QSizeF &pageMm, const QSizeF &paperMm)
+{
+    if (pageMm.isEmpty() || paperMm.isEmpty())
+        return QRectF();
+    // A tenth of a millimetre is rounding in the paper's own definition.
+    constexpr double Slack = 0.1;
+    if (pageMm.width() <= paperMm.width() + Slack && pageMm.height() <= paperMm.height() + Slack)
+        return QRectF(QPointF(0, 0), pageMm);
+    const double scale = qMin(paperMm.width() / pageMm.width(), paperMm.height() / pageMm.height());
+    return QRectF(QPointF(0, 0), pageMm * scale);
 }
 
 bool choosePrinterAndPrint(const PreparedPrint &print, QWidget *parent, const QString &documentName)
@@ -92,13 +162,45 @@ bool choosePrinterAndPrint(const PreparedPrint &print, QWidget *parent, const QS
         return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentName);
-    printer.setPageLayout(pageLayout(print.pages.first()));
+    // The printer first: choosing one sets its default paper, which the
+    // job's own paper then replaces, so the dialog shows the paper used.
+    const QString preselected = printerToPreselect();
+    if (!preselected.isEmpty())
+        printer.setPrinterName(preselected);
+    const QPageLayout jobPaper = pageLayout(print.pages.first());
+    printer.setPageLayout(jobPaper);
+    // A printer that takes no custom sizes keeps its own paper; then the
+    // job goes on the smallest of its papers that holds the page, and the
+    // dialog shows that one.
+    if (!printer.pageLayout().pageSize().isEquivalentTo(jobPaper.pageSize())) {
+        const QPrinterInfo info(printer);
+        if (const auto fitting = fittingPaper(print.pages.first().size, info.supportedPageSizes()))
+            printer.setPageLayout(*fitting);
+    }
     printer.setCopyCount(qMax(1, print.copies));
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(1, int(print.pages.size()));
     if (!printDialogs().choosePrinter(printer, parent))
         return false;
-    PreparedPrint job = print;
+
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+        WriteLastPrinter(printer.printerName());
+
+    PreparedPrint job = selectedPages(print, printer);
     job.copies = printer.copyCount();
-    if (!printPages(job, printer)) {
+    // A paper chosen in the dialog (or the printer's own, which took no
+    // paper of the job's size) is used, not silently replaced by the job's:
+    // every page goes on it.
+    const QPageLayout chosen = printer.pageLayout();
+    const bool paperChanged = !chosen.pageSize().isEquivalentTo(jobPaper.pageSize())
+                              || chosen.orientation() != jobPaper.orientation();
+    std::optional<QPageLayout> paper;
+    if (paperChanged) {
+        QPageLayout full(chosen.pageSize(), chosen.orientation(), QMarginsF(), QPageLayout::Millimeter, QMarginsF());
+        full.setMode(QPageLayout::FullPageMode);
+        paper = full;
+    }
+    if (!printPages(job, printer, paper)) {
         ShowError(tx("打印失败！"));
         return false;
     }
@@ -112,7 +214,15 @@ bool PrintDialogs::choosePrinter(QPrinter &printer, QWidget *parent)
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (printer.toPage() > 0)
+        dialog.setMinMax(1, printer.toPage());
     return dialog.exec() == QDialog::Accepted;
+}
+
+QStringList PrintDialogs::printerNames()
+{
+    return QPrinterInfo::availablePrinterNames();
 }
 
 QString PrintDialogs::choosePdfFile(const QString &suggestedName, QWidget *parent)

@@ -17,6 +17,8 @@ const QString KeyLian3Enabled = QStringLiteral("isLian3");
 const QString KeyLian1 = QStringLiteral("Lian1");
 const QString KeyLian2 = QStringLiteral("Lian2");
 const QString KeyLian3 = QStringLiteral("Lian3");
+const QString KeyMoneyBigStyle = QStringLiteral("MoneyBigStyle");
+const QString KeyLastPrinter = QStringLiteral("LastPrinter");
 
 QString lines(const QStringList &parts)
 {
@@ -100,4 +102,25 @@ bool SavePrintLianSettings(const PrintLianSettings &settings)
 int ReadPrintCopies()
 {
     return IniReadInteger(Main, KeyPrintCopies, 1);
+}
+
+MoneyBigStyle ReadMoneyBigStyle()
+{
+    const int stored = IniReadInteger(Main, KeyMoneyBigStyle, int(MoneyBigStyle::Boxed));
+    return stored == int(MoneyBigStyle::Standard) ? MoneyBigStyle::Standard : MoneyBigStyle::Boxed;
+}
+
+bool WriteMoneyBigStyle(MoneyBigStyle style)
+{
+    return IniWriteInteger(Main, KeyMoneyBigStyle, int(style));
+}
+
+QString ReadLastPrinter()
+{
+    return IniReadString(Main, KeyLastPrinter, QString());
+}
+
+bool WriteLastPrinter(const QString &printerName)
+{
+    return IniWriteString(Main, KeyLastPrinter, printerName);
 }

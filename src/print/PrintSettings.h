@@ -2,6 +2,7 @@
 
 #include "data/DbResult.h"
 #include "data/RecordSet.h"
+#include "receipt/Money.h"
 
 #include <QString>
 
@@ -66,3 +67,13 @@ bool SavePrintLianSettings(const PrintLianSettings &settings);
 // missing, empty or not a number gives 1. Zero and negative values pass
 // unchanged.
 int ReadPrintCopies();
+
+// "MoneyBigStyle": how totals are written in capital numerals on the page,
+// in new receipts and on the print. Missing or unknown values give the
+// boxed style of the paper form.
+MoneyBigStyle ReadMoneyBigStyle();
+bool WriteMoneyBigStyle(MoneyBigStyle style);
+
+// "LastPrinter": the printer chosen last in the print dialog, or empty.
+QString ReadLastPrinter();
+bool WriteLastPrinter(const QString &printerName);

@@ -1,11 +1,13 @@
 #include "print/frmPreview.h"
 
+#include "app/Desktop.h"
 #include "data/MessageBoxes.h"
 #include "i18n/UiText.h"
 #include "print/PrintOutput.h"
 #include "print/report/ReportRenderer.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QPaintEvent>
@@ -320,5 +322,10 @@ bool TfrmPreview::exportPdf()
         ShowError(tx("无法写入文件：%1").arg(file));
         return false;
     }
+    // Nothing else shows that the file was written; the clerk usually wants
+    // to look at it or send it on.
+    if (ShowConfirm(tx("PDF文件已导出：") + ' ' + QDir::toNativeSeparators(file) + QStringLiteral("\r")
+                    + tx("是否现在打开？")))
+        Desktop::openFile(file);
     return true;
 }

@@ -5,10 +5,14 @@
 #include "widgets/FileDialogs.h"
 #include "data/Clock.h"
 #include "i18n/LanguageHelper.h"
+#include "data/MessageBoxes.h"
+#include "i18n/UiText.h"
 #include "print/PrintSettings.h"
+#include "print/ProgramImages.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -62,8 +66,9 @@ QToolButton *imageButton(const char *name, QWidget *parent)
 
 // Shows the picture of file when it exists and can be read; otherwise the
 // preview keeps what it showed.
-void showPicture(QLabel *preview, const QString &file)
+void showPicture(QLabel *preview, const QString &storedPath)
 {
+    const QString file = ProgramImages::resolve(storedPath);
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
     const QPixmap picture(file);
@@ -150,6 +155,11 @@ void TfrmPrintSetting::buildBasePage(QWidget *page)
     // Tab moves on to the next control as in the other fields.
     mmBottomRemark->setTabChangesFocus(true);
     btnSaveBase = named(new QPushButton(QStringLiteral("保存"), page), "btnSaveBase");
+    lblPictureMissing = named(new QLabel(page), "lblPictureMissing");
+    lblPictureMissing->setStyleSheet(QStringLiteral("color: #c00000;"));
+    lblPictureMissing->setWordWrap(true);
+    lblPictureMissing->setProperty("translate", false);
+    lblPictureMissing->hide();
 
     auto *previews = new QHBoxLayout;
     previews->addWidget(lbl6);
@@ -173,8 +183,8 @@ void TfrmPrintSetting::buildBasePage(QWidget *page)
     fields->setColumnStretch(1, 1);
 
     auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(btnSaveBase);
+    bottom->addWidget(lblPictureMissing, 1);
+    bottom->addWidget(btnSaveBase, 0, Qt::AlignBottom);
 
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(previews);
@@ -221,6 +231,11 @@ void TfrmPrintSetting::buildLianPage(QWidget *page)
     edtLian2 = named(new QLineEdit(labels.lian2, page), "edtLian2");
     chkLian3 = named(new QCheckBox(QStringLiteral("第三联标签"), page), "chkLian3");
     edtLian3 = named(new QLineEdit(labels.lian3, page), "edtLian3");
+    lblMoneyBigStyle = named(new QLabel(QStringLiteral("大写金额样式"), page), "lblMoneyBigStyle");
+    cbbMoneyBigStyle = named(new QComboBox(page), "cbbMoneyBigStyle");
+    // In the order of MoneyBigStyle; each item shows 255 in its style.
+    cbbMoneyBigStyle->addItem(tx("逐位（贰佰伍拾伍元零角零分）"), int(MoneyBigStyle::Boxed));
+    cbbMoneyBigStyle->addItem(tx("标准（贰佰伍拾伍元整）"), int(MoneyBigStyle::Standard));
     btnSaveLian = named(new QPushButton(QStringLiteral("保存"), page), "btnSaveLian");
 
     auto *fields = new QGridLayout;
@@ -238,6 +253,8 @@ void TfrmPrintSetting::buildLianPage(QWidget *page)
     fields->addWidget(edtLian2, 3, 1);
     fields->addWidget(chkLian3, 4, 0);
     fields->addWidget(edtLian3, 4, 1);
+    fields->addWidget(lblMoneyBigStyle, 5, 0);
+    fields->addWidget(cbbMoneyBigStyle, 5, 1);
     fields->setColumnStretch(1, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -265,6 +282,7 @@ void TfrmPrintSetting::FormCreate()
     edtLian3->setText(lian.lian3);
     edtLian2->setEnabled(chkLian2->isChecked());
     edtLian3->setEnabled(chkLian3->isChecked());
+    cbbMoneyBigStyle->setCurrentIndex(cbbMoneyBigStyle->findData(int(ReadMoneyBigStyle())));
 
     // Without row 1 the design texts stay.
     if (const std::optional<PrintBaseSettings> base = LoadPrintBaseSettings()) {
@@ -277,6 +295,7 @@ void TfrmPrintSetting::FormCreate()
         edtRecepitTitle->setText(base->receiptTitle);
         mmBottomRemark->setPlainText(base->bottomRemark);
     }
+    showMissingPictures();
 
     TranslateForm(this);
     m_restCaption = windowTitle();
@@ -285,13 +304,36 @@ void TfrmPrintSetting::FormCreate()
 void TfrmPrintSetting::chooseImage(QString &path, QLineEdit *edit, QLabel *preview)
 {
     const QString chosen = fileDialogs().openFileName(this, tx("选择 Logo 图片"), ImageDialogFilter);
-    if (!chosen.isEmpty())
-        path = QString(chosen).remove(QLatin1Char('\''));
+    if (!chosen.isEmpty()) {
+        // The picture is copied into the program folder, so the receipts
+        // keep it when the chosen file is moved or deleted. A copy that
+        // fails changes nothing.
+        const ProgramImages::Kept kept = ProgramImages::keep(chosen);
+        if (!kept.ok()) {
+            ShowError(kept.error);
+            return;
+        }
+        path = kept.storedPath;
+    }
     // A cancelled dialog puts the remembered path back into the edit.
     if (path.trimmed().isEmpty())
         return;
     edit->setText(path);
     showPicture(preview, path);
+    showMissingPictures();
+}
+
+void TfrmPrintSetting::showMissingPictures()
+{
+    QStringList missing;
+    for (const QString &path : {edtLogo->text().trimmed(), edtQRCode->text().trimmed()}) {
+        if (ProgramImages::isMissing(path))
+            missing << path;
+    }
+    lblPictureMissing->setText(missing.isEmpty() ? QString()
+                                                 : tx("图片文件不存在，收据上将不显示：") + ' '
+                                                       + missing.join(QStringLiteral("、")));
+    lblPictureMissing->setVisible(!missing.isEmpty());
 }
 
 void TfrmPrintSetting::imgSelectLogoClick()
@@ -317,6 +359,7 @@ void TfrmPrintSetting::btnSaveBaseClick()
     const DbResult saved = SavePrintBaseSettings(base);
     saved.reportError();
     showSaveMessage(saved.ok);
+    showMissingPictures();
 }
 
 void TfrmPrintSetting::chkLian1Click()
@@ -347,7 +390,9 @@ void TfrmPrintSetting::btnSaveLianClick()
     lian.lian2 = edtLian2->text();
     lian.lian3 = edtLian3->text();
     // A settings file that cannot be written is a failure, not a success.
-    showSaveMessage(SavePrintLianSettings(lian));
+    bool saved = SavePrintLianSettings(lian);
+    saved &= WriteMoneyBigStyle(MoneyBigStyle(cbbMoneyBigStyle->currentData().toInt()));
+    showSaveMessage(saved);
 }
 
 void TfrmPrintSetting::showSaveMessage(bool saved)

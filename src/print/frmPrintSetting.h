@@ -4,6 +4,7 @@
 
 class ClickableImage;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QKeyEvent;
@@ -18,8 +19,9 @@ class QToolButton;
 
 // The print settings window "打印设置". Tab "基本信息" edits the logo, QR
 // code, title and bottom remark of row 1 of tb_PrintSetting; tab "多联打印"
-// the print method, orientation, copies and part labels in the settings
-// file. Created once, modeless; Esc hides it and later showings keep what
+// the print method, orientation, copies, part labels and the style of the
+// capital amount in the settings file. Chosen pictures are copied into the
+// program folder. Created once, modeless; Esc hides it and later showings keep what
 // it holds (it loads only when created). Outcomes show in the caption for
 // at most five seconds.
 class TfrmPrintSetting : public QDialog
@@ -53,6 +55,9 @@ private:
     // Whether a key typed into edtPrintCopies may reach it.
     bool edtPrintCopiesKeyPress(const QKeyEvent *event) const;
     void chooseImage(QString &path, QLineEdit *edit, QLabel *preview);
+    // Names the stored pictures whose files are gone, in one line under the
+    // fields (hidden when every picture is there).
+    void showMissingPictures();
     void showSaveMessage(bool saved);
 
     QTabWidget *pcPrintSetting = nullptr;
@@ -73,6 +78,7 @@ private:
     QLineEdit *edtRecepitTitle = nullptr;
     QLabel *lbl3 = nullptr;
     QPlainTextEdit *mmBottomRemark = nullptr;
+    QLabel *lblPictureMissing = nullptr;
     QPushButton *btnSaveBase = nullptr;
 
     // 多联打印
@@ -90,6 +96,8 @@ private:
     QLineEdit *edtLian2 = nullptr;
     QCheckBox *chkLian3 = nullptr;
     QLineEdit *edtLian3 = nullptr;
+    QLabel *lblMoneyBigStyle = nullptr;
+    QComboBox *cbbMoneyBigStyle = nullptr;
     QPushButton *btnSaveLian = nullptr;
 
     QTimer *tmrAutoHideMsg = nullptr;

@@ -111,6 +111,83 @@ const QChar PositionUnits[] = {
     u'拾', u'佰', u'仟', u'亿', u'拾', u'佰', u'仟',
 };
 
+// Units inside a four-digit section, from 仟 down to the ones.
+const QChar SectionUnits[] = {u'仟', u'佰', u'拾', QChar()};
+
+// A section of one to four digits (not zero) without its 万 or 亿: zeros
+// before its first digit are left to the caller, later runs of zeros give
+// one 零, zeros at its end nothing. 1010 is 壹仟零壹拾.
+QString sectionWords(int section)
+{
+    QString words;
+    const int digits[] = {section / 1000, section / 100 % 10, section / 10 % 10, section % 10};
+    bool started = false;
+    bool zeroPending = false;
+    for (int i = 0; i < 4; ++i) {
+        if (digits[i] == 0) {
+            zeroPending = started;
+            continue;
+        }
+        if (zeroPending)
+            words += CapitalDigits[0];
+        words += CapitalDigits[digits[i]];
+        if (!SectionUnits[i].isNull())
+            words += SectionUnits[i];
+        started = true;
+        zeroPending = false;
+    }
+    return words;
+}
+
+QString standardWords(qint64 allCents)
+{
+    const qint64 magnitude = allCents < 0 ? -allCents : allCents;
+    const qint64 yuan = magnitude / 100;
+    const int jiao = int(magnitude / 10 % 10);
+    const int fen = int(magnitude % 10);
+
+    QString words;
+    if (allCents < 0)
+        words += u'负';
+    // Sections of four digits: 亿, 万 and the ones (the money range ends
+    // below 10^12, so the 亿 section has at most four digits).
+    const qint64 sections[] = {yuan / 100000000, yuan / 10000 % 10000, yuan % 10000};
+    const QChar sectionUnits[] = {u'亿', u'万', QChar()};
+    bool started = false;
+    bool zeroPending = false;
+    for (int i = 0; i < 3; ++i) {
+        const int section = int(sections[i]);
+        if (section == 0) {
+            zeroPending = started;
+            continue;
+        }
+        // A zero section, or zeros at the head of this one, after a higher
+        // section: one 零 (壹亿零壹元, 壹万零壹拾元).
+        if (started && (zeroPending || section < 1000))
+            words += CapitalDigits[0];
+        words += sectionWords(section);
+        if (!sectionUnits[i].isNull())
+            words += sectionUnits[i];
+        started = true;
+        zeroPending = false;
+    }
+    if (started)
+        words += u'元';
+    if (jiao == 0 && fen == 0)
+        return started ? words + u'整' : words + QStringLiteral("零元整");
+    if (jiao != 0) {
+        words += CapitalDigits[jiao];
+        words += u'角';
+    } else if (started) {
+        words += CapitalDigits[0];
+    }
+    if (fen != 0) {
+        words += CapitalDigits[fen];
+        words += u'分';
+    }
+    return words;
+}
+
 } // namespace
 
 Decimal Decimal::fromDouble(double value)
@@ -227,6 +304,15 @@ QString MoneyToBig(Decimal amount)
         words += PositionUnits[k + 2];
     }
     return words;
+}
+
+QString MoneyToBig(Decimal amount, MoneyBigStyle style)
+{
+    if (style == MoneyBigStyle::Boxed)
+        return MoneyToBig(amount);
+    if (!amount.isWithinMoneyRange())
+        return QString();
+    return standardWords(amount.cents());
 }
 
 QString GetMoneyDigit(const QString &amountText, int p)

@@ -76,6 +76,24 @@ QString formatMoney(Decimal value);
 QString MoneyToBig(double amount);
 QString MoneyToBig(Decimal amount);
 
+// How the capital numerals of a total are written.
+enum class MoneyBigStyle {
+    // Every digit with its unit, as the digit boxes of the paper form:
+    // 255 is 贰佰伍拾伍元零角零分.
+    Boxed = 0,
+    // As finance forms write it: zeros collapsed, 整 after 元 without 角
+    // and 分. 255 is 贰佰伍拾伍元整, 1000.05 壹仟元零伍分, 0.5 伍角.
+    Standard = 1,
+};
+
+// The amount in the given style; empty beyond the money range, as above.
+// The standard style writes one 零 for any run of zeros inside the
+// integer part (also across a 万 or 亿 section), keeps 万 and 亿 after a
+// section that is not zero, writes 整 only when there are neither 角 nor 分
+// (0 is 零元整, 1.5 壹元伍角), and 零 between 元 and 分 when 角 is zero.
+// An amount below one yuan starts with its 角 or 分.
+QString MoneyToBig(Decimal amount, MoneyBigStyle style);
+
 // The content of digit box p of an amount text (p counted from the right
 // end, from 1): the character there, "￥" just left of the text, or empty.
 QString GetMoneyDigit(const QString &amountText, int p);

@@ -2,6 +2,7 @@
 
 #include "data/Clock.h"
 #include "i18n/UiText.h"
+#include "print/PrintSettings.h"
 #include "receipt/ReceiptLinesModel.h"
 
 namespace {
@@ -33,6 +34,11 @@ void ReceiptDraft::setTotal(const Decimal &total)
 {
     m_total = total;
     emit totalChanged(m_total);
+}
+
+QString ReceiptDraft::totalWords() const
+{
+    return MoneyToBig(m_total, ReadMoneyBigStyle());
 }
 
 QStringList ReceiptDraft::lineDigitBoxes(int row) const

@@ -60,10 +60,10 @@ public:
     // The sum of the line amounts; for an opened receipt its stored total
     // until a line changes.
     Decimal total() const { return m_total; }
-    // "1234.56", and in Chinese capital numerals: empty for a total the
-    // receipt form cannot hold.
+    // "1234.56", and in Chinese capital numerals in the style the print
+    // settings choose: empty for a total the receipt form cannot hold.
     QString totalText() const { return formatMoney(m_total); }
-    QString totalWords() const { return MoneyToBig(m_total); }
+    QString totalWords() const;
     // The nine digit boxes of a line's amount (百万 ... 分); empty for a line
     // without an amount.
     QStringList lineDigitBoxes(int row) const;

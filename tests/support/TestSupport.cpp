@@ -104,6 +104,12 @@ bool RecordingLauncher::openFolder(const QString &path)
     return true;
 }
 
+bool RecordingLauncher::openFile(const QString &path)
+{
+    openedFiles << path;
+    return true;
+}
+
 bool RecordingLauncher::startProgram(const QString &program)
 {
     started << program;

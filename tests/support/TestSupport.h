@@ -64,9 +64,11 @@ public:
     RecordingLauncher();
     ~RecordingLauncher() override;
     bool openFolder(const QString &path) override;
+    bool openFile(const QString &path) override;
     bool startProgram(const QString &program) override;
 
     QStringList opened;
+    QStringList openedFiles;
     QStringList started;
 };
 
