@@ -18,6 +18,10 @@ struct PreparedPrint
     // cut short, made by a newer version): the file and the reason. The
     // receipt then has no pages, and the window must say so.
     QString templateError;
+    // Set when the orientation of the print settings would have put part
+    // of the receipt off the paper, so the template's own was used: one
+    // line for the preview (and the clerk who prints without one).
+    QString notice;
 };
 
 namespace PrintJob {
