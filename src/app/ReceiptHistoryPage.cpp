@@ -199,9 +199,6 @@ void ReceiptHistoryPage::PrintReceipt(bool preview)
         return;
     }
     if (!preview) {
-        // Without a preview the clerk learns it before the printer starts.
-        if (!print->notice.isEmpty())
-            ShowTip(print->notice);
         PrintOutput::choosePrinterAndPrint(*print, m_window, number);
         return;
     }

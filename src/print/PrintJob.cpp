@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 enum class FieldKind { Text, Number, Integer, DateTime };
@@ -139,24 +141,47 @@ void prepareParts(Report &report, const PrintLianSettings &lian)
     }
 }
 
-// True when everything of every prepared page would also lie on its paper
-// turned the other way.
-bool fitsTurnedPaper(const PreparedReport &pages)
+// Whether the page as designed would fit its paper turned the other way:
+// every object across, and a full page of bands (as many rows as a page
+// takes) down. This depends on the template alone, so one template always
+// prints on the same paper, whatever the length of the receipt.
+bool designFitsTurnedPaper(const ReportPage &page)
 {
-    // Rounding in the template's numbers is no reason to refuse a page.
+    constexpr double Slack = 0.05; // rounding in the template's numbers
+    const double turnedWidth = page.paperHeight;
+    const double turnedHeight = page.paperWidth;
+    double needed = page.margins.top() + page.margins.bottom();
+    for (const ReportBand &band : page.bands) {
+        if (!band.visible || band.kind == ReportBandKind::Child)
+            continue;
+        needed += band.kind == ReportBandKind::MasterData ? band.height * std::max(1, band.maxRowsPerPage) : band.height;
+        for (const auto &object : band.objects) {
+            const double left = object->kind == ReportObjectKind::Line ? std::min(object->line.x1(), object->line.x2())
+                                                                        : object->box.left();
+            const double right = object->kind == ReportObjectKind::Line ? std::max(object->line.x1(), object->line.x2())
+                                                                         : object->box.right();
+            if (page.margins.left() + left < -Slack || page.margins.left() + right > turnedWidth + Slack)
+                return false;
+        }
+    }
+    return needed <= turnedHeight + Slack;
+}
+
+// True when something of a prepared page lies beyond its paper.
+bool anythingOffPaper(const PreparedReport &pages)
+{
     constexpr double Slack = 0.05;
     for (const PreparedPage &page : pages) {
-        const QSizeF turned = page.size.transposed();
-        const QRectF paper = QRectF(QPointF(), turned).adjusted(-Slack, -Slack, Slack, Slack);
+        const QRectF paper = QRectF(QPointF(), page.size).adjusted(-Slack, -Slack, Slack, Slack);
         for (const PreparedItem &item : page.items) {
             const bool inside = item.kind == ReportObjectKind::Line
                                     ? paper.contains(item.line.p1()) && paper.contains(item.line.p2())
                                     : paper.contains(item.box);
             if (!inside)
-                return false;
+                return true;
         }
     }
-    return true;
+    return false;
 }
 
 QString orientationName(QPageLayout::Orientation orientation)
@@ -214,24 +239,37 @@ std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receip
     if (receipt.count() == 0)
         return print;
 
-    // Every page is laid out on the paper its template declares first.
-    // The settings' orientation turns the pages only when the receipt as
-    // laid out stays whole on the turned paper: a turned page that cuts it
-    // off would print a torn receipt without a word, so the template's own
-    // paper is used then, and the preview says why. (Templates have no
-    // separate data page, so every page is turned.)
+    // The settings' orientation turns the pages only when the receipt stays
+    // whole on the turned paper: a turned page that cuts it off would print
+    // a torn receipt without a word, so the template's own paper is used
+    // then, and the preview says why. (Templates have no separate data
+    // page, so every page is turned.)
     const QPageLayout::Orientation chosen = lian.isPortrait ? QPageLayout::Portrait : QPageLayout::Landscape;
-    prepareParts(report, lian);
+    QList<QPageLayout::Orientation> own;
     bool turn = false;
-    for (int i = 0; i < report.pageCount(); ++i)
-        turn = turn || report.page(i).orientation != chosen;
-    if (turn && fitsTurnedPaper(report.preparedPages())) {
+    bool fits = true;
+    for (int i = 0; i < report.pageCount(); ++i) {
+        const ReportPage &page = report.page(i);
+        own << page.orientation;
+        if (page.orientation != chosen) {
+            turn = true;
+            fits = fits && designFitsTurnedPaper(page);
+        }
+    }
+    if (turn && fits) {
         for (int i = 0; i < report.pageCount(); ++i)
             report.setOrientation(i, chosen);
+    }
+    prepareParts(report, lian);
+    if (turn && fits && anythingOffPaper(report.preparedPages())) {
+        for (int i = 0; i < report.pageCount(); ++i)
+            report.setOrientation(i, own.at(i));
         prepareParts(report, lian);
-    } else if (turn) {
+        fits = false;
+    }
+    if (turn && !fits) {
         print.notice = tx("模板“%1”的内容在%2纸张上放不下，已按模板自身的纸张方向（%3）输出。")
-                           .arg(templateName, orientationName(chosen), orientationName(report.page(0).orientation));
+                           .arg(templateName, orientationName(chosen), orientationName(own.value(0)));
     }
     print.pages = report.preparedPages();
     return print;

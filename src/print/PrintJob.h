@@ -20,7 +20,8 @@ struct PreparedPrint
     QString templateError;
     // Set when the orientation of the print settings would have put part
     // of the receipt off the paper, so the template's own was used: one
-    // line for the preview (and the clerk who prints without one).
+    // line for the preview. (Printing without a preview needs no word: the
+    // receipt comes out whole, on the template's own paper.)
     QString notice;
 };
 
