@@ -190,7 +190,7 @@ QString orientationName(QPageLayout::Orientation orientation)
 }
 
 // The print settings' title stands above the receipt's own "收 款 收 据";
-// one that merely repeats it (the title of older installations) prints
+// one that merely repeats it (the delivered title) prints
 // nothing, so the title is never printed twice.
 ReportDataset withoutRepeatedTitle(const RecordSet &record)
 {
