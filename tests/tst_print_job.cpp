@@ -3,6 +3,7 @@
 #include "print/PrintJob.h"
 #include "print/PrintSettings.h"
 #include "print/ProgramImages.h"
+#include "print/TemplateList.h"
 #include "receipt/Money.h"
 #include "receipt/ReceiptStore.h"
 #include "support/TestSupport.h"
@@ -180,9 +181,72 @@ private slots:
         QCOMPARE(products, expected);
         QCOMPARE(print.pages.at(1).bandCount(ReportBandKind::Child), 4);
         QCOMPARE(textsOnPages(print.pages, QStringLiteral("mmReceiptNO")), QStringList({"NO001", "NO001"}));
-        QCOMPARE(textsOnPages(print.pages, QStringLiteral("mmReceiptTitle")),
-                 QStringList({"收 款 收 据", "收 款 收 据"}));
+        // The delivered title repeats the form's own "收 款 收 据": printed once.
+        QCOMPARE(textsOnPages(print.pages, QStringLiteral("mmReceiptTitle")), QStringList({"", ""}));
         QVERIFY(prompter.messages.isEmpty());
+    }
+
+    // The print settings' title is the company's, above the form's own
+    // "收 款 收 据"; one that only repeats that text prints nothing.
+    void titlePrintsOnce_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("delivered") << "收 款 收 据" << "";
+        QTest::newRow("without spaces") << "收款收据" << "";
+        QTest::newRow("other spacing") << " 收  款 收 据 " << "";
+        QTest::newRow("company") << "某某有限公司" << "某某有限公司";
+        QTest::newRow("company receipt") << "某某公司收款收据" << "某某公司收款收据";
+        QTest::newRow("empty") << "" << "";
+    }
+    void titlePrintsOnce()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, printed);
+        TempProgram program;
+        setUpTemplates(program);
+        QVERIFY(ReceiptStore::insertReceipt(receipt(QStringLiteral("NO011"), 1)));
+        QVERIFY(RunWrite(QStringLiteral("update tb_PrintSetting set ReceiptTitle = ? where id = 1"), {stored}));
+        const PreparedPrint print = prepared(QStringLiteral("NO011"), Reference);
+        QCOMPARE(print.pages.size(), 1);
+        const PreparedPage &page = print.pages.first();
+        QCOMPARE(page.itemNamed(QStringLiteral("mmReceiptTitle"))->text, printed);
+        QCOMPARE(page.itemNamed(QStringLiteral("Memo2"))->text, QStringLiteral("收 款 收 据"));
+        // The company's title stands above the form's title.
+        QVERIFY(page.itemNamed(QStringLiteral("mmReceiptTitle"))->box.bottom()
+                <= page.itemNamed(QStringLiteral("Memo2"))->box.top() + 1e-6);
+    }
+
+    // A fresh program folder as delivered: its settings choose the reference
+    // template, and the first receipt previews its three parts labelled
+    // ①②③ on the template's own paper, without a word about orientation.
+    void freshInstallationPrintsTheReferenceTemplate()
+    {
+        TempProgram program;
+        QVERIFY(program.isValid());
+        QVERIFY(QFile::copy(QStringLiteral(QUILLORA_SOURCE_DIR "/Data/Config.ini"),
+                            program.path(QStringLiteral("Data/Config.ini"))));
+        for (const QFileInfo &file :
+             QDir(QStringLiteral(QUILLORA_SOURCE_DIR "/Data/Template")).entryInfoList({"*.fr3"}, QDir::Files))
+            QVERIFY(QFile::copy(file.filePath(), program.path("Data/Template/" + file.fileName())));
+        QVERIFY(ReceiptStore::insertReceipt(receipt(QStringLiteral("NO012"), 3)));
+
+        const QStringList names = templateNames();
+        QCOMPARE(names.first(), QStringLiteral("A4纸张（一纸三联）"));
+        const int chosen = chosenTemplateIndex(names, IniReadString("Main", "ReceiptTemplateName", QString()),
+                                               IniReadInteger("Main", "ReceiptTemplateIndex", -1));
+        QCOMPARE(names.value(chosen), Reference);
+        // The stored position agrees with the name for older versions.
+        QCOMPARE(IniReadInteger("Main", "ReceiptTemplateIndex", -1), chosen);
+
+        const PreparedPrint print = prepared(QStringLiteral("NO012"), names.value(chosen));
+        QCOMPARE(textsOnPages(print.pages, QStringLiteral("mmLian1")),
+                 QStringList({"①存根联", "②客户联", "③财务联"}));
+        QCOMPARE(print.notice, QString());
+        for (const PreparedPage &page : print.pages) {
+            QCOMPARE(page.size, QSizeF(218, 130));
+            QCOMPARE(page.orientation, QPageLayout::Landscape);
+        }
     }
 
     // The receipt's values as the reference template shows them: the date
@@ -265,18 +329,23 @@ private slots:
         QCOMPARE(textsOnPages(print.pages, QStringLiteral("mmProduct")).first(), QStringLiteral("商品1"));
     }
 
-    void onePartPerSheetLabelsEveryLabelObject()
+    // A template that holds its parts side by side on one sheet labels
+    // each part by its place in either print mode; the sheet is complete
+    // once, so it is not repeated per part with every label the same.
+    void sheetOfPartsLabelsEachPartByItsPlace()
     {
         TempProgram program;
         setUpTemplates(program);
         QVERIFY(ReceiptStore::insertReceipt(receipt(QStringLiteral("NO005"), 1)));
         setLian(true, false, true);
         IniWriteString(QStringLiteral("Main"), QStringLiteral("Lian1"), QStringLiteral("甲联"));
+        IniWriteString(QStringLiteral("Main"), QStringLiteral("Lian2"), QStringLiteral("乙联"));
         IniWriteString(QStringLiteral("Main"), QStringLiteral("Lian3"), QStringLiteral("丙联"));
         const PreparedPrint print = prepared(QStringLiteral("NO005"), QStringLiteral("三联"));
-        QCOMPARE(print.pages.size(), 2);
-        for (const QString name : {"MMLIAN1", "mmLian2", "mmlian3"})
-            QCOMPARE(textsOnPages(print.pages, name), QStringList({"甲联", "丙联"}));
+        QCOMPARE(print.pages.size(), 1);
+        QCOMPARE(textsOnPages(print.pages, QStringLiteral("MMLIAN1")), QStringList({"甲联"}));
+        QCOMPARE(textsOnPages(print.pages, QStringLiteral("mmLian2")), QStringList({"乙联"}));
+        QCOMPARE(textsOnPages(print.pages, QStringLiteral("mmlian3")), QStringList({"丙联"}));
     }
 
     void allPartsOnOneSheet_data()
@@ -333,29 +402,51 @@ private slots:
             QCOMPARE(print.pages.size() * print.copies, 9);
     }
 
+    // The settings' orientation turns a page only when the receipt stays
+    // whole on the turned paper; otherwise the template's own paper is
+    // used and the notice says so.
     void orientation_data()
     {
+        QTest::addColumn<QString>("templateName");
         QTest::addColumn<bool>("portrait");
         QTest::addColumn<QPageLayout::Orientation>("orientation");
         QTest::addColumn<QSizeF>("paper");
-        QTest::newRow("portrait") << true << QPageLayout::Portrait << QSizeF(218, 130);
-        QTest::newRow("landscape") << false << QPageLayout::Landscape << QSizeF(130, 218);
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("wide form, landscape as declared") << Reference << false << QPageLayout::Landscape
+                                                          << QSizeF(218, 130) << false;
+        QTest::newRow("wide form would be cut off") << Reference << true << QPageLayout::Landscape
+                                                    << QSizeF(218, 130) << true;
+        QTest::newRow("small form turned") << "plain" << false << QPageLayout::Landscape << QSizeF(297, 210) << false;
+        QTest::newRow("small form as declared") << "plain" << true << QPageLayout::Portrait << QSizeF(210, 297)
+                                                << false;
     }
     void orientation()
     {
+        QFETCH(QString, templateName);
         QFETCH(bool, portrait);
         QFETCH(QPageLayout::Orientation, orientation);
         QFETCH(QSizeF, paper);
+        QFETCH(bool, notice);
         TempProgram program;
         setUpTemplates(program);
         QVERIFY(ReceiptStore::insertReceipt(receipt(QStringLiteral("NO008"), 12)));
         setLian(true, true, false);
         IniWriteBool(QStringLiteral("Main"), QStringLiteral("isPortrait"), portrait);
-        const PreparedPrint print = prepared(QStringLiteral("NO008"), Reference);
-        QVERIFY(print.pages.size() >= 4);
+        const PreparedPrint print = prepared(QStringLiteral("NO008"), templateName);
+        QVERIFY(print.pages.size() >= 2);
         for (const PreparedPage &page : print.pages) {
             QCOMPARE(page.orientation, orientation);
             QCOMPARE(page.size, paper);
+            for (const PreparedItem &item : page.items) {
+                if (item.kind != ReportObjectKind::Line)
+                    QVERIFY2(QRectF(QPointF(), page.size).contains(item.box), qPrintable(item.name));
+            }
+        }
+        QCOMPARE(!print.notice.isEmpty(), notice);
+        if (notice) {
+            QVERIFY2(print.notice.contains(templateName), qPrintable(print.notice));
+            QVERIFY2(print.notice.contains(QStringLiteral("纵向")), qPrintable(print.notice));
+            QVERIFY2(print.notice.contains(QStringLiteral("横向")), qPrintable(print.notice));
         }
     }
 

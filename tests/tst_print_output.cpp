@@ -288,7 +288,7 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
-        QVERIFY(PrintOutput::printPages({report.preparedPages(), 2, {}}, printer));
+        QVERIFY(PrintOutput::printPages({report.preparedPages(), 2, {}, {}}, printer));
         const QList<QSizeF> sizes = pdfPageSizes(readAll(file));
         QCOMPARE(sizes.size(), 4);
         for (const QSizeF &size : sizes)
@@ -589,6 +589,27 @@ private slots:
         QVERIFY(!preview.printPages());
         QVERIFY(!preview.exportPdf());
         QCOMPARE(dialogs.printerDialogs, 0);
+    }
+
+    // The print job's notice (the paper was not turned as the settings ask)
+    // stands above the pages; without one there is no line.
+    void previewShowsTheNotice_data()
+    {
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("notice") << "模板“A”的内容在纵向纸张上放不下，已按模板自身的纸张方向（横向）输出。";
+        QTest::newRow("none") << "";
+    }
+    void previewShowsTheNotice()
+    {
+        QFETCH(QString, notice);
+        PreparedPrint print = printOf(sizesOf(1));
+        print.notice = notice;
+        TfrmPreview preview(print);
+        preview.show();
+        auto *line = child<QLabel>(preview, "lblNotice");
+        QCOMPARE(line->isVisible(), !notice.isEmpty());
+        QCOMPARE(line->text(), notice);
+        QVERIFY(line->geometry().bottom() <= pagesArea(preview)->geometry().top());
     }
 
     void navigation_data()

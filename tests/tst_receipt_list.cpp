@@ -158,6 +158,8 @@ private slots:
     void missingTemplateFolder();
     void templateIndexOrFirst_data();
     void templateIndexOrFirst();
+    void chosenTemplate_data();
+    void chosenTemplate();
 
 private:
     std::unique_ptr<TempProgram> m_program;
@@ -170,7 +172,8 @@ void TestReceiptList::init()
     // Creating a database hashes a password; the tests of ranges and
     // templates do without one.
     static const QByteArrayList withoutDatabase{"dateRanges", "filterTexts", "templateNames",
-                                                "missingTemplateFolder", "templateIndexOrFirst"};
+                                                "missingTemplateFolder", "templateIndexOrFirst",
+                                                "chosenTemplate"};
     const bool needsDatabase = !withoutDatabase.contains(QTest::currentTestFunction());
     m_program = std::make_unique<TempProgram>(needsDatabase ? TempProgram::WithDatabase : TempProgram::EmptyData);
     QVERIFY(m_program->isValid());
@@ -915,6 +918,43 @@ void TestReceiptList::templateIndexOrFirst()
     QFETCH(int, count);
     QFETCH(int, index);
     QCOMPARE(::templateIndexOrFirst(stored, count), index);
+}
+
+// The template chosen at start follows its name, whatever templates are
+// added or renamed beside it.
+void TestReceiptList::chosenTemplate_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("storedName");
+    QTest::addColumn<int>("storedIndex");
+    QTest::addColumn<QString>("chosen");
+
+    const QStringList delivered = {"A4纸张（一纸三联）", "A4纸张（固定行数）", "三等分无明细", "三等分（固定行数）"};
+    QTest::newRow("fresh settings") << delivered << "三等分（固定行数）" << 3 << "三等分（固定行数）";
+    QTest::newRow("no settings at all") << delivered << "" << -1 << "三等分（固定行数）";
+    QTest::newRow("a template added in front")
+        << QStringList{"A", "A4纸张（一纸三联）", "A4纸张（固定行数）", "三等分无明细", "三等分（固定行数）"}
+        << "A4纸张（固定行数）" << 1 << "A4纸张（固定行数）";
+    QTest::newRow("another template renamed")
+        << QStringList{"A4纸张（固定行数）", "Z", "三等分无明细", "三等分（固定行数）"} << "三等分无明细" << 2
+        << "三等分无明细";
+    QTest::newRow("the chosen one renamed") << QStringList{"A4纸张（固定行数）", "三等分（固定行数）", "我的"}
+                                            << "旧名" << 2 << "三等分（固定行数）";
+    QTest::newRow("the chosen one gone, no reference") << QStringList{"b", "c"} << "旧名" << 1 << "b";
+    QTest::newRow("older settings: the position") << delivered << "" << 1 << "A4纸张（固定行数）";
+    QTest::newRow("older settings past the end") << delivered << "" << 9 << "三等分（固定行数）";
+    QTest::newRow("no templates") << QStringList{} << "三等分（固定行数）" << 3 << "";
+}
+
+void TestReceiptList::chosenTemplate()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, storedName);
+    QFETCH(int, storedIndex);
+    QFETCH(QString, chosen);
+    const int index = chosenTemplateIndex(names, storedName, storedIndex);
+    QCOMPARE(names.value(index), chosen);
+    QCOMPARE(index < 0, names.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestReceiptList)

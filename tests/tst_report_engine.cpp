@@ -1,6 +1,7 @@
 #include "print/report/Report.h"
 #include "print/report/ReportExpression.h"
 #include "print/report/ReportRenderer.h"
+#include "print/report/ReportText.h"
 
 #include <QtTest>
 
@@ -68,6 +69,28 @@ int darkPixels(const QImage &image, const QRect &area)
             dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
     }
     return dark;
+}
+
+// One text object in a 60 x 40 mm box at (20, 20) of an empty page, with
+// the attributes given.
+QByteArray boxTemplate(const QString &text, const QString &attributes)
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1">
+  <page width="100" height="100" marginLeft="0" marginTop="0" marginRight="0" marginBottom="0">
+    <band kind="pageHeader" name="Header" height="100">
+      <text name="Box" x="20" y="20" width="60" height="40" fontSize="40" %1>%2</text>
+    </band>
+  </page>
+</report>)")
+        .arg(attributes, text)
+        .toUtf8();
+}
+
+// The dark pixels of image outside area.
+int darkPixelsOutside(const QImage &image, const QRect &area)
+{
+    return darkPixels(image, image.rect()) - darkPixels(image, area);
 }
 
 } // namespace
@@ -186,7 +209,8 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::newRow("logo") << ReferenceTemplate << "piclogo1" << true;
         QTest::newRow("label") << ReferenceTemplate << "MMLIAN1" << true;
-        QTest::newRow("absent part") << ReferenceTemplate << "picQRCode1" << false;
+        QTest::newRow("absent part") << ReferenceTemplate << "picQRCode2" << false;
+        QTest::newRow("QR code") << ReferenceTemplate << "PICQRCODE1" << true;
         QTest::newRow("empty name") << ReferenceTemplate << "" << false;
         QTest::newRow("missing file") << "/nonexistent/x.fr3" << "PicLogo1" << false;
     }
@@ -339,6 +363,88 @@ private slots:
         const QRect area(QPoint(int(box.left() * scale), int(box.top() * scale)),
                          QPoint(int(box.right() * scale), int(box.bottom() * scale)));
         QCOMPARE(darkPixels(image, area) > 200, inked);
+    }
+
+    // However long the text, nothing of it is drawn outside its box: the
+    // page around the box stays white, in every direction the text may run.
+    void textNeverLeavesItsBox_data()
+    {
+        QTest::addColumn<QString>("attributes");
+        QTest::newRow("wrapping") << "";
+        QTest::newRow("one line") << "wordWrap=\"false\"";
+        QTest::newRow("centred, bottom") << "align=\"center\" valign=\"bottom\"";
+        QTest::newRow("right, one line") << "align=\"right\" wordWrap=\"false\"";
+        QTest::newRow("turned 90") << "rotation=\"90\"";
+        QTest::newRow("turned 270") << "rotation=\"270\"";
+        QTest::newRow("shrinking") << "shrinkToFit=\"true\"";
+    }
+    void textNeverLeavesItsBox()
+    {
+        QFETCH(QString, attributes);
+        Report report;
+        QVERIFY(report.loadXml(boxTemplate(QString(200, QChar(0x6536)) + QStringLiteral("WWWW"), attributes)));
+        report.setDataset("d", receipt(1));
+        report.prepare();
+        const PreparedPage &page = report.preparedPages().first();
+        const double dpi = 100;
+        const QImage image = ReportRenderer::renderPage(page, dpi);
+        const double scale = dpi / 25.4;
+        const QRectF box = page.itemNamed("Box")->box;
+        // A pixel of slack for antialiasing at the edges.
+        const QRect area = QRectF(box.left() * scale, box.top() * scale, box.width() * scale, box.height() * scale)
+                               .toAlignedRect()
+                               .adjusted(-1, -1, 1, 1);
+        QVERIFY(darkPixels(image, area) > 500);
+        QCOMPARE(darkPixelsOutside(image, area), 0);
+    }
+
+    // shrinkToFit steps the font down until the text fits; past the
+    // smallest size the rest is cut off at the box.
+    void shrinkToFitStepsTheFontDown_data()
+    {
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<bool>("shrunk");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("fits as it is") << 3 << false << true;
+        QTest::newRow("fits smaller") << 60 << true << true;
+        QTest::newRow("too long even at the smallest size") << 2000 << true << false;
+    }
+    void shrinkToFitStepsTheFontDown()
+    {
+        QFETCH(int, characters);
+        QFETCH(bool, shrunk);
+        QFETCH(bool, fits);
+        Report report;
+        QVERIFY(report.loadXml(boxTemplate(QString(characters, QChar(0x6536)), "shrinkToFit=\"true\"")));
+        QVERIFY(report.findObject("Box")->shrinkToFit);
+        report.setDataset("d", receipt(1));
+        report.prepare();
+        const PreparedItem &item = *report.preparedPages().first().itemNamed("Box");
+        QCOMPARE(item.font.pixelSize < 40, shrunk);
+        QVERIFY(item.font.pixelSize >= ReportShrinkMinPixelSize);
+        const ReportTextExtent extent =
+            reportTextExtent(item.box, item.text, item.font, item.alignment, item.wordWrap, item.rotation);
+        QCOMPARE(extent.fits, fits);
+        if (fits) {
+            QVERIFY(item.box.contains(extent.rect));
+            // The largest size that fits: half a pixel more does not.
+            if (shrunk) {
+                ReportFont larger = item.font;
+                larger.pixelSize += 0.5;
+                QVERIFY(!reportTextExtent(item.box, item.text, larger, item.alignment, item.wordWrap, 0).fits);
+            }
+        } else {
+            QCOMPARE(item.font.pixelSize, ReportShrinkMinPixelSize);
+        }
+        // The designer keeps the attribute when it saves.
+        QVERIFY(report.toXml().contains("shrinkToFit=\"true\""));
+        Report plain;
+        QVERIFY(plain.loadXml(boxTemplate("x", QString())));
+        QVERIFY(!plain.findObject("Box")->shrinkToFit);
+        plain.findObject("Box")->shrinkToFit = true;
+        Report again;
+        QVERIFY(again.loadXml(plain.toXml()));
+        QVERIFY(again.findObject("Box")->shrinkToFit);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -301,6 +302,31 @@ private slots:
         QCOMPARE(f.document.undoStack()->count(), 1);
         f.document.undoStack()->undo();
         QCOMPARE(number->box, start);
+    }
+
+    // The panel shows and sets whether a text shrinks to fit; the file
+    // keeps it, and undo takes it back.
+    void shrinkToFitIsOfferedAndSaved()
+    {
+        DesignerFixture f;
+        ReportObject *product = f.object("mmProduct");
+        ReportObject *caption = f.object("mmPayTypeCaption");
+        auto *shrink = child<QCheckBox>(*f.designer, "chkShrinkToFit");
+        f.designer->scene()->setSelection({product});
+        QVERIFY(shrink->isVisible());
+        QVERIFY(shrink->isChecked());
+        f.designer->scene()->setSelection({caption});
+        QVERIFY(!shrink->isChecked());
+        shrink->click();
+        QVERIFY(caption->shrinkToFit);
+        f.action("actSave")->trigger();
+        QVERIFY(bytes(f.path).contains(R"(name="mmPayTypeCaption")"));
+        Report saved;
+        QVERIFY(saved.load(f.path));
+        QVERIFY(saved.findObject("mmPayTypeCaption")->shrinkToFit);
+        QVERIFY(saved.findObject("mmProduct")->shrinkToFit);
+        f.document.undoStack()->undo();
+        QVERIFY(!caption->shrinkToFit);
     }
 
     void propertyChangesLandInTheSavedFile()

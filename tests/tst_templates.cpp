@@ -1,4 +1,7 @@
 #include "print/report/Report.h"
+#include "print/report/ReportText.h"
+#include "receipt/Money.h"
+#include "receipt/ReceiptLinesModel.h"
 
 #include <QtTest>
 
@@ -47,6 +50,32 @@ bool loadTemplate(Report &report, const QString &name, int lines)
     report.setDataset("s", ReportDataset({"id", "ReceiptTitle", "BottomRemark", "Logo", "QRCode"},
                                          {{1, "某某公司", "地址：某路 1 号", "", ""}}));
     return true;
+}
+
+// Dataset d of a receipt of twelve lines that tries every box: 200
+// characters wherever the clerk types text, the largest amounts in the
+// digit boxes and in capitals.
+ReportDataset longestReceipt(const Decimal &total)
+{
+    const QString longText = QString(200, QChar(0x8D27)) + QStringLiteral("（规格 W-2000）");
+    const Decimal line = largestLineAmount();
+    const QString lineText = formatMoney(line);
+    ReportDataset data(ReceiptFields, {});
+    for (int i = 1; i <= 12; ++i) {
+        QVariantList row = {"SJ20240315007", QDateTime(QDate(2024, 12, 28), QTime(23, 59)), longText, longText,
+                            longText, longText, longText, longText, total.toDouble(), MoneyToBig(total), longText,
+                            i, longText, longText, 9999.99, 999.99, line.toDouble()};
+        for (int position : {10, 9, 8, 7, 6, 5, 4, 2, 1})
+            row << GetMoneyDigit(lineText, position);
+        row << longText;
+        data.append(row);
+    }
+    return data;
+}
+
+const ReportObject *templateObject(const Report &report, const QString &name)
+{
+    return report.findObject(name);
 }
 
 QStringList templateNames()
@@ -135,7 +164,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("rowsPerPage");
         QTest::newRow("third of A4") << "三等分（固定行数）" << 8;
-        QTest::newRow("half of A4") << "二等分（固定行数）" << 12;
+        QTest::newRow("half of A4") << "二等分（固定行数）" << 11;
         QTest::newRow("A4") << "A4纸张（固定行数）" << 25;
         QTest::newRow("three parts on A4") << OneSheet << 6;
     }
@@ -166,8 +195,8 @@ private slots:
         const QString a4 = QStringLiteral("A4纸张（自适应行数）");
         QTest::newRow("third, 3 lines") << third << 3 << QList<int>{3};
         QTest::newRow("third, 20 lines") << third << 20 << QList<int>{8, 8, 4};
-        QTest::newRow("half, 12 lines") << half << 12 << QList<int>{12};
-        QTest::newRow("half, 30 lines") << half << 30 << QList<int>{12, 12, 6};
+        QTest::newRow("half, 11 lines") << half << 11 << QList<int>{11};
+        QTest::newRow("half, 30 lines") << half << 30 << QList<int>{11, 11, 8};
         QTest::newRow("A4, 26 lines") << a4 << 26 << QList<int>{25, 1};
     }
     void adaptiveTemplatesAddNoBlankRows()
@@ -192,8 +221,6 @@ private slots:
                 QTest::newRow(qPrintable(name))
                     << name << QStringList{"PicLogo1", "PicLogo2", "PicLogo3", "picQRCode1", "picQRCode2",
                                            "picQRCode3", "mmLian1", "mmLian2", "mmLian3"};
-            } else if (name == QStringLiteral("三等分（固定行数）")) {
-                QTest::newRow(qPrintable(name)) << name << QStringList{"PicLogo1", "mmLian1"};
             } else {
                 QTest::newRow(qPrintable(name)) << name << onePart;
             }
@@ -215,6 +242,119 @@ private slots:
                         prefix == QLatin1String("mmLian") ? ReportObjectKind::Text : ReportObjectKind::Picture;
                     QVERIFY2(found->kind == kind, qPrintable(object));
                 }
+            }
+        }
+    }
+
+    void declaresTheOrientationOfItsPaper_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString &name : templateNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void declaresTheOrientationOfItsPaper()
+    {
+        QFETCH(QString, name);
+        Report report;
+        QVERIFY(report.load(TemplateDir + name + ".fr3"));
+        const ReportPage &page = report.page(0);
+        QCOMPARE(page.orientation,
+                 page.paperWidth > page.paperHeight ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+
+    // What the clerk writes reaches every form: the paying party's phone
+    // and address, the receipt remark; the long ones shrink to fit.
+    void showsEveryFieldOfTheReceipt_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString &name : templateNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void showsEveryFieldOfTheReceipt()
+    {
+        QFETCH(QString, name);
+        Report report;
+        QVERIFY(report.load(TemplateDir + name + ".fr3"));
+        QStringList shown;
+        QStringList notShrinking;
+        for (const ReportBand &band : report.page(0).bands) {
+            for (const auto &object : band.objects) {
+                if (object->kind != ReportObjectKind::Text)
+                    continue;
+                for (const char *field : {"mPayUnitPhone", "mPayUnitAddress", "mRemark", "mTotalMoneyBig",
+                                          "dProduct", "dRemark", "BottomRemark"}) {
+                    if (!object->text.contains(QStringLiteral(".%1]").arg(QLatin1String(field))))
+                        continue;
+                    shown << QLatin1String(field);
+                    if (!object->shrinkToFit)
+                        notShrinking << object->name;
+                }
+            }
+        }
+        QStringList wanted = {"mPayUnitPhone", "mPayUnitAddress", "mRemark", "mTotalMoneyBig", "BottomRemark"};
+        if (name != NoLines)
+            wanted << "dProduct" << "dRemark";
+        for (const QString &field : wanted)
+            QVERIFY2(shown.contains(field), qPrintable(field));
+        QVERIFY2(notShrinking.isEmpty(), qPrintable(notShrinking.join(' ')));
+    }
+
+    // The geometry of the prepared pages with the longest texts and the
+    // largest amounts: every object lies inside the 5 mm that printers
+    // leave, every text is drawn inside its box (whole, or, past the
+    // smallest shrunk size, cut off at the box), and the amounts are
+    // always whole.
+    void longTextsStayInsideTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("total");
+        for (const QString &name : templateNames()) {
+            // Fifty lines of the largest line amount, and the largest
+            // amount the capitals can write.
+            QTest::newRow(qPrintable(name + ", largest total")) << name << "499999999.50";
+            QTest::newRow(qPrintable(name + ", largest amount")) << name << "999999999999.99";
+        }
+    }
+    void longTextsStayInsideTheirBoxes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, total);
+        Report report;
+        QVERIFY(report.load(TemplateDir + name + ".fr3"));
+        report.setDataset("d", longestReceipt(*Decimal::parse(total)));
+        report.setDataset("s", ReportDataset({"id", "ReceiptTitle", "BottomRemark", "Logo", "QRCode"},
+                                             {{1, QString(80, QChar(0x53F8)), QString(300, QChar(0x5740)), "", ""}}));
+        for (int part = 1; part <= 3; ++part) {
+            if (ReportObject *label = report.findObject(QStringLiteral("mmLian%1").arg(part)))
+                label->setText(QStringLiteral("③财务联财务联财务联财务联"));
+        }
+        report.prepare();
+        QVERIFY(!report.preparedPages().isEmpty());
+        for (const PreparedPage &page : report.preparedPages()) {
+            const QRectF printable = QRectF(QPointF(), page.size).adjusted(5 - 1e-6, 5 - 1e-6, -5 + 1e-6, -5 + 1e-6);
+            for (const PreparedItem &item : page.items) {
+                const bool inside = item.kind == ReportObjectKind::Line
+                                        ? printable.contains(item.line.p1()) && printable.contains(item.line.p2())
+                                        : printable.contains(item.box);
+                QVERIFY2(inside, qPrintable(item.name));
+                if (item.kind != ReportObjectKind::Text || item.text.isEmpty())
+                    continue;
+                const ReportTextExtent extent =
+                    reportTextExtent(item.box, item.text, item.font, item.alignment, item.wordWrap, item.rotation);
+                const ReportObject *object = templateObject(report, item.name);
+                QVERIFY(object);
+                if (item.name.startsWith("mmTotalMoney") || item.name.startsWith("mmMaster")
+                    || item.name.startsWith("mmReceiptNO") || item.name.startsWith("mmReceiptDate")
+                    || item.name.startsWith("mmPrice") || item.name.startsWith("mmNum")) {
+                    // Figures are never cut off.
+                    QVERIFY2(extent.fits, qPrintable(item.name + ": " + item.text));
+                } else if (!extent.fits) {
+                    // Only a text that shrinks as far as it may is cut off at its box.
+                    QVERIFY2(object->shrinkToFit, qPrintable(item.name + " spills out: " + item.text.left(20)));
+                    QCOMPARE(item.font.pixelSize, ReportShrinkMinPixelSize);
+                }
+                if (extent.fits)
+                    QVERIFY2(item.box.adjusted(-0.01, -0.01, 0.01, 0.01).contains(extent.rect), qPrintable(item.name));
             }
         }
     }

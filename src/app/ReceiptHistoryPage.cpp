@@ -62,11 +62,22 @@ ReceiptHistoryPage::ReceiptHistoryPage(MainWindowUi &ui, QWidget *window)
         if (!IniWriteInteger(Main, QStringLiteral("ReceiptListFilter"), index))
             TellSettingNotStored();
     });
-    connect(m_ui.cbbTemplate, &QComboBox::currentIndexChanged, this, [](int index) {
-        if (!IniWriteInteger(Main, QStringLiteral("ReceiptTemplateIndex"), index))
+    connect(m_ui.cbbTemplate, &QComboBox::currentIndexChanged, this, [this](int index) {
+        // The name is what is chosen; the position is kept as well for
+        // settings files read by older versions.
+        if (!IniWriteInteger(Main, QStringLiteral("ReceiptTemplateIndex"), index)
+            || !IniWriteString(Main, QStringLiteral("ReceiptTemplateName"), m_ui.cbbTemplate->itemText(index)))
             TellSettingNotStored();
     });
-    connect(m_ui.imgRefreshTemplate, &ClickableImage::clicked, this, [this] { BindTemplateComboBox(m_ui.cbbTemplate); });
+    connect(m_ui.imgRefreshTemplate, &ClickableImage::clicked, this, [this] {
+        // Listing the folder again keeps the chosen template while it is there.
+        const QString chosen = m_ui.cbbTemplate->currentText();
+        BindTemplateComboBox(m_ui.cbbTemplate);
+        const QSignalBlocker quiet(m_ui.cbbTemplate);
+        const int index = m_ui.cbbTemplate->findText(chosen);
+        if (index >= 0)
+            m_ui.cbbTemplate->setCurrentIndex(index);
+    });
 }
 
 void ReceiptHistoryPage::FormShow()
@@ -80,8 +91,12 @@ void ReceiptHistoryPage::selectStoredTemplateAndFilter()
 {
     {
         const QSignalBlocker quiet(m_ui.cbbTemplate);
-        m_ui.cbbTemplate->setCurrentIndex(templateIndexOrFirst(
-            IniReadInteger(Main, QStringLiteral("ReceiptTemplateIndex"), 0), m_ui.cbbTemplate->count()));
+        QStringList names;
+        for (int i = 0; i < m_ui.cbbTemplate->count(); ++i)
+            names << m_ui.cbbTemplate->itemText(i);
+        m_ui.cbbTemplate->setCurrentIndex(
+            chosenTemplateIndex(names, IniReadString(Main, QStringLiteral("ReceiptTemplateName"), QString()),
+                                IniReadInteger(Main, QStringLiteral("ReceiptTemplateIndex"), -1)));
     }
     const QSignalBlocker quiet(m_ui.cbbListFilter);
     m_ui.cbbListFilter->setCurrentIndex(

@@ -1,6 +1,7 @@
 #include "print/PrintJob.h"
 
 #include "data/AppPaths.h"
+#include "i18n/UiText.h"
 #include "print/PrintSettings.h"
 #include "print/ProgramImages.h"
 #include "print/report/Report.h"
@@ -9,8 +10,11 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -121,20 +125,114 @@ void setAllLabels(Report &report, const QString &text)
         setLabel(report, part, text);
 }
 
+// A template with a label for part 2 or 3 holds several parts on one sheet.
+bool sheetHoldsSeveralParts(const Report &report)
+{
+    return report.findObject(QStringLiteral("mmLian2")) || report.findObject(QStringLiteral("mmLian3"));
+}
+
+// Prepares every part the settings ask for with the template as it is now.
+void prepareParts(Report &report, const PrintLianSettings &lian)
+{
+    // A sheet that holds several parts carries each at its own place, so
+    // each label names the part at its place whatever the print mode: the
+    // sheet is complete once. (Preparing it again per part would print
+    // sheets whose every part bears the same label.)
+    if (lian.isOnePaperOneLian && !sheetHoldsSeveralParts(report)) {
+        setAllLabels(report, lian.lian1);
+        report.prepare(false);
+        if (lian.isLian2) {
+            setAllLabels(report, lian.lian2);
+            report.prepare(true);
+        }
+        if (lian.isLian3) {
+            setAllLabels(report, lian.lian3);
+            report.prepare(true);
+        }
+    } else {
+        setLabel(report, 1, lian.lian1);
+        setLabel(report, 2, lian.lian2);
+        setLabel(report, 3, lian.lian3);
+        report.prepare(false);
+    }
+}
+
+// Whether the page as designed would fit its paper turned the other way:
+// every object across, and a full page of bands (as many rows as a page
+// takes) down. This depends on the template alone, so one template always
+// prints on the same paper, whatever the length of the receipt.
+bool designFitsTurnedPaper(const ReportPage &page)
+{
+    constexpr double Slack = 0.05; // rounding in the template's numbers
+    const double turnedWidth = page.paperHeight;
+    const double turnedHeight = page.paperWidth;
+    double needed = page.margins.top() + page.margins.bottom();
+    for (const ReportBand &band : page.bands) {
+        if (!band.visible || band.kind == ReportBandKind::Child)
+            continue;
+        needed += band.kind == ReportBandKind::MasterData ? band.height * std::max(1, band.maxRowsPerPage) : band.height;
+        for (const auto &object : band.objects) {
+            const double left = object->kind == ReportObjectKind::Line ? std::min(object->line.x1(), object->line.x2())
+                                                                        : object->box.left();
+            const double right = object->kind == ReportObjectKind::Line ? std::max(object->line.x1(), object->line.x2())
+                                                                         : object->box.right();
+            if (page.margins.left() + left < -Slack || page.margins.left() + right > turnedWidth + Slack)
+                return false;
+        }
+    }
+    return needed <= turnedHeight + Slack;
+}
+
+// True when something of a prepared page lies beyond its paper.
+bool anythingOffPaper(const PreparedReport &pages)
+{
+    constexpr double Slack = 0.05;
+    for (const PreparedPage &page : pages) {
+        const QRectF paper = QRectF(QPointF(), page.size).adjusted(-Slack, -Slack, Slack, Slack);
+        for (const PreparedItem &item : page.items) {
+            const bool inside = item.kind == ReportObjectKind::Line
+                                    ? paper.contains(item.line.p1()) && paper.contains(item.line.p2())
+                                    : paper.contains(item.box);
+            if (!inside)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString orientationName(QPageLayout::Orientation orientation)
+{
+    return orientation == QPageLayout::Portrait ? tx("纵向") : tx("横向");
+}
+
+// The print settings' title stands above the receipt's own "收 款 收 据";
+// one that merely repeats it (the delivered title) prints
+// nothing, so the title is never printed twice.
+ReportDataset withoutRepeatedTitle(const RecordSet &record)
+{
+    QList<QVariantList> rows = record.rows;
+    const int column = int(record.fields.indexOf(QStringLiteral("ReceiptTitle")));
+    for (QVariantList &row : rows) {
+        if (column >= 0 && column < row.size()) {
+            QString title = row.at(column).toString();
+            title.remove(QRegularExpression(QStringLiteral("\\s")));
+            if (title == QStringLiteral("收款收据"))
+                row[column] = QString();
+        }
+    }
+    return ReportDataset(record.fields, rows);
+}
+
 // Fills the loaded template with the receipt (or, without a number, the
 // made-up one) and prepares every part the settings ask for.
-std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receiptNO)
+std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receiptNO, const QString &templateName)
 {
     const PrintLianSettings lian = LoadPrintLianSettings(printJobLianLabels());
-    // Templates have no separate data page, so every page is turned.
-    const QPageLayout::Orientation orientation = lian.isPortrait ? QPageLayout::Portrait : QPageLayout::Landscape;
-    for (int i = 0; i < report.pageCount(); ++i)
-        report.setOrientation(i, orientation);
 
     const std::optional<RecordSet> settingRecord = LoadPrintSettingRecord();
     if (!settingRecord)
         return std::nullopt;
-    const ReportDataset settings(settingRecord->fields, settingRecord->rows);
+    const ReportDataset settings = withoutRepeatedTitle(*settingRecord);
     report.setDataset(QStringLiteral("s"), settings);
 
     loadPictures(report, QStringLiteral("PicLogo"), settings.value(0, QStringLiteral("Logo")).toString());
@@ -157,22 +255,37 @@ std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receip
     if (receipt.count() == 0)
         return print;
 
-    if (lian.isOnePaperOneLian) {
-        setAllLabels(report, lian.lian1);
-        report.prepare(false);
-        if (lian.isLian2) {
-            setAllLabels(report, lian.lian2);
-            report.prepare(true);
+    // The settings' orientation turns the pages only when the receipt stays
+    // whole on the turned paper: a turned page that cuts it off would print
+    // a torn receipt without a word, so the template's own paper is used
+    // then, and the preview says why. (Templates have no separate data
+    // page, so every page is turned.)
+    const QPageLayout::Orientation chosen = lian.isPortrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    QList<QPageLayout::Orientation> own;
+    bool turn = false;
+    bool fits = true;
+    for (int i = 0; i < report.pageCount(); ++i) {
+        const ReportPage &page = report.page(i);
+        own << page.orientation;
+        if (page.orientation != chosen) {
+            turn = true;
+            fits = fits && designFitsTurnedPaper(page);
         }
-        if (lian.isLian3) {
-            setAllLabels(report, lian.lian3);
-            report.prepare(true);
-        }
-    } else {
-        setLabel(report, 1, lian.lian1);
-        setLabel(report, 2, lian.lian2);
-        setLabel(report, 3, lian.lian3);
-        report.prepare(false);
+    }
+    if (turn && fits) {
+        for (int i = 0; i < report.pageCount(); ++i)
+            report.setOrientation(i, chosen);
+    }
+    prepareParts(report, lian);
+    if (turn && fits && anythingOffPaper(report.preparedPages())) {
+        for (int i = 0; i < report.pageCount(); ++i)
+            report.setOrientation(i, own.at(i));
+        prepareParts(report, lian);
+        fits = false;
+    }
+    if (turn && !fits) {
+        print.notice = tx("模板“%1”的内容在%2纸张上放不下，已按模板自身的纸张方向（%3）输出。")
+                           .arg(templateName, orientationName(chosen), orientationName(own.value(0)));
     }
     print.pages = report.preparedPages();
     return print;
@@ -195,15 +308,15 @@ std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QStr
         return unreadable;
     }
     if (receiptNO.isEmpty())
-        return PreparedPrint{{}, ReadPrintCopies(), {}};
-    return prepareLoaded(report, receiptNO);
+        return PreparedPrint{{}, ReadPrintCopies(), {}, {}};
+    return prepareLoaded(report, receiptNO, templateName);
 }
 
 std::optional<PreparedPrint> prepareDesigned(const QByteArray &templateXml, const QString &baseDir)
 {
     Report report;
     report.loadXml(templateXml, baseDir);
-    return prepareLoaded(report, ReceiptStore::newestReceiptNO());
+    return prepareLoaded(report, ReceiptStore::newestReceiptNO(), report.name());
 }
 
 QStringList receiptFieldNames()

@@ -18,6 +18,11 @@ struct PreparedPrint
     // cut short, made by a newer version): the file and the reason. The
     // receipt then has no pages, and the window must say so.
     QString templateError;
+    // Set when the orientation of the print settings would have put part
+    // of the receipt off the paper, so the template's own was used: one
+    // line for the preview. (Printing without a preview needs no word: the
+    // receipt comes out whole, on the template's own paper.)
+    QString notice;
 };
 
 namespace PrintJob {

@@ -34,3 +34,16 @@ int templateIndexOrFirst(int storedIndex, int count)
         return -1;
     return storedIndex >= 0 && storedIndex < count ? storedIndex : 0;
 }
+
+int chosenTemplateIndex(const QStringList &names, const QString &storedName, int storedIndex)
+{
+    if (!storedName.isEmpty()) {
+        const int byName = int(names.indexOf(storedName));
+        if (byName >= 0)
+            return byName;
+    } else if (storedIndex >= 0 && storedIndex < names.size()) {
+        return storedIndex;
+    }
+    const int reference = int(names.indexOf(ReferenceTemplateName));
+    return reference >= 0 ? reference : templateIndexOrFirst(0, int(names.size()));
+}

@@ -24,3 +24,15 @@ QStringList templateNames();
 // storedIndex when it is a position in a list of count names, else 0 for
 // the first name; -1 when the list is empty.
 int templateIndexOrFirst(int storedIndex, int count);
+
+// The template a fresh installation prints with.
+inline const QString ReferenceTemplateName = QStringLiteral("三等分（固定行数）");
+
+// The position in names of the template to select at start. The name the
+// clerk chose (storedName, "ReceiptTemplateName") wins, so templates added
+// or renamed beside it never change the choice. Without a stored name (a
+// settings file of an older version) storedIndex ("ReceiptTemplateIndex",
+// -1 when missing) is used when it is a position in names. Otherwise, and
+// when the chosen template is gone, the reference template, else the
+// first; -1 when names is empty.
+int chosenTemplateIndex(const QStringList &names, const QString &storedName, int storedIndex);

@@ -363,6 +363,12 @@ QWidget *PropertyPanel::buildObjectPage()
     connect(chkWordWrap, &QCheckBox::toggled, this, [this](bool on) {
         editObjects(FWordWrap, [on](ReportObject &o) { o.wordWrap = on; });
     });
+    chkShrinkToFit = named(new QCheckBox(QStringLiteral("缩小字体以适应"), page), "chkShrinkToFit");
+    chkShrinkToFit->setToolTip(QStringLiteral("文字放不下时字号逐步缩小（最小 5 磅），仍放不下则在框边截断"));
+    form->addRow(QString(), chkShrinkToFit);
+    connect(chkShrinkToFit, &QCheckBox::toggled, this, [this](bool on) {
+        editObjects(FShrinkToFit, [on](ReportObject &o) { o.shrinkToFit = on; });
+    });
     cbbAutoWidth = named(new QComboBox(page), "cbbAutoWidth");
     cbbAutoWidth->addItems({tx("固定宽度"), tx("随文字加宽（左边不动）"), tx("随文字加宽（中心不动）")});
     form->addRow(QStringLiteral("宽度"), cbbAutoWidth);
@@ -623,7 +629,8 @@ void PropertyPanel::showObject(const ReportObject &o)
                        m_fontStyle, static_cast<QWidget *>(btnColor), static_cast<QWidget *>(cbbAlign),
                        static_cast<QWidget *>(cbbVAlign), m_frameSides, static_cast<QWidget *>(edtFrameWidth),
                        static_cast<QWidget *>(btnFrameColor), static_cast<QWidget *>(cbbFormat),
-                       static_cast<QWidget *>(chkWordWrap), static_cast<QWidget *>(cbbAutoWidth),
+                       static_cast<QWidget *>(chkWordWrap), static_cast<QWidget *>(chkShrinkToFit),
+                       static_cast<QWidget *>(cbbAutoWidth),
                        static_cast<QWidget *>(cbbRotation)})
         setRowVisible(w, text);
     setRowVisible(m_pictureRow, picture);
@@ -659,6 +666,7 @@ void PropertyPanel::showObject(const ReportObject &o)
     setSwatch(btnFrameColor, o.frame.color);
     setCombo(cbbFormat, o.format);
     chkWordWrap->setChecked(o.wordWrap);
+    chkShrinkToFit->setChecked(o.shrinkToFit);
     cbbAutoWidth->setCurrentIndex(o.autoWidth == ReportAutoWidth::Left ? 1 : o.autoWidth == ReportAutoWidth::Center ? 2 : 0);
     cbbRotation->setCurrentIndex(o.rotation == 90 ? 1 : o.rotation == 270 ? 2 : 0);
     lblPicture->setText(o.image.isNull() ? QStringLiteral("—")

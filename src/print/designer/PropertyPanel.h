@@ -39,7 +39,7 @@ signals:
 private:
     enum Field {
         FName, FLeft, FTop, FWidth, FHeight, FX1, FY1, FX2, FY2, FFontFamily, FFontSize, FBold, FItalic, FUnderline,
-        FColor, FAlign, FVAlign, FFrame, FFrameWidth, FFrameColor, FFormat, FWordWrap, FAutoWidth, FRotation,
+        FColor, FAlign, FVAlign, FFrame, FFrameWidth, FFrameColor, FFormat, FWordWrap, FAutoWidth, FShrinkToFit, FRotation,
         FKeepAspect, FLineWidth, FLineColor, FFill, FBand, FPage = FBand + 20
     };
 
@@ -98,6 +98,7 @@ private:
     QToolButton *btnFrameColor = nullptr;
     QComboBox *cbbFormat = nullptr;
     QCheckBox *chkWordWrap = nullptr;
+    QCheckBox *chkShrinkToFit = nullptr;
     QComboBox *cbbAutoWidth = nullptr;
     QComboBox *cbbRotation = nullptr;
     QLabel *lblPicture = nullptr;

@@ -25,9 +25,9 @@ bool sameFrame(const ReportFrame &a, const ReportFrame &b)
 bool sameObject(const ReportObject &a, const ReportObject &b)
 {
     return std::tie(a.kind, a.name, a.box, a.line, a.text, a.format, a.alignment, a.wordWrap, a.autoWidth,
-                    a.rotation, a.file, a.keepAspect, a.embedded, a.lineWidth, a.lineColor, a.fillColor)
+                    a.shrinkToFit, a.rotation, a.file, a.keepAspect, a.embedded, a.lineWidth, a.lineColor, a.fillColor)
                == std::tie(b.kind, b.name, b.box, b.line, b.text, b.format, b.alignment, b.wordWrap, b.autoWidth,
-                           b.rotation, b.file, b.keepAspect, b.embedded, b.lineWidth, b.lineColor, b.fillColor)
+                           b.shrinkToFit, b.rotation, b.file, b.keepAspect, b.embedded, b.lineWidth, b.lineColor, b.fillColor)
         && sameFont(a.font, b.font) && sameFrame(a.frame, b.frame) && a.image.cacheKey() == b.image.cacheKey();
 }
 

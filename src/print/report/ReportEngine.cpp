@@ -173,6 +173,11 @@ private:
                     item.box.moveLeft(item.box.center().x() - width / 2);
                 item.box.setWidth(width);
             }
+            // Settled here, not when painting, so that screen, PDF and paper
+            // draw the same size.
+            if (object.shrinkToFit)
+                item.font.pixelSize = reportShrunkPixelSize(item.box, item.text, item.font, item.alignment,
+                                                            item.wordWrap, item.rotation);
         }
         return item;
     }

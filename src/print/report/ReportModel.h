@@ -66,6 +66,9 @@ public:
     ReportFrame frame;
     bool wordWrap = true;
     ReportAutoWidth autoWidth = ReportAutoWidth::None;
+    // The font steps down until the text fits its box (to a minimum size,
+    // below which the text is cut off at the box like any other).
+    bool shrinkToFit = false;
     int rotation = 0;       // 0, 90 or 270 degrees
 
     // Picture: the file it came from and its pixels. An embedded picture is

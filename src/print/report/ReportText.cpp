@@ -1,11 +1,13 @@
 #include "print/report/ReportText.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -108,37 +110,133 @@ double reportTextWidth(const QString &text, const ReportFont &font)
     return widest / UnitsPerMm + 2 * ReportTextPaddingX;
 }
 
+namespace {
+
+// The text's own frame inside box: its width along the reading direction.
+QSizeF readingSize(const QRectF &box, int rotation)
+{
+    if (rotation == 90 || rotation == 270)
+        return QSizeF(box.height(), box.width());
+    return box.size();
+}
+
+struct LaidOutText
+{
+    double top = 0;     // layout units, from the inner area's top
+    double height = 0;  // of all lines
+    // Where the text lands, from the inner area's top-left: across, the
+    // lines' advances; down, the ink of the glyphs (a line's own height
+    // holds leading that may fall outside the box).
+    QRectF extent;
+};
+
+LaidOutText layOutInFrame(QTextLayout &layout, const QSizeF &frame, Qt::Alignment alignment, bool wordWrap)
+{
+    const double innerWidth = (frame.width() - 2 * ReportTextPaddingX) * UnitsPerMm;
+    const double innerHeight = (frame.height() - 2 * ReportTextPaddingY) * UnitsPerMm;
+    LaidOutText result;
+    result.height = layOut(layout, innerWidth, alignment, wordWrap);
+    if (alignment & Qt::AlignBottom)
+        result.top = innerHeight - result.height;
+    else if (alignment & Qt::AlignVCenter)
+        result.top = (innerHeight - result.height) / 2;
+    const QFontMetricsF metrics(layout.font());
+    const QString text = layout.text();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QRectF advance = line.naturalTextRect();
+        const QRectF ink = metrics.tightBoundingRect(text.mid(line.textStart(), line.textLength()));
+        const double baseline = result.top + line.y() + line.ascent();
+        const QRectF lineExtent(advance.left(), ink.isEmpty() ? baseline : baseline + ink.top(), advance.width(),
+                                ink.isEmpty() ? 0 : ink.height());
+        result.extent = result.extent.isNull() ? lineExtent : result.extent.united(lineExtent);
+    }
+    return result;
+}
+
+bool fitsFrame(const LaidOutText &text, const QSizeF &frame)
+{
+    // The padding is room to spare, not a border: a single character in a
+    // narrow digit cell may use it. A hundredth of a millimetre of slack
+    // for rounding in the layout.
+    const double slack = 1;
+    const double padX = ReportTextPaddingX * UnitsPerMm;
+    const double padY = ReportTextPaddingY * UnitsPerMm;
+    return text.extent.left() >= -padX - slack && text.extent.right() <= frame.width() * UnitsPerMm - padX + slack
+        && text.extent.top() >= -padY - slack && text.extent.bottom() <= frame.height() * UnitsPerMm - padY + slack;
+}
+
+} // namespace
+
+ReportTextExtent reportTextExtent(const QRectF &box, const QString &text, const ReportFont &font,
+                                  Qt::Alignment alignment, bool wordWrap, int rotation)
+{
+    ReportTextExtent extent;
+    if (text.isEmpty())
+        return extent;
+    const QSizeF frame = readingSize(box, rotation);
+    QTextLayout layout(lineText(text), reportLayoutFont(font));
+    const LaidOutText laid = layOutInFrame(layout, frame, alignment, wordWrap);
+    extent.fits = fitsFrame(laid, frame);
+    // In the reading frame, then turned back into the box.
+    const QRectF e = laid.extent;
+    QRectF r(ReportTextPaddingX + e.left() / UnitsPerMm, ReportTextPaddingY + e.top() / UnitsPerMm,
+             e.width() / UnitsPerMm, e.height() / UnitsPerMm);
+    if (rotation == 90)
+        r = QRectF(r.top(), frame.width() - r.right(), r.height(), r.width());
+    else if (rotation == 270)
+        r = QRectF(box.width() - r.bottom(), r.left(), r.height(), r.width());
+    extent.rect = r.translated(box.topLeft());
+    return extent;
+}
+
+double reportShrunkPixelSize(const QRectF &box, const QString &text, const ReportFont &font,
+                             Qt::Alignment alignment, bool wordWrap, int rotation)
+{
+    const auto fitsAt = [&](double pixelSize) {
+        ReportFont f = font;
+        f.pixelSize = pixelSize;
+        return reportTextExtent(box, text, f, alignment, wordWrap, rotation).fits;
+    };
+    if (font.pixelSize <= ReportShrinkMinPixelSize || fitsAt(font.pixelSize))
+        return font.pixelSize;
+    // Half-pixel steps below the font's size: the fewest steps that fit,
+    // found by halving (a text fits at least as well in a smaller font).
+    const int steps = int(std::ceil((font.pixelSize - ReportShrinkMinPixelSize) / 0.5));
+    const auto sizeAt = [&](int step) { return std::max(ReportShrinkMinPixelSize, font.pixelSize - 0.5 * step); };
+    if (!fitsAt(sizeAt(steps)))
+        return ReportShrinkMinPixelSize;
+    int tooBig = 0;
+    int fitting = steps;
+    while (fitting - tooBig > 1) {
+        const int middle = (tooBig + fitting) / 2;
+        (fitsAt(sizeAt(middle)) ? fitting : tooBig) = middle;
+    }
+    return sizeAt(fitting);
+}
+
 void drawReportText(QPainter &painter, const QRectF &box, const QString &text, const ReportFont &font,
                     Qt::Alignment alignment, bool wordWrap, int rotation)
 {
     if (text.isEmpty())
         return;
     painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
     // The text's own frame: width along its reading direction.
-    double width = box.width();
-    double height = box.height();
+    const QSizeF frame = readingSize(box, rotation);
     painter.translate(box.topLeft());
     if (rotation == 90) {
         painter.translate(0, box.height());
         painter.rotate(-90);
-        std::swap(width, height);
     } else if (rotation == 270) {
         painter.translate(box.width(), 0);
         painter.rotate(90);
-        std::swap(width, height);
     }
     painter.scale(1 / UnitsPerMm, 1 / UnitsPerMm);
 
     QTextLayout layout(lineText(text), reportLayoutFont(font));
-    const double innerWidth = (width - 2 * ReportTextPaddingX) * UnitsPerMm;
-    const double innerHeight = (height - 2 * ReportTextPaddingY) * UnitsPerMm;
-    const double used = layOut(layout, innerWidth, alignment, wordWrap);
-    double top = 0;
-    if (alignment & Qt::AlignBottom)
-        top = innerHeight - used;
-    else if (alignment & Qt::AlignVCenter)
-        top = (innerHeight - used) / 2;
+    const LaidOutText laid = layOutInFrame(layout, frame, alignment, wordWrap);
     painter.setPen(font.color);
-    layout.draw(&painter, QPointF(ReportTextPaddingX * UnitsPerMm, ReportTextPaddingY * UnitsPerMm + top));
+    layout.draw(&painter, QPointF(ReportTextPaddingX * UnitsPerMm, ReportTextPaddingY * UnitsPerMm + laid.top));
     painter.restore();
 }

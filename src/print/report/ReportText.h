@@ -30,7 +30,28 @@ constexpr double ReportTextPaddingY = 0.26; // mm
 // padding included.
 double reportTextWidth(const QString &text, const ReportFont &font);
 
+// The smallest size a shrinking text steps down to: 5 pt.
+constexpr double ReportShrinkMinPixelSize = 5.0 * 96 / 72;
+
+// Where text laid out in box lands (mm, in box's coordinates, before any
+// clipping), and whether all of it lies inside the box's inner area.
+struct ReportTextExtent
+{
+    QRectF rect;
+    bool fits = true;
+};
+ReportTextExtent reportTextExtent(const QRectF &box, const QString &text, const ReportFont &font,
+                                  Qt::Alignment alignment, bool wordWrap, int rotation);
+
+// The font size (px) at which text fits box: the font's own size when it
+// fits, else the largest size in half-pixel steps down to
+// ReportShrinkMinPixelSize that fits, else that minimum.
+double reportShrunkPixelSize(const QRectF &box, const QString &text, const ReportFont &font,
+                             Qt::Alignment alignment, bool wordWrap, int rotation);
+
 // Draws text into box (mm, painter in mm) with the alignment and rotation
-// (0, 90 or 270 degrees counter-clockwise as the text reads).
+// (0, 90 or 270 degrees counter-clockwise as the text reads). Nothing is
+// drawn outside the box: what does not fit is cut off at its edges, on
+// every device alike.
 void drawReportText(QPainter &painter, const QRectF &box, const QString &text, const ReportFont &font,
                     Qt::Alignment alignment, bool wordWrap, int rotation);

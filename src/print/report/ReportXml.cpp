@@ -164,6 +164,7 @@ std::shared_ptr<ReportObject> readObject(QXmlStreamReader &xml, const QString &b
         object->autoWidth = autoWidth == QLatin1String("center") ? ReportAutoWidth::Center
                           : autoWidth == QLatin1String("left")   ? ReportAutoWidth::Left
                                                                  : ReportAutoWidth::None;
+        object->shrinkToFit = a.flag("shrinkToFit", false);
         object->rotation = int(a.number("rotation"));
         object->text = xml.readElementText();
     } else if (element == QLatin1String("picture")) {
@@ -299,7 +300,7 @@ public:
 
 const QStringList TextAttributes = {"name", "x", "y", "width", "height", "format", "fontFamily", "fontSize", "bold",
                                     "italic", "underline", "color", "align", "valign", "frame", "frameWidth",
-                                    "frameColor", "wordWrap", "autoWidth", "rotation"};
+                                    "frameColor", "wordWrap", "autoWidth", "shrinkToFit", "rotation"};
 const QStringList PictureAttributes = {"name", "x", "y", "width", "height", "keepAspect", "file"};
 const QStringList LineAttributes = {"name", "x1", "y1", "x2", "y2", "lineWidth", "color"};
 const QStringList RectangleAttributes = {"name", "x", "y", "width", "height", "lineWidth", "color", "fill"};
@@ -362,6 +363,7 @@ void addTextAttributes(AttributeList &a, const ReportObject &o)
     a.addFlag("wordWrap", o.wordWrap, true);
     if (o.autoWidth != ReportAutoWidth::None)
         a.add("autoWidth", o.autoWidth == ReportAutoWidth::Center ? QStringLiteral("center") : QStringLiteral("left"));
+    a.addFlag("shrinkToFit", o.shrinkToFit, false);
     if (o.rotation != 0)
         a.add("rotation", QString::number(o.rotation));
 }
