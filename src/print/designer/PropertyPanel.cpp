@@ -364,7 +364,7 @@ QWidget *PropertyPanel::buildObjectPage()
         editObjects(FWordWrap, [on](ReportObject &o) { o.wordWrap = on; });
     });
     chkShrinkToFit = named(new QCheckBox(QStringLiteral("缩小字体以适应"), page), "chkShrinkToFit");
-    chkShrinkToFit->setToolTip(QStringLiteral("文字放不下时字号逐步缩小（最小 5 磅），仍放不下则在框边截断"));
+    chkShrinkToFit->setToolTip(tx("文字放不下时字号逐步缩小（最小 5 磅），仍放不下则在框边截断"));
     form->addRow(QString(), chkShrinkToFit);
     connect(chkShrinkToFit, &QCheckBox::toggled, this, [this](bool on) {
         editObjects(FShrinkToFit, [on](ReportObject &o) { o.shrinkToFit = on; });
