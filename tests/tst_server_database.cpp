@@ -4,6 +4,9 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
+#include "basedata/ProductStore.h"
+#include "data/RecordSet.h"
+#include "receipt/ReceiptStore.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
@@ -140,6 +143,109 @@ private slots:
             QVERIFY(transaction.commit());
         }
         QCOMPARE(firstValue(QStringLiteral("select count(*) from tb_Remark")).toInt(), before + 1);
+    }
+
+    void aReceiptIsStoredWholeAndPrintedAsStored_data() { addBackendRows(); }
+    void aReceiptIsStoredWholeAndPrintedAsStored()
+    {
+        QFETCH(SqlBackend, backend);
+        RecordingPrompter prompts;
+        BackendDatabase database(backend);
+        QUILLORA_REQUIRE_SERVER(database);
+
+        StoredReceipt receipt;
+        receipt.receiptNO = QStringLiteral("SJ-0007");
+        receipt.date = QDateTime(QDate(2026, 12, 8), QTime(10, 30, 5));
+        receipt.payUnit = QStringLiteral("北京晨光 'A' 公司");
+        receipt.total = *Decimal::parse(QStringLiteral("1234.56"));
+        receipt.totalBig = QStringLiteral("壹仟贰佰叁拾肆元伍角陆分");
+        for (int i = 1; i <= 3; ++i) {
+            StoredReceiptLine line;
+            line.product = QStringLiteral("产品 %1").arg(i);
+            line.num = Decimal::fromInt(i);
+            line.price = *Decimal::parse(QStringLiteral("0.10"));
+            line.subTotal = line.num * line.price;
+            receipt.lines << line;
+        }
+        QVERIFY(ReceiptStore::insertReceipt(receipt));
+
+        const std::optional<RecordSet> print = ReceiptStore::readPrintRecords(QStringLiteral("sj-0007"));
+        QVERIFY(print);
+        QCOMPARE(print->rows.size(), 3);
+        // The templates know the fields by these exact names.
+        for (const char *field : {"mReceiptNO", "mPayUnit", "mTotalMoney", "dIndex", "dProduct", "dSubTotal"})
+            QVERIFY2(print->fields.contains(QLatin1String(field)), field);
+        const int product = int(print->fields.indexOf(QStringLiteral("dProduct")));
+        const int total = int(print->fields.indexOf(QStringLiteral("mTotalMoney")));
+        QCOMPARE(print->rows[2][product].toString(), QStringLiteral("产品 3"));
+        QCOMPARE(Decimal::fromDouble(print->rows[0][total].toDouble()).cents(), 123456);
+
+        const auto lines = ReceiptStore::loadLines(QStringLiteral("SJ-0007"));
+        QVERIFY(lines);
+        QCOMPARE(lines->size(), 3);
+        QCOMPARE(lines->at(1).subTotal.cents(), 20);
+
+        QVERIFY(ReceiptStore::deleteReceipts(Actor{QStringLiteral("admin"), QStringLiteral("管理员")},
+                                             {QStringLiteral("sj-0007")}));
+        QCOMPARE(firstValue(QStringLiteral("select count(*) from tb_ReceiptDetail")).toInt(), 0);
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void listsSortAlike_data() { addBackendRows(); }
+    void listsSortAlike()
+    {
+        QFETCH(SqlBackend, backend);
+        RecordingPrompter prompts;
+        BackendDatabase database(backend);
+        QUILLORA_REQUIRE_SERVER(database);
+
+        const QStringList numbers = {QStringLiteral("b2"), QStringLiteral("A1"), QStringLiteral("a3")};
+        const QStringList payers = {QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("a")};
+        for (int i = 0; i < numbers.size(); ++i) {
+            StoredReceipt receipt;
+            receipt.receiptNO = numbers[i];
+            receipt.date = QDateTime(QDate(2026, 12, 8), QTime(10, i, 0));
+            receipt.payUnit = payers[i];
+            QVERIFY(ReceiptStore::insertReceipt(receipt, ReceiptStore::PayUnitPolicy::Leave));
+        }
+        const auto inOrder = [](ReceiptField field) {
+            const auto ids = ReceiptStore::listReceiptIds(std::nullopt, {field, Qt::AscendingOrder});
+            QStringList texts;
+            if (ids) {
+                const auto rows = ReceiptStore::readSummaries(*ids);
+                for (qint64 id : *ids)
+                    for (const ReceiptSummary &row : *rows)
+                        if (row.id == id)
+                            texts << row.receiptNO;
+            }
+            return texts;
+        };
+        QCOMPARE(inOrder(ReceiptField::ReceiptNO), (QStringList{"A1", "a3", "b2"}));
+        // Other texts by character code: "B" before "a" before "b".
+        QCOMPARE(inOrder(ReceiptField::PayUnit), (QStringList{"A1", "a3", "b2"}));
+        QCOMPARE(inOrder(ReceiptField::ReceiptDate), (QStringList{"b2", "A1", "a3"}));
+    }
+
+    void productLookupIgnoresCaseAndTakesPatternsLiterally_data() { addBackendRows(); }
+    void productLookupIgnoresCaseAndTakesPatternsLiterally()
+    {
+        QFETCH(SqlBackend, backend);
+        RecordingPrompter prompts;
+        BackendDatabase database(backend);
+        QUILLORA_REQUIRE_SERVER(database);
+
+        QVERIFY(ProductStore::insert({QStringLiteral("T1"), QStringLiteral("HP Toner 100%"), {}, QStringLiteral("1"), {}}));
+        QVERIFY(ProductStore::insert({QStringLiteral("T2"), QStringLiteral("HP Toner 1000"), {}, QStringLiteral("1"), {}}));
+        const auto names = [](const QString &text) {
+            QStringList found;
+            for (const ProductRow &row : ProductStore::search(text).value_or(QList<ProductRow>()))
+                found << row.name;
+            found.sort();
+            return found;
+        };
+        QCOMPARE(names(QStringLiteral("hp toner")), (QStringList{"HP Toner 100%", "HP Toner 1000"}));
+        QCOMPARE(names(QStringLiteral("100%")), QStringList{"HP Toner 100%"});
+        QCOMPARE(names(QStringLiteral("t_")), QStringList());
     }
 
     void aServerThatIsNotUsableIsNamed()

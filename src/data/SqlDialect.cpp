@@ -1,5 +1,6 @@
 #include "data/SqlDialect.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -100,12 +101,27 @@ QStringList columnNames(QSqlDatabase db, const QString &table)
     return columns;
 }
 
-QString equalsIgnoringCase(SqlBackend backend, const QString &column)
+QString equalsIgnoringCase(SqlBackend backend, const QString &column, const QString &other)
 {
     // NOCASE folds A-Z only; lower() folds more letters, which only ever
     // finds a name the clerk would call the same.
-    return backend == SqlBackend::PostgreSQL ? QStringLiteral("lower(%1) = lower(?)").arg(column)
-                                             : QStringLiteral("%1 = ? collate nocase").arg(column);
+    return backend == SqlBackend::PostgreSQL ? QStringLiteral("lower(%1) = lower(%2)").arg(column, other)
+                                             : QStringLiteral("%1 = %2 collate nocase").arg(column, other);
+}
+
+QString textSortKey(SqlBackend backend, const QString &column, TextOrder order)
+{
+    if (backend == SqlBackend::SQLite)
+        return order == TextOrder::IgnoringCase ? column + QStringLiteral(" collate nocase") : column;
+    // The server's own collation follows its locale; "C" is by code.
+    return order == TextOrder::IgnoringCase ? QStringLiteral("lower(%1)").arg(column)
+                                            : column + QStringLiteral(" collate \"C\"");
+}
+
+QString likeIgnoringCase(SqlBackend backend, const QString &column)
+{
+    return column + (backend == SqlBackend::PostgreSQL ? QStringLiteral(" ilike ? escape '\\'")
+                                                       : QStringLiteral(" like ? escape '\\'"));
 }
 
 QString beginWriteTransaction(SqlBackend backend)
@@ -113,6 +129,44 @@ QString beginWriteTransaction(SqlBackend backend)
     // The server has no "immediate" transactions; its receipts take their
     // number under a unique index and retry on a conflict instead.
     return backend == SqlBackend::PostgreSQL ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+}
+
+DbResult::Cause causeOf(SqlBackend backend, const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    if (backend == SqlBackend::PostgreSQL) {
+        // SQLSTATE codes: a unique key, a transaction that lost a race, a
+        // read-only server, a broken connection (class 08, and a connection
+        // the driver found closed, which has no code).
+        if (code == QLatin1String("23505"))
+            return DbResult::Cause::Duplicate;
+        if (code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03"))
+            return DbResult::Cause::Busy;
+        if (code == QLatin1String("25006"))
+            return DbResult::Cause::ReadOnly;
+        if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01")
+            || (code.isEmpty() && error.type() == QSqlError::ConnectionError))
+            return DbResult::Cause::Disconnected;
+        return DbResult::Cause::Other;
+    }
+    // SQLite's primary result codes (the low byte of an extended code).
+    constexpr int Busy = 5;
+    constexpr int Locked = 6;
+    constexpr int ReadOnly = 8;
+    constexpr int Constraint = 19;
+    bool isNumber = false;
+    const int primary = code.toInt(&isNumber) & 0xff;
+    if (!isNumber)
+        return DbResult::Cause::Other;
+    if (primary == Busy || primary == Locked)
+        return DbResult::Cause::Busy;
+    if (primary == ReadOnly)
+        return DbResult::Cause::ReadOnly;
+    // 2067 is SQLITE_CONSTRAINT_UNIQUE, 1555 a duplicate primary key.
+    const int extended = code.toInt();
+    if (primary == Constraint && (extended == 2067 || extended == 1555))
+        return DbResult::Cause::Duplicate;
+    return DbResult::Cause::Other;
 }
 
 } // namespace SqlDialect
