@@ -87,7 +87,8 @@ private slots:
                                    QStringLiteral("设计打印模板"), QStringLiteral("收据统计"),
                                    QStringLiteral("销量统计"), QStringLiteral("帮助"),
                                    QStringLiteral("计算器")}));
-        QVERIFY(!child<QAction>(window, "mniSqlServer")->isVisible());
+        // Where a shared database is set up: offered, not hidden.
+        QVERIFY(child<QAction>(window, "mniSqlServer")->isVisible());
     }
 
     void menuOpensEachWindowOnceAndShowsItAgain()

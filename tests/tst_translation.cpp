@@ -1,6 +1,7 @@
 #include "data/IniHelper.h"
 #include "i18n/LanguageHelper.h"
 #include "i18n/Translator.h"
+#include "i18n/UiText.h"
 #include "support/TestSupport.h"
 #include "users/Session.h"
 
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -42,6 +44,9 @@ private slots:
     void lookup_data();
     void lookup();
     void missingFileOnlyTrims();
+    void textsOfCode_data();
+    void textsOfCode();
+    void textsOfCodeFollowFileAndLanguage();
     void translatesWindow();
     void languageList();
     void languageListWithoutFolder();
@@ -99,6 +104,58 @@ void TestTranslation::missingFileOnlyTrims()
     QCOMPARE(translator.size(), 0);
     QCOMPARE(translator.translate(" 统计结果"), QStringLiteral("统计结果"));
     QCOMPARE(translator.translate("  "), QStringLiteral("  "));
+}
+
+void TestTranslation::textsOfCode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("entry") << "保存成功" << "Saved";
+    QTest::newRow("blanks around text") << " 保存成功 " << "Saved";
+    QTest::newRow("key case") << "OK" << "Fine";
+    QTest::newRow("no entry") << "没有条目" << "没有条目";
+    QTest::newRow("no entry trims") << " 没有条目 " << "没有条目";
+    QTest::newRow("blank value keeps text") << "空白" << "空白";
+    QTest::newRow("line break never") << "保存成功\r提示" << "保存成功\r提示";
+    QTest::newRow("value keeps place holder") << "产品总数：%1" << "Products: %1";
+}
+
+void TestTranslation::textsOfCode()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    writeLanguage("English", "[Translations]\n保存成功=Saved\nok=Fine\n空白=  \n产品总数：%1=Products: %1\n");
+    Session::CurrentLanguage = "English";
+    QCOMPARE(tx(text), expected);
+    QCOMPARE(tx(text.toUtf8().constData()), expected);
+}
+
+void TestTranslation::textsOfCodeFollowFileAndLanguage()
+{
+    writeLanguage("English", "[Translations]\n保存成功=Saved\n");
+    writeLanguage("Deutsch", "[Translations]\n保存成功=Gespeichert\n");
+    Session::CurrentLanguage = "English";
+    QCOMPARE(tx("保存成功"), QStringLiteral("Saved"));
+    QCOMPARE(tx("产品总数：%1").arg(3), QStringLiteral("产品总数：3"));
+
+    // The custom text editor changes the file while the program runs.
+    writeLanguage("English", "[Translations]\n保存成功=Stored\n产品总数：%1=Products: %1\n");
+    QCOMPARE(tx("保存成功"), QStringLiteral("Stored"));
+    QCOMPARE(tx("产品总数：%1").arg(3), QStringLiteral("Products: 3"));
+
+    // Another language chosen from the menu.
+    Session::CurrentLanguage = "Deutsch";
+    QCOMPARE(tx("保存成功"), QStringLiteral("Gespeichert"));
+    Session::CurrentLanguage = "English";
+    QCOMPARE(tx("保存成功"), QStringLiteral("Stored"));
+
+    // No file: every text is itself.
+    QVERIFY(QFile::remove(languageFilePath("English")));
+    QCOMPARE(tx("保存成功"), QStringLiteral("保存成功"));
+    Session::CurrentLanguage = "NoSuchLanguage";
+    QCOMPARE(tx(" 保存成功"), QStringLiteral("保存成功"));
 }
 
 void TestTranslation::translatesWindow()

@@ -1,5 +1,7 @@
 #include "app/DialogPrompter.h"
 
+#include "i18n/UiText.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -22,13 +24,13 @@ void DialogPrompter::message(MessageKind kind, const QString &text)
     const QString shown = displayText(text);
     switch (kind) {
     case MessageKind::Info:
-        QMessageBox::information(parent, QStringLiteral("完成"), shown);
+        QMessageBox::information(parent, tx("完成"), shown);
         break;
     case MessageKind::Error:
-        QMessageBox::critical(parent, QStringLiteral("错误"), shown);
+        QMessageBox::critical(parent, tx("错误"), shown);
         break;
     case MessageKind::Tip:
-        QMessageBox::information(parent, QStringLiteral("提示"), shown);
+        QMessageBox::information(parent, tx("提示"), shown);
         break;
     case MessageKind::Plain: {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), shown,
@@ -41,21 +43,21 @@ void DialogPrompter::message(MessageKind kind, const QString &text)
 
 bool DialogPrompter::confirm(const QString &text)
 {
-    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("确认"),
+    return QMessageBox::question(QApplication::activeWindow(), tx("确认"),
                                  displayText(text), QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }
 
 bool DialogPrompter::confirmDefaultNo(const QString &text)
 {
-    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("确认"), displayText(text),
+    return QMessageBox::question(QApplication::activeWindow(), tx("确认"), displayText(text),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 
 SaveAnswer DialogPrompter::askSave(const QString &text)
 {
-    const auto button = QMessageBox::question(QApplication::activeWindow(), QStringLiteral("确认"), displayText(text),
+    const auto button = QMessageBox::question(QApplication::activeWindow(), tx("确认"), displayText(text),
                                               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                                               QMessageBox::Save);
     return button == QMessageBox::Save    ? SaveAnswer::Save

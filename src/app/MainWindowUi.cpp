@@ -1,5 +1,6 @@
 #include "app/MainWindowUi.h"
 
+#include "i18n/UiText.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/GridLook.h"
 
@@ -51,7 +52,7 @@ ClickableImage *refreshImage(const char *name, QWidget *parent)
 {
     auto *image = named(new ClickableImage(parent->style()->standardIcon(QStyle::SP_BrowserReload), 16, parent),
                         name);
-    image->setToolTip(QStringLiteral("刷新"));
+    image->setToolTip(tx("刷新"));
     return image;
 }
 
@@ -121,7 +122,6 @@ void MainWindowUi::setupMenus(QMainWindow *window)
     mniDesktopShortcut = addItem(mnSystem, "mniDesktopShortcut", QStringLiteral("创建桌面快捷方式"), 6);
 
     mniSqlServer = named(mm1->addAction(QStringLiteral("远程连接")), "mniSqlServer");
-    mniSqlServer->setVisible(false);
 
     mnBaseData = named(mm1->addMenu(QStringLiteral("基础资料")), "mnBaseData");
     mniReceiptNO = addItem(mnBaseData, "mniReceiptNO", QStringLiteral("收据编号"), 1);
@@ -158,7 +158,7 @@ void MainWindowUi::setupEntryPage()
     edtReceiptNO = lineEdit("edtReceiptNO", p);
     edtReceiptNO->setReadOnly(true);
     edtReceiptNO->setText(QStringLiteral("000001"));
-    edtReceiptNO->setToolTip(QStringLiteral("单击: 获取最新收据编号\r\n双击: 重新设置收据编号"));
+    edtReceiptNO->setToolTip(tx("单击: 获取最新收据编号") + QStringLiteral("\r\n") + tx("双击: 重新设置收据编号"));
     QFont bold = edtReceiptNO->font();
     bold.setBold(true);
     edtReceiptNO->setFont(bold);
@@ -174,7 +174,7 @@ void MainWindowUi::setupEntryPage()
     stmpckrReceiptTime = named(new QTimeEdit(p), "stmpckrReceiptTime");
     stmpckrReceiptTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     chkUpdateCurTime = named(new QCheckBox(p), "chkUpdateCurTime");
-    chkUpdateCurTime->setToolTip(QStringLiteral("选择后将会自动更新当前时间！"));
+    chkUpdateCurTime->setToolTip(tx("选择后将会自动更新当前时间！"));
 
     edtTotalMoneyBig = lineEdit("edtTotalMoneyBig", p);
     edtTotalMoneyBig->setReadOnly(true);
@@ -186,7 +186,7 @@ void MainWindowUi::setupEntryPage()
     edtTotalMoney->setText(QStringLiteral("0.00"));
 
     cbbRemarkMain = comboBox("cbbRemarkMain", true, p);
-    cbbRemarkMain->setToolTip(QStringLiteral("当收据模板不支持每个产品分别备注时使用"));
+    cbbRemarkMain->setToolTip(tx("当收据模板不支持每个产品分别备注时使用"));
     imgRefreshRemarkMain = refreshImage("imgRefreshRemarkMain", p);
     cbbPayType = comboBox("cbbPayType", false, p);
     imgRefreshPayType = refreshImage("imgRefreshPayType", p);
@@ -256,7 +256,7 @@ void MainWindowUi::setupEntryPage()
     sgSelectProduct->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgSelectProduct->setSelectionMode(QAbstractItemView::SingleSelection);
     sgSelectProduct->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgSelectProduct->setToolTip(QStringLiteral("按ESC: 关闭"));
+    sgSelectProduct->setToolTip(tx("按ESC: 关闭"));
     sgSelectProduct->setFixedWidth(883);
     sgSelectProduct->resize(883, 240);
     applyGridLook(sgSelectProduct);
@@ -285,12 +285,12 @@ void MainWindowUi::setupHistoryPage()
                            QStringLiteral("三等分无明细")});
     imgRefreshTemplate = refreshImage("imgRefreshTemplate", p);
     cbbListFilter = comboBox("cbbListFilter", false, p);
-    cbbListFilter->addItems({QStringLiteral("全部单据"), QStringLiteral("当天单据"), QStringLiteral("当月单据")});
+    cbbListFilter->addItems({tx("全部单据"), tx("当天单据"), tx("当月单据")});
     btnPreviewReceipt = named(new QPushButton(QStringLiteral("预览"), p), "btnPreviewReceipt");
     btnPrintReceipt = named(new QPushButton(QStringLiteral("打印"), p), "btnPrintReceipt");
 
     sgList = named(new QTableView(p), "sgList");
-    sgList->setToolTip(QStringLiteral("双击修改收据"));
+    sgList->setToolTip(tx("双击修改收据"));
     applyListLook(sgList);
     sgList->setSortingEnabled(true);
     sgList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -324,10 +324,11 @@ void MainWindowUi::setupStatusBar(QMainWindow *window)
     stat1 = named(new QStatusBar(window), "stat1");
     window->setStatusBar(stat1);
     statUser = named(new QLabel(QStringLiteral("当前用户:"), stat1), "statUser");
-    statUser->setFixedWidth(200);
+    // At least the panel width; a longer text in another language widens it.
+    statUser->setMinimumWidth(200);
     statProgramDir = named(new QLabel(QStringLiteral("程序目录:"), stat1), "statProgramDir");
     statProgramDir->setMinimumWidth(500);
-    // Status texts are written by the program, never translated.
+    // Status texts are written by the program, in the current language.
     statUser->setProperty("translate", false);
     statProgramDir->setProperty("translate", false);
     stat1->addWidget(statUser);

@@ -2,6 +2,7 @@
 
 #include "basedata/PayUnitStore.h"
 
+#include "i18n/UiText.h"
 #include "widgets/ClickableImage.h"
 #include "app/MainWindowUi.h"
 #include "data/Clock.h"
@@ -31,8 +32,8 @@
 
 namespace {
 
-const QString NotStoredText = QStringLiteral("收据未能保存，页面内容保持不变，请检查后重试。");
-const QString NoLinesText = QStringLiteral("收据没有明细，确定要保存吗？");
+QString notStoredText() { return tx("收据未能保存，页面内容保持不变，请检查后重试。"); }
+QString noLinesText() { return tx("收据没有明细，确定要保存吗？"); }
 
 // "2、5" for the 0-based rows 1 and 4.
 QString lineNumbers(const QList<int> &rows)
@@ -50,11 +51,11 @@ void showNotStored(const DbResult &result)
     // A busy or read-only database is said plainly, never as SQL text.
     const QString cause = result.plainCause();
     if (!cause.isEmpty())
-        ShowError(NotStoredText + QStringLiteral("\r\r") + cause);
+        ShowError(notStoredText() + QStringLiteral("\r\r") + cause);
     else
-        ShowError(result.hasError() ? NotStoredText + QStringLiteral("\r\r")
+        ShowError(result.hasError() ? notStoredText() + QStringLiteral("\r\r")
                                           + errorReportText(result.function, QStringLiteral("QSqlError"), result.error)
-                                    : NotStoredText);
+                                    : notStoredText());
 }
 
 // Shows a stored receipt's value in its drop-down even when the base data no
@@ -403,10 +404,10 @@ bool ReceiptEntryPage::readyToStore()
     }
     const QList<int> withoutAmount = lines()->linesWithoutAmount();
     if (!withoutAmount.isEmpty()
-        && !ShowConfirmDefaultNo(QStringLiteral("第 %1 行有内容但没有金额，保存时将不包括这些行，确定要保存吗？")
+        && !ShowConfirmDefaultNo(tx("第 %1 行有内容但没有金额，保存时将不包括这些行，确定要保存吗？")
                                      .arg(lineNumbers(withoutAmount))))
         return false;
-    if (!lines()->hasUsedLines() && !ShowConfirmDefaultNo(NoLinesText))
+    if (!lines()->hasUsedLines() && !ShowConfirmDefaultNo(noLinesText()))
         return false;
     return true;
 }
@@ -424,7 +425,7 @@ bool ReceiptEntryPage::btnOnlyAddClick()
     emit receiptsChanged();
     emit receiptStored(plan.receiptNO);
     if (plan.receiptNO != m_draft->receiptNO())
-        ShowInfo(QStringLiteral("收据编号 %1 已被使用，本收据已保存为 %2。").arg(m_draft->receiptNO(), plan.receiptNO));
+        ShowInfo(tx("收据编号 %1 已被使用，本收据已保存为 %2。").arg(m_draft->receiptNO(), plan.receiptNO));
     ReceiptNumbering::IncReceiptNOBeginNum(plan);
     m_draft->setReceiptNO(ReceiptNumbering::GetNewReceiptNO());
     ClearReceiptForm();

@@ -4,6 +4,7 @@
 #include "app/MainWindowUi.h"
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
+#include "i18n/UiText.h"
 #include "print/PrintJob.h"
 #include "print/PrintOutput.h"
 #include "print/SearchFileHelper.h"
@@ -24,8 +25,14 @@
 
 namespace {
 const QString Main = QStringLiteral("Main");
-const QString AdminOnly = QStringLiteral("只有管理员才能删除收据！");
-const QString AdminOnlyToOpen = QStringLiteral("只有管理员才能打开和修改收据！");
+QString adminOnly() { return tx("只有管理员才能删除收据！"); }
+QString adminOnlyToOpen() { return tx("只有管理员才能打开和修改收据！"); }
+
+// The question before a delete, in the language of the moment.
+QString deleteQuestion(const QString &what)
+{
+    return what + QStringLiteral("\r\r") + tx("选【是】继续删除，选【否】取消操作");
+}
 } // namespace
 
 ReceiptHistoryPage::ReceiptHistoryPage(MainWindowUi &ui, QWidget *window)
@@ -83,7 +90,7 @@ void ReceiptHistoryPage::selectStoredTemplateAndFilter()
 
 void ReceiptHistoryPage::RefreshReceiptList()
 {
-    if (!m_list->refresh(filterFromText(m_ui.cbbListFilter->currentText())))
+    if (!m_list->refresh(filterFromIndex(m_ui.cbbListFilter->currentIndex())))
         return;
     // A refresh lists the rows in the list's own order again, so no title
     // shows a sort order; clearing the indicator must not sort once more.
@@ -93,7 +100,7 @@ void ReceiptHistoryPage::RefreshReceiptList()
         titles->setSortIndicator(-1, Qt::AscendingOrder);
     }
     m_ui.pgc1->setTabText(m_ui.pgc1->indexOf(m_ui.tsHistory),
-                          QStringLiteral("【收据记录：%1】").arg(m_list->count()));
+                          tx("【收据记录：%1】").arg(m_list->count()));
 }
 
 int ReceiptHistoryPage::selectedListRow() const
@@ -134,7 +141,7 @@ int ReceiptHistoryPage::selectedRowToChange(const QString &refusal)
 
 void ReceiptHistoryPage::sgListDblClick()
 {
-    const int row = selectedRowToChange(AdminOnlyToOpen);
+    const int row = selectedRowToChange(adminOnlyToOpen());
     if (row < 0)
         return;
     const ReceiptSummary receipt = m_list->receipt(row);
@@ -146,11 +153,11 @@ void ReceiptHistoryPage::sgListDblClick()
 
 void ReceiptHistoryPage::mnDeleteReceiptClick()
 {
-    const int row = selectedRowToChange(AdminOnly);
+    const int row = selectedRowToChange(adminOnly());
     if (row < 0)
         return;
     const QString number = m_list->receiptNO(row);
-    if (!ShowConfirm(QStringLiteral("将删除收据 %1，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作").arg(number)))
+    if (!ShowConfirm(deleteQuestion(tx("将删除收据 %1，删除后不能恢复！").arg(number))))
         return;
     ReceiptStore::deleteReceipts(Session::actor(), {number}).reportError();
     RefreshReceiptList();
@@ -159,10 +166,10 @@ void ReceiptHistoryPage::mnDeleteReceiptClick()
 void ReceiptHistoryPage::mnDeleteAllReceiptClick()
 {
     if (!Rights::mayChangeReceipts(Session::actor())) {
-        ShowTip(AdminOnly);
+        ShowTip(adminOnly());
         return;
     }
-    if (!ShowConfirm(QStringLiteral("将删除全部收据，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作")))
+    if (!ShowConfirm(deleteQuestion(tx("将删除全部收据，删除后不能恢复！"))))
         return;
     ReceiptStore::deleteReceipts(Session::actor(), m_list->receiptNOs()).reportError();
     RefreshReceiptList();
@@ -173,14 +180,14 @@ void ReceiptHistoryPage::PrintReceipt(bool preview)
     const int row = selectedListRow();
     const QString number = row >= 0 ? m_list->receiptNO(row) : QString();
     if (number.trimmed().isEmpty()) {
-        ShowTip(QStringLiteral("请先选择要打印的收据！"));
+        ShowTip(tx("请先选择要打印的收据！"));
         return;
     }
     const auto print = PrintJob::prepareReceipt(number, m_ui.cbbTemplate->currentText());
     if (!print)
         return;
     if (!print->templateError.isEmpty()) {
-        ShowError(QStringLiteral("打印模板无法读取：") + print->templateError);
+        ShowError(tx("打印模板无法读取：%1").arg(print->templateError));
         return;
     }
     if (!preview) {

@@ -1,11 +1,13 @@
 #include "app/frmLogin.h"
 
+#include "i18n/UiText.h"
 #include "widgets/ClickableImage.h"
 #include "data/AdoHelper.h"
 #include "data/Database.h"
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
 #include "i18n/LanguageHelper.h"
+#include "remote/frmSqlServer.h"
 #include "users/Login.h"
 #include "users/Session.h"
 
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 
@@ -65,7 +68,7 @@ TfrmLogin::TfrmLogin(QWidget *parent)
     edtPWD = new QLineEdit(spnlLoginUI);
     edtPWD->setObjectName(QStringLiteral("edtPWD"));
     edtPWD->setEchoMode(QLineEdit::Password);
-    edtPWD->setToolTip(QStringLiteral("初始密码为空"));
+    edtPWD->setToolTip(tx("初始密码为空"));
     edtPWD->setGeometry(115, 122, 220, 26);
 
     whiteLabel(QStringLiteral("sLabel1"), QStringLiteral("最高管理员: admin   默认无密码"), spnlLoginUI)
@@ -73,12 +76,12 @@ TfrmLogin::TfrmLogin(QWidget *parent)
 
     imgLogin = new ClickableImage(style()->standardIcon(QStyle::SP_DialogApplyButton), 40, spnlLoginUI);
     imgLogin->setObjectName(QStringLiteral("imgLogin"));
-    imgLogin->setToolTip(QStringLiteral("登录"));
+    imgLogin->setToolTip(tx("登录"));
     imgLogin->move(120, 205);
 
     imgExit = new ClickableImage(style()->standardIcon(QStyle::SP_DialogCloseButton), 40, spnlLoginUI);
     imgExit->setObjectName(QStringLiteral("imgExit"));
-    imgExit->setToolTip(QStringLiteral("关闭"));
+    imgExit->setToolTip(tx("关闭"));
     imgExit->move(215, 205);
     // The style's close picture is dark and thin: on a white disc it stands
     // out from the blue panel like the login picture does.
@@ -87,8 +90,9 @@ TfrmLogin::TfrmLogin(QWidget *parent)
 
     lblSqlServer = new QLabel(QStringLiteral("远程连接"), spnlLoginUI);
     lblSqlServer->setObjectName(QStringLiteral("lblSqlServer"));
-    lblSqlServer->setGeometry(300, 250, 70, 20);
-    lblSqlServer->hide();
+    lblSqlServer->setStyleSheet(QStringLiteral("color: white; text-decoration: underline;"));
+    lblSqlServer->setCursor(Qt::PointingHandCursor);
+    lblSqlServer->installEventFilter(this);
 
     connect(imgLogin, &ClickableImage::clicked, this, &TfrmLogin::actLoginExecute);
     connect(imgExit, &ClickableImage::clicked, this, &QDialog::reject);
@@ -104,6 +108,9 @@ TfrmLogin::TfrmLogin(QWidget *parent)
     centrePanel();
 
     TranslateForm(this);
+    // In the bottom right corner, as wide as its (translated) text.
+    lblSqlServer->adjustSize();
+    lblSqlServer->move(spnlLoginUI->width() - 10 - lblSqlServer->width(), 250);
 }
 
 void TfrmLogin::resizeEvent(QResizeEvent *event)
@@ -138,6 +145,11 @@ void TfrmLogin::BindActiveUserCombo()
 
 bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lblSqlServer && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        lblSqlServerClick();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -157,13 +169,16 @@ void TfrmLogin::actLoginExecute()
     if (!ConnectDatabase(3)) {
         // The message names the file and the cause, so the user knows
         // whether to restore, move the file back or ask for help.
-        ShowError(QStringLiteral("连接数据库失败") + QStringLiteral("\r") + Database::lastError());
+        ShowError(tx("连接数据库失败") + QStringLiteral("\r") + Database::lastError());
+        // The connection settings are where the user looks next.
+        lblSqlServerClick();
         return;
     }
     const QString typedName = cbUserName->currentText();
     const auto user = Login::authenticate(typedName, edtPWD->text());
     if (!user) {
-        ShowTip(QStringLiteral("登录失败，可能存在以下原因：\r\r1、用户名或密码错误；\r2、帐号失效。"));
+        ShowTip(tx("登录失败，可能存在以下原因：") + QStringLiteral("\r\r") + tx("1、用户名或密码错误；")
+                + QLatin1Char('\r') + tx("2、帐号失效。"));
         edtPWD->clear();
         edtPWD->setFocus();
         return;
@@ -177,4 +192,17 @@ void TfrmLogin::actLoginExecute()
     accept();
     if (!IniWriteString(QStringLiteral("Main"), QStringLiteral("LastLogin"), typedName))
         TellSettingNotStored();
+}
+
+void TfrmLogin::lblSqlServerClick()
+{
+    if (!m_sqlServer) {
+        m_sqlServer = new TfrmSqlServer(this);
+        // This window stays on top of everything; the settings must not
+        // open behind it.
+        m_sqlServer->setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+    m_sqlServer->show();
+    m_sqlServer->raise();
+    m_sqlServer->activateWindow();
 }

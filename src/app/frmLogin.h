@@ -7,6 +7,7 @@ class QLineEdit;
 class QLabel;
 class QFrame;
 class ClickableImage;
+class TfrmSqlServer;
 
 // The login window: covers the whole screen and stands before everything
 // else. Enter logs in, Esc ends the program. Accepted after a successful
@@ -19,6 +20,9 @@ public:
 
     // Runs the login with what the two fields hold.
     void actLoginExecute();
+    // Shows the remote connection settings (lblSqlServer), created on the
+    // first request.
+    void lblSqlServerClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -36,6 +40,7 @@ private:
     ClickableImage *imgLogin = nullptr;
     ClickableImage *imgExit = nullptr;
     QLabel *lblSqlServer = nullptr;
+    TfrmSqlServer *m_sqlServer = nullptr;
 
     QString FUserName;
     QString FRealName;

@@ -11,8 +11,11 @@
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
 #include "i18n/LanguageHelper.h"
+#include "i18n/UiText.h"
+#include "i18n/frmTranslate.h"
 #include "print/frmPrintSetting.h"
 #include "receipt/frmReceiptNO.h"
+#include "remote/frmSqlServer.h"
 #include "users/Session.h"
 #include "users/frmDatabaseBackup.h"
 #include "users/frmDatabaseRestore.h"
@@ -74,10 +77,6 @@ TfrmMain::TfrmMain(QWidget *parent)
     if (m_storedWindowState != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
 
-    // Windows that later parts of the program bring stay unavailable until then.
-    for (QAction *item : {m_ui.mniTranslate})
-        item->setEnabled(false);
-
     connectMenuWindows();
     connect(m_ui.mniSkin, &QAction::triggered, this, &TfrmMain::mniSkinClick);
     connect(m_ui.mniOpenBackupDir, &QAction::triggered, this, &TfrmMain::openBackupFolder);
@@ -119,6 +118,8 @@ void TfrmMain::connectMenuWindows()
     connect(m_ui.mniProduct, &QAction::triggered, this, [this] { openWindow<TfrmProduct>(); });
     connect(m_ui.mniStatReceipt, &QAction::triggered, this, [this] { openWindow<TfrmStatReceipt>(); });
     connect(m_ui.mniStatSale, &QAction::triggered, this, [this] { openWindow<TfrmStatSale>(); });
+    connect(m_ui.mniTranslate, &QAction::triggered, this, [this] { openWindow<TfrmTranslate>(); });
+    connect(m_ui.mniSqlServer, &QAction::triggered, this, [this] { openWindow<TfrmSqlServer>(); });
     connect(m_ui.mniPayUnit, &QAction::triggered, this, [this] {
         bool created = false;
         auto *editor = openWindow<TfrmPayUnit>(&created);
@@ -170,7 +171,7 @@ void TfrmMain::LanguageItemClick(QAction *item)
         TellSettingNotStored();
         return;
     }
-    ShowPlain(QStringLiteral("设置成功，重启软件后生效！"));
+    ShowPlain(tx("设置成功，重启软件后生效！"));
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -185,9 +186,10 @@ void TfrmMain::showEvent(QShowEvent *event)
 void TfrmMain::FormShow()
 {
     m_ui.pgc1->setCurrentWidget(m_ui.tsEdit);
-    m_ui.statUser->setText(QStringLiteral("当前用户: ") + Session::CurrentRealName + QStringLiteral(" [ ")
-                           + Session::CurrentUserPower + QStringLiteral(" ]"));
-    m_ui.statProgramDir->setText(QStringLiteral("程序目录: ") + AppPaths::programDir());
+    // The role is stored in Chinese; the status bar shows it in the
+    // current language.
+    m_ui.statUser->setText(tx("当前用户: %1 [ %2 ]").arg(Session::CurrentRealName, tx(Session::CurrentUserPower)));
+    m_ui.statProgramDir->setText(tx("程序目录: %1").arg(AppPaths::programDir()));
 
     m_ui.chkUpdateCurTime->setChecked(IniReadBool(Main, QStringLiteral("UpdateCurTime"), true));
     m_entry->FormShow();
@@ -260,7 +262,7 @@ void TfrmMain::openBackupFolder()
     if (!Session::CurrentBackupPath.isEmpty() && QDir(Session::CurrentBackupPath).exists())
         Desktop::openFolder(Session::CurrentBackupPath);
     else
-        ShowTip(QStringLiteral("尚未备份，目录不存在！"));
+        ShowTip(tx("尚未备份，目录不存在！"));
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
@@ -278,11 +280,11 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 void TfrmMain::createDesktopShortcut()
 {
     if (Desktop::createDesktopShortcut(Desktop::desktopDir()).isEmpty())
-        ShowError(QStringLiteral("创建桌面快捷方式失败！"));
+        ShowError(tx("创建桌面快捷方式失败！"));
 }
 
 void TfrmMain::startCalculator()
 {
     if (!Desktop::startCalculator())
-        ShowTip(QStringLiteral("未找到计算器程序！"));
+        ShowTip(tx("未找到计算器程序！"));
 }

@@ -1,5 +1,6 @@
 #include "basedata/frmBaseForm.h"
 
+#include "i18n/UiText.h"
 #include "widgets/AutoHideMessage.h"
 #include "widgets/GridLook.h"
 #include "data/RecordListModel.h"
@@ -48,7 +49,7 @@ TfrmBaseForm::TfrmBaseForm(QWidget *owner)
     edtName->setFont(bold);
     edtName->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: white; }"));
 
-    lblMsg = new QLabel(QStringLiteral("提示"), grpCtrl);
+    lblMsg = new QLabel(tx("提示"), grpCtrl);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     // Messages quote what the user typed: never read it as markup.
     lblMsg->setTextFormat(Qt::PlainText);
@@ -90,7 +91,7 @@ TfrmBaseForm::TfrmBaseForm(QWidget *owner)
     page->addWidget(grpCtrl);
     page->addWidget(gbList, 1);
 
-    tmrAutoHideMsg = new AutoHideMessage(lblMsg, QStringLiteral("提示"), this);
+    tmrAutoHideMsg = new AutoHideMessage(lblMsg, tx("提示"), this);
 
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connect(btnUpdate, &QPushButton::clicked, this, [this] { btnUpdateClick(); });
@@ -121,10 +122,8 @@ void TfrmBaseForm::setupList(RecordListModelBase *model, const QList<int> &width
 
 bool TfrmBaseForm::finishWrite(EditAction action, const DbResult &result)
 {
-    static const QString success[] = {QStringLiteral("提示: 增加成功！"), QStringLiteral("提示: 修改成功！"),
-                                      QStringLiteral("提示: 删除成功！")};
-    static const QString failure[] = {QStringLiteral("提示: 增加失败！"), QStringLiteral("提示: 修改失败！"),
-                                      QStringLiteral("提示: 删除失败！")};
+    const QString success[] = {tx("提示: 增加成功！"), tx("提示: 修改成功！"), tx("提示: 删除成功！")};
+    const QString failure[] = {tx("提示: 增加失败！"), tx("提示: 修改失败！"), tx("提示: 删除失败！")};
     const int which = int(action);
     if (!result) {
         result.reportError();
@@ -234,7 +233,7 @@ bool TfrmBaseForm::confirmDelete(const QString &name) const
     // no row chosen there is nothing to ask about; the store refuses it.
     if (FID == 0)
         return true;
-    return ShowConfirm(QStringLiteral("确定要删除“%1”吗？删除后不能恢复！").arg(name));
+    return ShowConfirm(tx("确定要删除“%1”吗？删除后不能恢复！").arg(name));
 }
 
 void TfrmBaseForm::showMessage(const QString &text)

@@ -1,6 +1,7 @@
 #include "basedata/frmNameList.h"
 
 #include "data/RecordListModel.h"
+#include "i18n/UiText.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -56,7 +57,7 @@ void TfrmNameList::LoadList()
     if (!rows)
         return;
     m_rows->setRows({rows->cbegin(), rows->cend()});
-    gbList->setTitle(QStringLiteral("记录总数: ") + QString::number(m_rows->rowCount()));
+    gbList->setTitle(tx("记录总数: %1").arg(m_rows->rowCount()));
 }
 
 bool TfrmNameList::CheckInput()
@@ -64,7 +65,7 @@ bool TfrmNameList::CheckInput()
     FName = trimName(edtName->text());
     if (!FName.isEmpty())
         return true;
-    showMessage(QStringLiteral("提示: 请填写名称！"));
+    showMessage(tx("提示: 请填写名称！"));
     edtName->setFocus();
     return false;
 }
@@ -80,7 +81,7 @@ void TfrmNameList::btnAddClick()
     if (!CheckInput())
         return;
     if (NameListStore::exists(m_list, FName)) {
-        showMessage(QStringLiteral("提示: 名称已存在: ") + FName);
+        showMessage(tx("提示: 名称已存在: %1").arg(FName));
         return;
     }
     finishWrite(EditAction::Add, NameListStore::insert(m_list, FName));

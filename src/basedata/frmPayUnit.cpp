@@ -1,6 +1,7 @@
 #include "basedata/frmPayUnit.h"
 
 #include "data/RecordListModel.h"
+#include "i18n/UiText.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -53,7 +54,7 @@ TfrmPayUnit::TfrmPayUnit(QWidget *owner)
     grid->setColumnStretch(1, 1);
 
     btnRefreshStudent = named(new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload),
-                                              QStringLiteral("刷新"), grpCtrl),
+                                              tx("刷新"), grpCtrl),
                               "btnRefreshStudent");
     btnRefreshStudent->setMinimumWidth(90);
     btnRefreshStudent->setAutoDefault(false);
@@ -92,7 +93,7 @@ void TfrmPayUnit::LoadList()
     if (!rows)
         return;
     m_rows->setRows({rows->cbegin(), rows->cend()});
-    gbList->setTitle(QStringLiteral("记录总数: %1").arg(m_rows->rowCount()));
+    gbList->setTitle(tx("记录总数: %1").arg(m_rows->rowCount()));
 }
 
 void TfrmPayUnit::ReadInput()
@@ -114,7 +115,7 @@ void TfrmPayUnit::btnAddClick()
     restartMessageCount();
     ReadInput();
     if (PayUnitStore::exists(FName)) {
-        showMessage(QStringLiteral("提示: 名称已存在: ") + quoted(FName));
+        showMessage(tx("提示: 名称已存在: %1").arg(quoted(FName)));
         return;
     }
     if (finishWrite(EditAction::Add, PayUnitStore::insert(FName, FPhone, FAddress)))

@@ -1,5 +1,6 @@
 #include "basedata/frmProduct.h"
 
+#include "i18n/UiText.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/ComboHelper.h"
 #include "data/RecordListModel.h"
@@ -81,10 +82,10 @@ TfrmProduct::TfrmProduct(QWidget *owner)
     edtCode = named(new QLineEdit(grpCtrl), "edtCode");
     lblUnit = named(new QLabel(QStringLiteral("单位"), grpCtrl), "lblUnit");
     cbUnit = editableCombo("cbUnit", grpCtrl);
-    imgRefreshProUnit = refreshImage("imgRefreshProUnit", QStringLiteral("刷新单位列表"), grpCtrl);
+    imgRefreshProUnit = refreshImage("imgRefreshProUnit", tx("刷新单位列表"), grpCtrl);
     lbl1 = named(new QLabel(QStringLiteral("备注"), grpCtrl), "lbl1");
     cbRemark = editableCombo("cbRemark", grpCtrl);
-    imgRefreshRemark = refreshImage("imgRefreshRemark", QStringLiteral("刷新"), grpCtrl);
+    imgRefreshRemark = refreshImage("imgRefreshRemark", tx("刷新"), grpCtrl);
 
     QGridLayout *grid = editLayout();
     grid->addWidget(lblPrice, 1, 0);
@@ -136,7 +137,7 @@ void TfrmProduct::LoadList()
     if (!rows)
         return;
     m_rows->setRows({rows->cbegin(), rows->cend()});
-    gbList->setTitle(QStringLiteral("产品列表 （产品总数: %1 ）").arg(m_rows->rowCount()));
+    gbList->setTitle(tx("产品列表 （产品总数: %1 ）").arg(m_rows->rowCount()));
 }
 
 void TfrmProduct::imgRefreshProUnitClick()
@@ -184,12 +185,12 @@ bool TfrmProduct::CheckInput()
     FPrice = edtPrice->text().trimmed();
     FRemark = cbRemark->currentText().trimmed();
     if (FName.isEmpty()) {
-        showMessage(QStringLiteral("提示: 请填写名称！"));
+        showMessage(tx("提示: 请填写名称！"));
         edtName->setFocus();
         return false;
     }
     if (FPrice.isEmpty()) {
-        showMessage(QStringLiteral("提示: 请填写单价！"));
+        showMessage(tx("提示: 请填写单价！"));
         edtPrice->setFocus();
         return false;
     }
@@ -197,7 +198,7 @@ bool TfrmProduct::CheckInput()
     // is refused by the store itself.
     static const QRegularExpression plainNumber(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
     if (!plainNumber.match(FPrice).hasMatch()) {
-        showMessage(QStringLiteral("提示: 单价“%1”不是有效的数字！").arg(FPrice));
+        showMessage(tx("提示: 单价“%1”不是有效的数字！").arg(FPrice));
         edtPrice->setFocus();
         return false;
     }
@@ -217,7 +218,7 @@ void TfrmProduct::btnAddClick()
     if (!CheckInput())
         return;
     if (ProductStore::exists(FName)) {
-        showMessage(QStringLiteral("提示: 名称已存在: ") + FName);
+        showMessage(tx("提示: 名称已存在: %1").arg(FName));
         return;
     }
     finishWrite(EditAction::Add, ProductStore::insert(input()));

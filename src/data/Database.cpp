@@ -2,6 +2,7 @@
 
 #include "data/AppPaths.h"
 #include "data/Schema.h"
+#include "i18n/UiText.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -61,11 +62,11 @@ bool isUsable(QSqlDatabase db, QString *why)
 {
     const int version = Schema::storedVersion(db); // fails on a file that is no database
     if (version < 0) {
-        *why = QStringLiteral("不是数据库文件");
+        *why = tx("不是数据库文件");
         return false;
     }
     if (version > Schema::currentVersion()) {
-        *why = QStringLiteral("数据库由更新版本的程序创建");
+        *why = tx("数据库由更新版本的程序创建");
         return false;
     }
     const QStringList tables = SqlDialect::tableNames(db);
@@ -74,11 +75,11 @@ bool isUsable(QSqlDatabase db, QString *why)
         QString error;
         if (Schema::initialize(db, &error))
             return true;
-        *why = QStringLiteral("数据库初始化失败：") + error;
+        *why = tx("数据库初始化失败：%1").arg(error);
         return false;
     }
     if (!tables.contains(QStringLiteral("tb_User"), Qt::CaseInsensitive)) {
-        *why = QStringLiteral("不是本程序的数据库");
+        *why = tx("不是本程序的数据库");
         return false;
     }
     if (version == Schema::currentVersion())
@@ -89,14 +90,14 @@ bool isUsable(QSqlDatabase db, QString *why)
         QString missing, error;
         if (Schema::adoptUnversioned(db, &missing, &error))
             return true;
-        *why = missing.isEmpty() ? QStringLiteral("数据库升级失败：") + error
-                                 : QStringLiteral("数据库缺少本程序需要的表或列：") + missing;
+        *why = missing.isEmpty() ? tx("数据库升级失败：%1").arg(error)
+                                 : tx("数据库缺少本程序需要的表或列：%1").arg(missing);
         return false;
     }
     QString error;
     if (Schema::migrate(db, &error))
         return true;
-    *why = QStringLiteral("数据库升级失败：") + error;
+    *why = tx("数据库升级失败：%1").arg(error);
     return false;
 }
 
@@ -121,7 +122,7 @@ bool openServer(const ServerAddress &address)
     }
     failure().clear();
     if (!QSqlDatabase::isDriverAvailable(SqlDialect::driverName(SqlBackend::PostgreSQL))) {
-        failure() = name + QStringLiteral("：缺少 PostgreSQL 数据库驱动（libqt6sql6-psql）");
+        failure() = name + QStringLiteral("：") + tx("缺少 PostgreSQL 数据库驱动（libqt6sql6-psql）");
         return false;
     }
     bool ok = false;
@@ -137,7 +138,7 @@ bool openServer(const ServerAddress &address)
         // instead of freezing the window.
         db.setConnectOptions(QStringLiteral("connect_timeout=3"));
         if (!db.open())
-            why = QStringLiteral("无法连接：") + db.lastError().text().trimmed();
+            why = tx("无法连接：%1").arg(db.lastError().text().trimmed());
         else
             ok = isUsable(db, &why);
         if (!ok)
@@ -163,7 +164,7 @@ bool openFile()
     }
     failure().clear();
     if (!file.isFile()) {
-        failure() = path + QStringLiteral("：数据库文件不存在");
+        failure() = tx("%1：数据库文件不存在").arg(path);
         return false;
     }
 
@@ -174,7 +175,7 @@ bool openFile()
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         db.setDatabaseName(readWriteUri(path));
         if (!db.open()) {
-            why = QStringLiteral("无法打开：") + db.lastError().text();
+            why = tx("无法打开：%1").arg(db.lastError().text());
         } else {
             execPragma(db, QStringLiteral("PRAGMA busy_timeout = 3000"));
             ok = isUsable(db, &why);

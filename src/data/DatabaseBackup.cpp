@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "i18n/UiText.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,25 +114,25 @@ QString problemOf(const QString &file, const char *check)
 {
     const Connection db(file, SQLITE_OPEN_READONLY);
     if (!db.isOpen())
-        return QStringLiteral("文件无法打开");
+        return tx("文件无法打开");
     const QString pragma = QStringLiteral("PRAGMA %1").arg(QLatin1String(check));
     const auto result = db.column(pragma.toLatin1().constData());
     if (!result)
-        return QStringLiteral("文件不是数据库或已损坏");
+        return tx("文件不是数据库或已损坏");
     if (*result != QStringList(QStringLiteral("ok")))
-        return QStringLiteral("数据库完整性检查未通过");
+        return tx("数据库完整性检查未通过");
     const auto version = db.column("PRAGMA user_version");
     const auto tables = db.column("select name from sqlite_master where type = 'table'");
     if (!version || version->size() != 1 || !tables)
-        return QStringLiteral("文件不是数据库或已损坏");
+        return tx("文件不是数据库或已损坏");
     for (const char *table : OwnTables)
         if (!tables->contains(QLatin1String(table), Qt::CaseInsensitive))
-            return QStringLiteral("不是本程序的数据文件");
+            return tx("不是本程序的数据文件");
     const int stored = version->first().toInt();
     if (stored < 1)
-        return QStringLiteral("不是本程序的数据文件");
+        return tx("不是本程序的数据文件");
     if (stored > Schema::currentVersion())
-        return QStringLiteral("数据文件的版本比本程序新");
+        return tx("数据文件的版本比本程序新");
     return QString();
 }
 
@@ -162,13 +163,13 @@ QString onlineCopy(const QString &source, const QString &target, const StepRepor
 {
     const Connection from(source, SQLITE_OPEN_READONLY);
     if (!from.isOpen())
-        return QStringLiteral("无法读取数据文件");
+        return tx("无法读取数据文件");
     const Connection to(target, SQLITE_OPEN_READWRITE);
     if (!to.isOpen())
-        return QStringLiteral("无法写入备份文件");
+        return tx("无法写入备份文件");
     sqlite3_backup *backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
     if (!backup)
-        return QStringLiteral("无法开始复制数据：") + to.errorText();
+        return tx("无法开始复制数据：%1").arg(to.errorText());
     int rc = SQLITE_OK;
     int retries = 0;
     int restarts = 0;
@@ -195,9 +196,9 @@ QString onlineCopy(const QString &source, const QString &target, const StepRepor
     }
     const int finish = sqlite3_backup_finish(backup);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        return QStringLiteral("数据文件正被占用");
+        return tx("数据文件正被占用");
     if (rc != SQLITE_DONE || finish != SQLITE_OK)
-        return QStringLiteral("复制数据失败：") + QString::fromUtf8(sqlite3_errstr(rc != SQLITE_DONE ? rc : finish));
+        return tx("复制数据失败：%1").arg(QString::fromUtf8(sqlite3_errstr(rc != SQLITE_DONE ? rc : finish)));
     return QString();
 }
 
@@ -209,15 +210,15 @@ DatabaseBackup::Outcome writeCopy(const QString &databaseFile, const QString &fo
                                   const DatabaseBackup::Progress &progress, int from, int to, bool check)
 {
     if (folder.isEmpty() || !QDir().mkpath(folder))
-        return failed(QStringLiteral("无法创建备份目录"));
+        return failed(tx("无法创建备份目录"));
     const QDir dir(folder);
     const QString target = dir.absoluteFilePath(fileName);
     if (QFileInfo::exists(target))
-        return failed(QStringLiteral("同名的备份文件已存在"));
+        return failed(tx("同名的备份文件已存在"));
 
     QTemporaryFile temp(dir.absoluteFilePath(QStringLiteral("Data_XXXXXX.tmp")));
     if (!temp.open())
-        return failed(QStringLiteral("无法在备份目录中写入文件"));
+        return failed(tx("无法在备份目录中写入文件"));
     temp.close();
     QString error = onlineCopy(databaseFile, temp.fileName(), stage(progress, from, to));
     if (error.isEmpty() && check) {
@@ -229,8 +230,8 @@ DatabaseBackup::Outcome writeCopy(const QString &databaseFile, const QString &fo
     // Never replaces a file: a second backup within the same second fails
     // and the first one stays as it was.
     if (!QFile::rename(temp.fileName(), target))
-        return failed(QFileInfo::exists(target) ? QStringLiteral("同名的备份文件已存在")
-                                                : QStringLiteral("无法命名备份文件"));
+        return failed(QFileInfo::exists(target) ? tx("同名的备份文件已存在")
+                                                : tx("无法命名备份文件"));
     temp.setAutoRemove(false);
     return succeeded(target);
 }
@@ -264,23 +265,23 @@ QString copyBytes(const QString &from, QFile &to, const StepReport &step)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法读取备份文件");
+        return tx("无法读取备份文件");
     const qint64 total = source.size();
     QByteArray block(CopyBlock, Qt::Uninitialized);
     qint64 done = 0;
     for (;;) {
         const qint64 read = source.read(block.data(), block.size());
         if (read < 0)
-            return QStringLiteral("无法读取备份文件");
+            return tx("无法读取备份文件");
         if (read == 0)
             break;
         if (to.write(block.constData(), read) != read)
-            return QStringLiteral("无法写入数据目录，磁盘可能已满");
+            return tx("无法写入数据目录，磁盘可能已满");
         done += read;
         if (step)
             step(done, total);
     }
-    return done == total ? QString() : QStringLiteral("备份文件在复制时被改变");
+    return done == total ? QString() : tx("备份文件在复制时被改变");
 }
 
 // Makes sure no transaction of any connection is under way on the file:
@@ -292,7 +293,7 @@ QString claim(const QString &databaseFile)
         return QString();
     const Connection live(databaseFile, SQLITE_OPEN_READWRITE);
     if (!live.isOpen() || !live.exec("BEGIN EXCLUSIVE"))
-        return QStringLiteral("数据文件正被占用");
+        return tx("数据文件正被占用");
     live.exec("ROLLBACK");
     return QString();
 }
@@ -326,11 +327,11 @@ Outcome checkRestoreFile(const QString &file, const QString &databaseFile)
 {
     const QFileInfo chosen(file);
     if (!chosen.isFile())
-        return failed(QStringLiteral("备份文件不存在"));
+        return failed(tx("备份文件不存在"));
     std::error_code sameError;
     if (std::filesystem::equivalent(chosen.filesystemAbsoluteFilePath(),
                                     QFileInfo(databaseFile).filesystemAbsoluteFilePath(), sameError))
-        return failed(QStringLiteral("不能用正在使用的数据文件还原"));
+        return failed(tx("不能用正在使用的数据文件还原"));
     const QString problem = problemOf(chosen.absoluteFilePath(), "integrity_check");
     if (!problem.isEmpty())
         return failed(problem);
@@ -349,12 +350,12 @@ Outcome prepareRestore(const QString &file, const QString &databaseFile, const Q
     const QFileInfo database(databaseFile);
     QTemporaryFile prepared(database.absolutePath() + QStringLiteral("/Data_XXXXXX.restore"));
     if (!prepared.open())
-        return failed(QStringLiteral("无法在数据目录中写入文件"));
+        return failed(tx("无法在数据目录中写入文件"));
     report(progress, 0);
     QString error = copyBytes(checked.file, prepared, stage(progress, 0, 50));
     report(progress, -1);
     if (error.isEmpty() && !syncToDisk(prepared))
-        error = QStringLiteral("无法写入数据目录，磁盘可能已满");
+        error = tx("无法写入数据目录，磁盘可能已满");
     prepared.close();
     if (!error.isEmpty())
         return failed(error);
@@ -365,7 +366,7 @@ Outcome prepareRestore(const QString &file, const QString &databaseFile, const Q
     report(progress, 50);
     const Outcome safety = writeCopy(databaseFile, folder, safetyName, progress, 50, 100, false);
     if (!safety.ok)
-        return failed(QStringLiteral("无法保存当前数据的副本：") + safety.error);
+        return failed(tx("无法保存当前数据的副本：%1").arg(safety.error));
 
     if (database.exists())
         QFile::setPermissions(prepared.fileName(), QFile::permissions(databaseFile));
@@ -387,7 +388,7 @@ Outcome finishRestore(const QString &preparedFile, const QString &databaseFile)
                             QFileInfo(databaseFile).filesystemAbsoluteFilePath(), renameError);
     if (renameError) {
         discardRestore(preparedFile);
-        return failed(QStringLiteral("无法替换数据文件"));
+        return failed(tx("无法替换数据文件"));
     }
     syncFolder(QFileInfo(databaseFile).absolutePath());
     return succeeded(databaseFile);

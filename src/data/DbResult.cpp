@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/MessageBoxes.h"
 #include "data/SqlDialect.h"
+#include "i18n/UiText.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -20,12 +21,12 @@ QString DbResult::plainCause() const
         return QString();
     switch (cause) {
     case Cause::Busy:
-        return QStringLiteral("数据库正被其他程序使用，请稍后重试。");
+        return tx("数据库正被其他程序使用，请稍后重试。");
     case Cause::ReadOnly:
-        return QStringLiteral("数据库文件 %1 是只读的，不能写入，请检查文件的属性和所在文件夹的权限。")
+        return tx("数据库文件 %1 是只读的，不能写入，请检查文件的属性和所在文件夹的权限。")
             .arg(QDir::toNativeSeparators(Database::filePath()));
     case Cause::Disconnected:
-        return QStringLiteral("与数据库服务器 %1 的连接已断开，请检查网络后重试。")
+        return tx("与数据库服务器 %1 的连接已断开，请检查网络后重试。")
             .arg(Database::server() ? Database::server()->displayName() : QString());
     case Cause::Duplicate:
     case Cause::Other:

@@ -3,6 +3,7 @@
 #include "data/AppPaths.h"
 #include "data/IniFile.h"
 #include "data/MessageBoxes.h"
+#include "i18n/UiText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -99,7 +100,7 @@ void TellSettingNotStored(const QString &file)
     if (toldOfFailure())
         return;
     toldOfFailure() = true;
-    ShowError(QStringLiteral("设置未能保存：无法写入文件 %1（磁盘已满或没有写入权限），文件保持原样。")
+    ShowError(tx("设置未能保存：无法写入文件 %1（磁盘已满或没有写入权限），文件保持原样。")
                   .arg(QDir::toNativeSeparators(resolveIniFile(file))));
 }
 

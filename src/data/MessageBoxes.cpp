@@ -1,5 +1,7 @@
 #include "data/MessageBoxes.h"
 
+#include "i18n/UiText.h"
+
 #include <QDebug>
 
 namespace {
@@ -42,8 +44,8 @@ void ShowPlain(const QString &text) { prompter().message(MessageKind::Plain, tex
 
 QString errorReportText(const QString &function, const QString &kind, const QString &message)
 {
-    return QStringLiteral("函数名：") + function + QStringLiteral("\r异常类名：") + kind
-        + QStringLiteral("\r异常信息：") + message;
+    return tx("函数名：%1").arg(function) + QLatin1Char('\r') + tx("异常类名：%1").arg(kind) + QLatin1Char('\r')
+        + tx("异常信息：%1").arg(message);
 }
 
 void ShowErrorReport(const QString &function, const QString &kind, const QString &message)

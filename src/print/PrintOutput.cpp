@@ -1,6 +1,7 @@
 #include "print/PrintOutput.h"
 
 #include "data/MessageBoxes.h"
+#include "i18n/UiText.h"
 #include "print/report/ReportRenderer.h"
 
 #include <QFileDialog>
@@ -98,7 +99,7 @@ bool choosePrinterAndPrint(const PreparedPrint &print, QWidget *parent, const QS
     PreparedPrint job = print;
     job.copies = printer.copyCount();
     if (!printPages(job, printer)) {
-        ShowError(QStringLiteral("打印失败！"));
+        ShowError(tx("打印失败！"));
         return false;
     }
     return true;
@@ -116,7 +117,7 @@ bool PrintDialogs::choosePrinter(QPrinter &printer, QWidget *parent)
 
 QString PrintDialogs::choosePdfFile(const QString &suggestedName, QWidget *parent)
 {
-    QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("导出PDF"), suggestedName,
+    QString file = QFileDialog::getSaveFileName(parent, tx("导出PDF"), suggestedName,
                                                 QStringLiteral("PDF (*.pdf)"));
     if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".pdf");

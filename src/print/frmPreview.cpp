@@ -1,6 +1,7 @@
 #include "print/frmPreview.h"
 
 #include "data/MessageBoxes.h"
+#include "i18n/UiText.h"
 #include "print/PrintOutput.h"
 #include "print/report/ReportRenderer.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-const QString Caption = QStringLiteral("打印预览");
 const QString DefaultDocumentName = QStringLiteral("收据");
 
 constexpr double MmPerInch = 25.4;
@@ -84,7 +84,7 @@ QAction *TfrmPreview::addAction(QToolBar *bar, const char *name, const QString &
 
 void TfrmPreview::FormCreate()
 {
-    setWindowTitle(Caption);
+    setWindowTitle(tx("打印预览"));
     resize(960, 720);
 
     auto *layout = new QVBoxLayout(this);
@@ -96,34 +96,34 @@ void TfrmPreview::FormCreate()
     tbPreview->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(tbPreview);
 
-    actPrint = addAction(tbPreview, "actPrint", QStringLiteral("打印"), QKeySequence::Print);
-    actExportPdf = addAction(tbPreview, "actExportPdf", QStringLiteral("导出PDF"), {});
+    actPrint = addAction(tbPreview, "actPrint", tx("打印"), QKeySequence::Print);
+    actExportPdf = addAction(tbPreview, "actExportPdf", tx("导出PDF"), {});
     tbPreview->addSeparator();
-    actZoomIn = addAction(tbPreview, "actZoomIn", QStringLiteral("放大"), QKeySequence::ZoomIn);
-    actZoomOut = addAction(tbPreview, "actZoomOut", QStringLiteral("缩小"), QKeySequence::ZoomOut);
+    actZoomIn = addAction(tbPreview, "actZoomIn", tx("放大"), QKeySequence::ZoomIn);
+    actZoomOut = addAction(tbPreview, "actZoomOut", tx("缩小"), QKeySequence::ZoomOut);
     lblZoom = new QLabel(tbPreview);
     lblZoom->setObjectName(QStringLiteral("lblZoom"));
     lblZoom->setMinimumWidth(48);
     lblZoom->setAlignment(Qt::AlignCenter);
     lblZoom->setProperty("translate", false);
     tbPreview->addWidget(lblZoom);
-    actFitWidth = addAction(tbPreview, "actFitWidth", QStringLiteral("适合宽度"), {});
-    actWholePage = addAction(tbPreview, "actWholePage", QStringLiteral("整页"), {});
+    actFitWidth = addAction(tbPreview, "actFitWidth", tx("适合宽度"), {});
+    actWholePage = addAction(tbPreview, "actWholePage", tx("整页"), {});
     actFitWidth->setCheckable(true);
     actWholePage->setCheckable(true);
     tbPreview->addSeparator();
-    actFirst = addAction(tbPreview, "actFirst", QStringLiteral("首页"), QKeySequence(Qt::CTRL | Qt::Key_Home));
-    actPrior = addAction(tbPreview, "actPrior", QStringLiteral("上一页"), QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    actFirst = addAction(tbPreview, "actFirst", tx("首页"), QKeySequence(Qt::CTRL | Qt::Key_Home));
+    actPrior = addAction(tbPreview, "actPrior", tx("上一页"), QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     lblPage = new QLabel(tbPreview);
     lblPage->setObjectName(QStringLiteral("lblPage"));
     lblPage->setAlignment(Qt::AlignCenter);
     lblPage->setMinimumWidth(90);
     lblPage->setProperty("translate", false);
     tbPreview->addWidget(lblPage);
-    actNext = addAction(tbPreview, "actNext", QStringLiteral("下一页"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-    actLast = addAction(tbPreview, "actLast", QStringLiteral("末页"), QKeySequence(Qt::CTRL | Qt::Key_End));
+    actNext = addAction(tbPreview, "actNext", tx("下一页"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    actLast = addAction(tbPreview, "actLast", tx("末页"), QKeySequence(Qt::CTRL | Qt::Key_End));
     tbPreview->addSeparator();
-    actClose = addAction(tbPreview, "actClose", QStringLiteral("关闭"), {});
+    actClose = addAction(tbPreview, "actClose", tx("关闭"), {});
 
     sbPages = new QScrollArea(this);
     sbPages->setObjectName(QStringLiteral("sbPages"));
@@ -263,7 +263,7 @@ void TfrmPreview::scrolled(int value)
 QString TfrmPreview::pageIndicatorText() const
 {
     const int count = pageCount();
-    return QStringLiteral("第 %1 / %2 页").arg(count > 0 ? m_currentPage + 1 : 0).arg(count);
+    return tx("第 %1 / %2 页").arg(count > 0 ? m_currentPage + 1 : 0).arg(count);
 }
 
 void TfrmPreview::updateControls()
@@ -317,7 +317,7 @@ bool TfrmPreview::exportPdf()
     if (file.isEmpty())
         return false;
     if (!ReportRenderer::exportPdf(m_print.pages, file)) {
-        ShowError(QStringLiteral("无法写入文件：") + file);
+        ShowError(tx("无法写入文件：%1").arg(file));
         return false;
     }
     return true;

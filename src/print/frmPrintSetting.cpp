@@ -1,5 +1,6 @@
 #include "print/frmPrintSetting.h"
 
+#include "i18n/UiText.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/FileDialogs.h"
 #include "data/Clock.h"
@@ -30,7 +31,6 @@
 namespace {
 
 const QString Caption = QStringLiteral("打印设置");
-const QString ImageDialogTitle = QStringLiteral("选择 Logo 图片");
 const QString ImageDialogFilter = QStringLiteral("jpg (*.jpg);;png (*.png);;bmp (*.bmp)");
 
 template <typename T>
@@ -55,7 +55,7 @@ QToolButton *imageButton(const char *name, QWidget *parent)
     auto *button = named(new QToolButton(parent), name);
     button->setIcon(parent->style()->standardIcon(QStyle::SP_DirOpenIcon));
     button->setAutoRaise(true);
-    button->setToolTip(QStringLiteral("选择图片"));
+    button->setToolTip(tx("选择图片"));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -125,9 +125,9 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget *owner)
 
 void TfrmPrintSetting::buildBasePage(QWidget *page)
 {
-    lbl6 = named(new QLabel(QStringLiteral("LOGO\r\n预览图"), page), "lbl6");
+    lbl6 = named(new QLabel(tx("LOGO") + QStringLiteral("\r\n") + tx("预览图"), page), "lbl6");
     imgLogo = preview("imgLogo", 190, 70, page);
-    lbl8 = named(new QLabel(QStringLiteral("二维码\r\n预览图"), page), "lbl8");
+    lbl8 = named(new QLabel(tx("二维码") + QStringLiteral("\r\n") + tx("预览图"), page), "lbl8");
     imgQRCode = preview("imgQRCode", 80, 80, page);
     sbvl1 = named(new QFrame(page), "sbvl1");
     sbvl1->setFrameShape(QFrame::HLine);
@@ -216,7 +216,7 @@ void TfrmPrintSetting::buildLianPage(QWidget *page)
     chkLian1->setChecked(true);
     chkLian1->setEnabled(false);
     for (QWidget *required : std::initializer_list<QWidget *>{chkLian1, edtLian1})
-        required->setToolTip(QStringLiteral("第一联是必须的"));
+        required->setToolTip(tx("第一联是必须的"));
     chkLian2 = named(new QCheckBox(QStringLiteral("第二联标签"), page), "chkLian2");
     edtLian2 = named(new QLineEdit(labels.lian2, page), "edtLian2");
     chkLian3 = named(new QCheckBox(QStringLiteral("第三联标签"), page), "chkLian3");
@@ -284,7 +284,7 @@ void TfrmPrintSetting::FormCreate()
 
 void TfrmPrintSetting::chooseImage(QString &path, QLineEdit *edit, QLabel *preview)
 {
-    const QString chosen = fileDialogs().openFileName(this, ImageDialogTitle, ImageDialogFilter);
+    const QString chosen = fileDialogs().openFileName(this, tx("选择 Logo 图片"), ImageDialogFilter);
     if (!chosen.isEmpty())
         path = QString(chosen).remove(QLatin1Char('\''));
     // A cancelled dialog puts the remembered path back into the edit.
@@ -353,8 +353,8 @@ void TfrmPrintSetting::btnSaveLianClick()
 void TfrmPrintSetting::showSaveMessage(bool saved)
 {
     // The count is not restarted: a message stays at most five seconds.
-    const QString outcome = saved ? QStringLiteral("打印设置 提示: 保存成功 ") : QStringLiteral("打印设置 提示: 保存失败 ");
-    setWindowTitle(outcome + Clock::now().toString(QStringLiteral("HH:mm:ss")));
+    const QString outcome = saved ? tx("打印设置 提示: 保存成功") : tx("打印设置 提示: 保存失败");
+    setWindowTitle(outcome + QLatin1Char(' ') + Clock::now().toString(QStringLiteral("HH:mm:ss")));
 }
 
 void TfrmPrintSetting::tmrAutoHideMsgTimer()

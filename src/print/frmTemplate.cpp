@@ -1,6 +1,7 @@
 #include "print/frmTemplate.h"
 
 #include "app/Desktop.h"
+#include "i18n/UiText.h"
 #include "widgets/GridLook.h"
 #include "data/AppPaths.h"
 #include "data/MessageBoxes.h"
@@ -21,9 +22,12 @@
 namespace {
 
 const QString Caption = QStringLiteral("设计打印模板");
-const QString Instructions = QStringLiteral("双击下面需要修改的收据模板，即可打开模板设计器。\r\n"
-                                            "移动模块：选择模块，然后按住Ctrl + 上/下/左/右4个箭头\r\n"
-                                            "修改模块：双击模块，弹出编辑框");
+// Looked up line by line: a text with line breaks has no entry of its own.
+QString instructions()
+{
+    return tx("双击下面需要修改的收据模板，即可打开模板设计器。") + QLatin1Char('\n')
+        + tx("移动模块：选择模块，然后按住Ctrl + 上/下/左/右4个箭头") + QLatin1Char('\n') + tx("修改模块：双击模块，弹出编辑框");
+}
 
 template <typename T>
 T *named(T *widget, const char *name)
@@ -44,9 +48,8 @@ TfrmTemplate::TfrmTemplate(QWidget *owner)
     setSizeGripEnabled(true);
     resize(743, 552);
 
-    // The label shows the line breaks; the text itself stays as the
-    // program has always had it.
-    lbl4 = named(new QLabel(QString(Instructions).remove(QLatin1Char('\r')), this), "lbl4");
+    // The label shows the line breaks.
+    lbl4 = named(new QLabel(instructions(), this), "lbl4");
     lbl4->setTextFormat(Qt::PlainText);
     btnOpenFolder = named(new QPushButton(QStringLiteral("打开模板目录"), this), "btnOpenFolder");
     btnRefresh = named(new QPushButton(QStringLiteral("刷新模板列表"), this), "btnRefresh");
@@ -58,7 +61,7 @@ TfrmTemplate::TfrmTemplate(QWidget *owner)
     sg = named(new QTableView(this), "sg");
     sg->setModel(m_templates);
     applyListLook(sg);
-    sg->setToolTip(QStringLiteral("双击修改"));
+    sg->setToolTip(tx("双击修改"));
     sg->setSortingEnabled(false);
     sg->horizontalHeader()->setStretchLastSection(false);
 
@@ -121,7 +124,7 @@ void TfrmTemplate::sgDblClick()
     QString error;
     if (frxRprt1->open(path, &error) == TemplateDocument::Opened::Unreadable) {
         // Opening it anyway would let a save replace what could not be read.
-        ShowError(QStringLiteral("模板文件无法读取，没有打开：\r%1\r%2").arg(QDir::toNativeSeparators(path), error));
+        ShowError((tx("模板文件无法读取，没有打开：") + QStringLiteral("\r%1\r%2")).arg(QDir::toNativeSeparators(path), error));
         return;
     }
     TfrmDesigner designer(frxRprt1, this);

@@ -1,10 +1,11 @@
 #include "receipt/ReceiptDraft.h"
 
 #include "data/Clock.h"
+#include "i18n/UiText.h"
 #include "receipt/ReceiptLinesModel.h"
 
 namespace {
-const QString TotalRangeText = QStringLiteral("合计金额超出范围，金额必须小于 1000000000000！");
+QString totalRangeText() { return tx("合计金额超出范围，金额必须小于 1000000000000！"); }
 }
 
 ReceiptDraft::ReceiptDraft(QObject *parent)
@@ -80,7 +81,7 @@ QString ReceiptDraft::validate() const
     if (!fault.isEmpty())
         return fault;
     if (!m_total.isWithinMoneyRange())
-        return TotalRangeText;
+        return totalRangeText();
     return QString();
 }
 

@@ -1,3 +1,4 @@
+#include "i18n/UiText.h"
 #include "receipt/ReceiptLinesModel.h"
 
 namespace {
@@ -43,7 +44,7 @@ Decimal largestLineAmount()
 
 QString lineAmountTooLargeText(int row)
 {
-    return QStringLiteral("第 %1 行的金额超出收据的金额格子，每行金额最多为 %2！")
+    return tx("第 %1 行的金额超出收据的金额格子，每行金额最多为 %2！")
         .arg(row + 1)
         .arg(largestLineAmount().toMoneyText());
 }
@@ -52,11 +53,11 @@ QString receiptColumnName(int column)
 {
     switch (column) {
     case ReceiptLinesModel::ColNum:
-        return QStringLiteral("数量");
+        return tx("数量");
     case ReceiptLinesModel::ColPrice:
-        return QStringLiteral("单价");
+        return tx("单价");
     case ReceiptLinesModel::ColSubTotal:
-        return QStringLiteral("金额");
+        return tx("金额");
     default:
         return QString();
     }
@@ -226,7 +227,7 @@ QString ReceiptLinesModel::validateCell(int row, int column) const
             return lineAmountTooLargeText(row);
         return QString();
     }
-    return QStringLiteral("第 %1 行的%2“%3”不是有效的数字！").arg(row + 1).arg(receiptColumnName(column), text);
+    return tx("第 %1 行的%2“%3”不是有效的数字！").arg(row + 1).arg(receiptColumnName(column), text);
 }
 
 QString ReceiptLinesModel::validateUsedLines() const
@@ -234,7 +235,7 @@ QString ReceiptLinesModel::validateUsedLines() const
     for (int row = 0; row < LineCount; ++row) {
         for (int column : {int(ColNum), int(ColPrice)}) {
             if (isUsed(row) && m_cells[row][column].trimmed().isEmpty())
-                return QStringLiteral("第 %1 行的%2为空！").arg(row + 1).arg(receiptColumnName(column));
+                return tx("第 %1 行的%2为空！").arg(row + 1).arg(receiptColumnName(column));
             const QString fault = validateCell(row, column);
             if (!fault.isEmpty())
                 return fault;
@@ -246,6 +247,6 @@ QString ReceiptLinesModel::validateUsedLines() const
             return lineAmountTooLargeText(row);
     }
     if (!total().isWithinMoneyRange())
-        return QStringLiteral("合计金额超出范围，金额必须小于 %1！").arg(MoneyLimitText);
+        return tx("合计金额超出范围，金额必须小于 %1！").arg(MoneyLimitText);
     return QString();
 }

@@ -3,6 +3,7 @@
 #include "data/Clock.h"
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
+#include "i18n/UiText.h"
 #include "receipt/ReceiptStore.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9
 
 QString invalidSequenceText(const QString &stored)
 {
-    return QStringLiteral("收据编号的起始数“%1”不是有效的数字，请在【基础资料 → 收据编号】中重新设置！")
+    return tx("收据编号的起始数“%1”不是有效的数字，请在【基础资料 → 收据编号】中重新设置！")
         .arg(stored);
 }
 
@@ -125,7 +126,7 @@ std::optional<ReceiptNumberPlan> planNewReceiptNumber(const QString &wanted, int
             return ReceiptNumberPlan{candidate, following};
         sequence = following;
     }
-    ShowError(QStringLiteral("从起始数“%1”起的 %2 个收据编号都已被使用，请在【基础资料 → 收据编号】中重新设置！")
+    ShowError(tx("从起始数“%1”起的 %2 个收据编号都已被使用，请在【基础资料 → 收据编号】中重新设置！")
                   .arg(stored)
                   .arg(maxAttempts));
     return std::nullopt;
@@ -135,8 +136,8 @@ bool IncReceiptNOBeginNum(const ReceiptNumberPlan &plan)
 {
     if (storeReceiptNOBeginNum(plan.sequenceAfterSave))
         return true;
-    ShowError(QStringLiteral("无法保存收据编号的起始数“%1”，请检查设置文件 Data\\Config.ini 是否可以写入！")
-                  .arg(plan.sequenceAfterSave));
+    ShowError(tx("无法保存收据编号的起始数“%1”，请检查设置文件 %2 是否可以写入！")
+                  .arg(plan.sequenceAfterSave, QStringLiteral("Data\\Config.ini")));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "receipt/frmReceiptNO.h"
 
+#include "i18n/UiText.h"
 #include "widgets/AutoHideMessage.h"
 #include "data/Clock.h"
 #include "i18n/LanguageHelper.h"
@@ -53,7 +54,7 @@ TfrmReceiptNO::TfrmReceiptNO(QWidget *parent)
     previewFont.setPointSizeF(previewFont.pointSizeF() * 1.6);
     lblPreview->setFont(previewFont);
 
-    lblMsg = named(new QLabel(QStringLiteral("提示"), this), "lblMsg");
+    lblMsg = named(new QLabel(tx("提示"), this), "lblMsg");
     lblMsg->setProperty("translate", false);
     btnSave = named(new QPushButton(QStringLiteral("保存"), this), "btnSave");
     // Enter in an edit must not save behind the user's back.
@@ -83,7 +84,7 @@ TfrmReceiptNO::TfrmReceiptNO(QWidget *parent)
     page->addStretch(1);
     page->addLayout(bottom);
 
-    tmrAutoHideMsg = new AutoHideMessage(lblMsg, QStringLiteral("提示:"), this);
+    tmrAutoHideMsg = new AutoHideMessage(lblMsg, tx("提示:"), this);
 
     connect(chkNOPreCustom, &QCheckBox::toggled, this, &TfrmReceiptNO::UpdateReceiptNOPreview);
     connect(chkNOPreDate, &QCheckBox::toggled, this, &TfrmReceiptNO::UpdateReceiptNOPreview);
@@ -131,9 +132,9 @@ void TfrmReceiptNO::btnSaveClick()
         edtBeginNum->text());
     // A settings file that cannot be written is a failure, not a success.
     if (!saved) {
-        lblMsg->setText(QStringLiteral("提示: 保存失败！"));
+        lblMsg->setText(tx("提示: 保存失败！"));
         return;
     }
     emit receiptNOSaved();
-    lblMsg->setText(QStringLiteral("提示: 保存成功！"));
+    lblMsg->setText(tx("提示: 保存成功！"));
 }

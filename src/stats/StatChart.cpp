@@ -1,5 +1,6 @@
 #include "stats/StatChart.h"
 
+#include "i18n/UiText.h"
 #include "stats/frmStatBase.h"
 
 #include <QAreaSeries>
@@ -61,7 +62,7 @@ void addAxes(QChart *chart, QAbstractSeries *series, const ChartData &data)
     values->setRange(bottom, top > bottom ? top * 1.05 : bottom + 1);
     values->applyNiceNumbers();
     values->setLabelFormat(QStringLiteral("%.2f"));
-    values->setTitleText(QStringLiteral("金额"));
+    values->setTitleText(tx("金额"));
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
 }

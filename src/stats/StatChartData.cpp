@@ -1,3 +1,4 @@
+#include "i18n/UiText.h"
 #include "stats/StatChartData.h"
 
 #include <QHash>
@@ -10,7 +11,7 @@ ChartData receiptChartData(const ReceiptStatResult &result)
     ChartData chart;
     const auto &rows = result.rows;
     if (rows.size() <= size_t(MaxChartReceipts)) {
-        chart.title = QStringLiteral("每张收据的总金额");
+        chart.title = tx("每张收据的总金额");
         for (auto r = rows.rbegin(); r != rows.rend(); ++r)
             chart.points.push_back({r->receiptNO(), r->total});
         return chart;
@@ -28,8 +29,8 @@ ChartData receiptChartData(const ReceiptStatResult &result)
             last = day;
     }
     const bool byDay = !first.isValid() || first.daysTo(last) < MaxChartDays;
-    chart.title = byDay ? QStringLiteral("每日合计金额（收据多于 %1 张）").arg(MaxChartReceipts)
-                        : QStringLiteral("每月合计金额（收据多于 %1 张，跨越 %2 天以上）").arg(MaxChartReceipts).arg(MaxChartDays);
+    chart.title = byDay ? tx("每日合计金额（收据多于 %1 张）").arg(MaxChartReceipts)
+                        : tx("每月合计金额（收据多于 %1 张，跨越 %2 天以上）").arg(MaxChartReceipts).arg(MaxChartDays);
     const QString format = byDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM");
     // Keys are the labels themselves, which sort chronologically.
     QMap<QString, Decimal> totals;
@@ -47,8 +48,8 @@ ChartData saleChartData(const SaleStatResult &result)
     const auto &rows = result.rows;
     const size_t shown = std::min(rows.size(), size_t(MaxChartProducts));
     chart.title = rows.size() > shown
-        ? QStringLiteral("金额最大的 %1 种产品，其余合计为“其他”").arg(MaxChartProducts)
-        : QStringLiteral("各产品的金额");
+        ? tx("金额最大的 %1 种产品，其余合计为“其他”").arg(MaxChartProducts)
+        : tx("各产品的金额");
 
     QHash<QString, int> names;
     for (size_t i = 0; i < shown; ++i)
@@ -64,7 +65,7 @@ ChartData saleChartData(const SaleStatResult &result)
         Decimal rest;
         for (size_t i = shown; i < rows.size(); ++i)
             rest += rows[i].amount;
-        chart.points.push_back({QStringLiteral("其他"), rest});
+        chart.points.push_back({tx("其他"), rest});
     }
     return chart;
 }

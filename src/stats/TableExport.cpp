@@ -1,5 +1,6 @@
 #include "stats/TableExport.h"
 
+#include "i18n/UiText.h"
 #include "stats/TableExportCells.h"
 
 #include <QAbstractItemModel>
@@ -134,16 +135,16 @@ ExportOutcome exportTable(ExportFormat format, const ExportTable &table, const Q
 {
     ExportOutcome outcome;
     if (!table.model || path.isEmpty()) {
-        outcome.error = QStringLiteral("没有可导出的表格");
+        outcome.error = tx("没有可导出的表格");
         return outcome;
     }
     if (QFileInfo(path).isDir()) {
-        outcome.error = QStringLiteral("“%1”是一个文件夹").arg(QDir::toNativeSeparators(path));
+        outcome.error = tx("“%1”是一个文件夹").arg(QDir::toNativeSeparators(path));
         return outcome;
     }
     PartFile part(path);
     if (part.path().isEmpty()) {
-        outcome.error = QStringLiteral("无法在“%1”中写入文件：%2")
+        outcome.error = tx("无法在“%1”中写入文件：%2")
                             .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), part.openError());
         return outcome;
     }
@@ -170,7 +171,7 @@ ExportOutcome exportTable(ExportFormat format, const ExportTable &table, const Q
     if (outcome.cancelled)
         return outcome;
     if (!written || !part.renameTo(path, &error)) {
-        outcome.error = error.isEmpty() ? QStringLiteral("写入失败") : error;
+        outcome.error = error.isEmpty() ? tx("写入失败") : error;
         return outcome;
     }
     outcome.ok = true;
@@ -194,11 +195,11 @@ QString exportFilter(ExportFormat format)
 {
     switch (format) {
     case ExportFormat::Excel:
-        return QStringLiteral("Excel文件|*.xlsx");
+        return tx("Excel文件|*.xlsx");
     case ExportFormat::Word:
-        return QStringLiteral("Word文件|*.docx");
+        return tx("Word文件|*.docx");
     case ExportFormat::Html:
-        return QStringLiteral("Html文件|*.html");
+        return tx("Html文件|*.html");
     }
     return QString();
 }

@@ -1,5 +1,6 @@
 // The Excel workbook, through libxlsxwriter in its constant-memory mode:
 // rows go to disk as they are written, so 100,000 rows need little memory.
+#include "i18n/UiText.h"
 #include "stats/TableExportCells.h"
 
 #include <QAbstractItemModel>
@@ -48,14 +49,14 @@ bool writeXlsx(const ExportTable &table, const QString &path, const ExportProgre
     options.constant_memory = LXW_TRUE;
     lxw_workbook *workbook = workbook_new_opt(file.constData(), &options);
     if (!workbook) {
-        *error = QStringLiteral("无法创建工作簿");
+        *error = tx("无法创建工作簿");
         return false;
     }
     const QByteArray name = sheetName(table.title);
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, name.constData());
     if (!sheet) {
         workbook_close(workbook);
-        *error = QStringLiteral("无法创建工作表");
+        *error = tx("无法创建工作表");
         return false;
     }
     lxw_format *titleFormat = workbook_add_format(workbook);

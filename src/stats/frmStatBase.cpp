@@ -1,5 +1,6 @@
 #include "stats/frmStatBase.h"
 
+#include "i18n/UiText.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/FileDialogs.h"
 #include "data/Clock.h"
@@ -43,7 +44,7 @@ ClickableImage *refreshImage(const char *name, QWidget *parent)
 {
     auto *image = named(new ClickableImage(parent->style()->standardIcon(QStyle::SP_BrowserReload), 16, parent),
                         name);
-    image->setToolTip(QStringLiteral("刷新"));
+    image->setToolTip(tx("刷新"));
     return image;
 }
 
@@ -113,8 +114,8 @@ TfrmStatBase::TfrmStatBase(const QString &caption, const ControlNames &names, QW
     imgRefreshPayee = refreshImage("imgRefreshPayee", g);
     lblShowStyle = named(new QLabel(QStringLiteral("显示方式"), g), "lblShowStyle");
     cbShowStyle = listBox(names.showStyle, g);
-    cbShowStyle->addItems({QStringLiteral("数值显示"), QStringLiteral("条型图表"), QStringLiteral("饼型图表"),
-                           QStringLiteral("折线图表"), QStringLiteral("区域图表"), QStringLiteral("点型图表")});
+    cbShowStyle->addItems({tx("数值显示"), tx("条型图表"), tx("饼型图表"),
+                           tx("折线图表"), tx("区域图表"), tx("点型图表")});
     btnStat = named(new QPushButton(QStringLiteral("统计"), g), "btnStat");
     btnExportExcel = named(new QPushButton(QStringLiteral("导出Excel"), g), "btnExportExcel");
     btnExportDoc = named(new QPushButton(QStringLiteral("导出Word"), g), "btnExportDoc");
@@ -295,12 +296,12 @@ void TfrmStatBase::showSum(const QString &text)
 
 void TfrmStatBase::showRunning()
 {
-    lblSum->setText(QStringLiteral("正在统计…"));
+    lblSum->setText(tx("正在统计…"));
 }
 
 void TfrmStatBase::showFailure(const QString &error)
 {
-    lblSum->setText(QStringLiteral("统计失败"));
+    lblSum->setText(tx("统计失败"));
     ShowErrorReport(QStringLiteral("btnStatClick"), QStringLiteral("SQLiteError"), error);
     emit resultShown();
 }
@@ -323,7 +324,7 @@ void TfrmStatBase::exportGrid(ExportFormat format, const QAbstractItemModel *mod
 
     // Long exports show their progress and can be stopped; the window
     // keeps painting meanwhile.
-    QProgressDialog progress(QStringLiteral("正在导出…"), QStringLiteral("取消"), 0, model->rowCount(), this);
+    QProgressDialog progress(tx("正在导出…"), tx("取消"), 0, model->rowCount(), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
     progress.setAutoClose(false);
@@ -334,7 +335,7 @@ void TfrmStatBase::exportGrid(ExportFormat format, const QAbstractItemModel *mod
                                               });
     progress.close();
     if (outcome.ok)
-        ShowInfo(QStringLiteral("导出成功！"));
+        ShowInfo(tx("导出成功！"));
     else if (!outcome.cancelled)
-        ShowError(QStringLiteral("导出失败：") + outcome.error);
+        ShowError(tx("导出失败：%1").arg(outcome.error));
 }

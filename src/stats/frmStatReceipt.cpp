@@ -1,5 +1,6 @@
 #include "stats/frmStatReceipt.h"
 
+#include "i18n/UiText.h"
 #include "widgets/GridLook.h"
 #include "i18n/LanguageHelper.h"
 #include "stats/StatModels.h"
@@ -114,7 +115,7 @@ void TfrmStatReceipt::showReceipts(std::shared_ptr<const ReceiptStatResult> resu
     // The lines shown belonged to the previous list.
     FReceiptNO.clear();
     m_lines->setLines({});
-    showSum(QStringLiteral("共 %1 张收据，合计 ￥%2").arg(result->rows.size()).arg(formatMoney(result->sum)));
+    showSum(tx("共 %1 张收据，合计 ￥%2").arg(result->rows.size()).arg(formatMoney(result->sum)));
     refreshChart();
     emit resultShown();
 }

@@ -1,5 +1,6 @@
 #include "stats/frmStatSale.h"
 
+#include "i18n/UiText.h"
 #include "widgets/GridLook.h"
 #include "i18n/LanguageHelper.h"
 #include "stats/StatModels.h"
@@ -66,7 +67,7 @@ void TfrmStatSale::showSales(std::shared_ptr<const SaleStatResult> result)
 {
     sg1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_sales->setResult(result);
-    showSum(QStringLiteral("共 %1 种产品，合计 ￥%2").arg(result->rows.size()).arg(formatMoney(result->sum)));
+    showSum(tx("共 %1 种产品，合计 ￥%2").arg(result->rows.size()).arg(formatMoney(result->sum)));
     refreshChart();
     emit resultShown();
 }

@@ -2,6 +2,7 @@
 
 #include "data/BackupTask.h"
 #include "data/Clock.h"
+#include "i18n/UiText.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -47,9 +48,9 @@ BackupWindowControls buildBackupWindow(QDialog *window, QSize size, const QStrin
     c.imgSelect = named(new QToolButton(window), "imgSelect");
     c.imgSelect->setIcon(window->style()->standardIcon(QStyle::SP_DirOpenIcon));
     c.imgSelect->setAutoRaise(true);
-    c.imgSelect->setToolTip(QStringLiteral("选择图片"));
+    c.imgSelect->setToolTip(tx("选择图片"));
     c.imgSelect->setCursor(Qt::PointingHandCursor);
-    c.lblMsg = named(new QLabel(QStringLiteral("提示"), window), "lblMsg");
+    c.lblMsg = named(new QLabel(tx("提示"), window), "lblMsg");
     // Messages carry a time and a reason; they are not language-file texts.
     c.lblMsg->setProperty("translate", false);
     c.lblMsg->setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 #include "users/frmDatabaseBackup.h"
 
 #include "app/Desktop.h"
+#include "i18n/UiText.h"
 #include "widgets/FileDialogs.h"
 #include "data/BackupTask.h"
 #include "data/Clock.h"
@@ -24,8 +25,9 @@ TfrmDatabaseBackup::TfrmDatabaseBackup(QWidget *owner)
     setWindowTitle(QStringLiteral("备份数据"));
     m_c = buildBackupWindow(
         this, QSize(493, 257),
-        QStringLiteral("备份数据是将数据生成另一个文件存放，在当前数据意外损坏时，\r\n可以将备份的数据恢复，"
-                       "备份数据可以将您的损失减少到最小。\r\n在每次关闭软件时会自动备份一次数据！"),
+        tx("备份数据是将数据生成另一个文件存放，在当前数据意外损坏时，") + QStringLiteral("\r\n")
+            + tx("可以将备份的数据恢复，备份数据可以将您的损失减少到最小。") + QStringLiteral("\r\n")
+            + tx("在每次关闭软件时会自动备份一次数据！"),
         QStringLiteral("备份目录"), "btnBackup", QStringLiteral("备份"));
 
     m_task = new BackupTask(this);
@@ -76,10 +78,10 @@ void TfrmDatabaseBackup::showOutcome(const DatabaseBackup::Outcome &outcome)
 {
     m_c.btnAction->setEnabled(true);
     if (outcome.ok) {
-        m_c.lblMsg->setText(QStringLiteral("提示：备份数据成功 ") + messageTime());
+        m_c.lblMsg->setText(tx("提示：备份数据成功") + QLatin1Char(' ') + messageTime());
         m_c.lblMsg->setToolTip(QDir::toNativeSeparators(outcome.file));
     } else {
-        m_c.lblMsg->setText(QStringLiteral("提示：备份数据失败 ") + messageTime());
+        m_c.lblMsg->setText(tx("提示：备份数据失败") + QLatin1Char(' ') + messageTime());
         m_c.lblMsg->setToolTip(outcome.error);
     }
     emit backupFinished(outcome.ok);
@@ -87,7 +89,7 @@ void TfrmDatabaseBackup::showOutcome(const DatabaseBackup::Outcome &outcome)
 
 void TfrmDatabaseBackup::imgSelectClick()
 {
-    const QString folder = fileDialogs().existingDirectory(this, QStringLiteral("选择备份目录"));
+    const QString folder = fileDialogs().existingDirectory(this, tx("选择备份目录"));
     if (folder.isEmpty())
         return;
     Session::CurrentBackupPath = folder;
@@ -101,5 +103,5 @@ void TfrmDatabaseBackup::btnOpenClick()
     if (!Session::CurrentBackupPath.isEmpty() && QDir(Session::CurrentBackupPath).exists())
         Desktop::openFolder(Session::CurrentBackupPath);
     else
-        ShowPlain(QStringLiteral("尚未备份，目录不存在！"));
+        ShowPlain(tx("尚未备份，目录不存在！"));
 }

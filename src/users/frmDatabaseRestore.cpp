@@ -1,6 +1,7 @@
 #include "users/frmDatabaseRestore.h"
 
 #include "app/Desktop.h"
+#include "i18n/UiText.h"
 #include "widgets/FileDialogs.h"
 #include "data/BackupTask.h"
 #include "data/Clock.h"
@@ -43,8 +44,9 @@ TfrmDatabaseRestore::TfrmDatabaseRestore(QWidget *owner)
     setWindowTitle(QStringLiteral("还原数据"));
     m_c = buildBackupWindow(
         this, QSize(493, 250),
-        QStringLiteral("还原数据是指在当前数据意外损坏时，可以使用原先备份的数据进行还原，\r\n在每次关闭软件时会自动备份一次"
-                       "数据！\r\n\r\n注意：还原数据会将当前软件中所有的数据恢复到备份时的状态！请谨慎操作！"),
+        tx("还原数据是指在当前数据意外损坏时，可以使用原先备份的数据进行还原，") + QStringLiteral("\r\n")
+            + tx("在每次关闭软件时会自动备份一次数据！") + QStringLiteral("\r\n\r\n")
+            + tx("注意：还原数据会将当前软件中所有的数据恢复到备份时的状态！请谨慎操作！"),
         QStringLiteral("还原文件"), "btnRestore", QStringLiteral("还原"));
 
     m_task = new BackupTask(this);
@@ -84,15 +86,15 @@ void TfrmDatabaseRestore::btnRestoreClick()
     if (m_task->isRunning())
         return;
     if (!Session::isAdmin()) {
-        m_c.lblMsg->setText(QStringLiteral("提示：只有管理员才能还原数据 ") + messageTime());
+        m_c.lblMsg->setText(tx("提示：只有管理员才能还原数据") + QLatin1Char(' ') + messageTime());
         return;
     }
-    if (!ShowConfirm(QStringLiteral("还原数据会将当前软件中所有的数据恢复到备份时的状态，且不能恢复！\r\r"
-                                    "先【是】执行操作，选【否】取消操作")))
+    if (!ShowConfirm(tx("还原数据会将当前软件中所有的数据恢复到备份时的状态，且不能恢复！") + QStringLiteral("\r\r")
+                     + tx("先【是】执行操作，选【否】取消操作")))
         return;
     const QString path = m_c.edtPath->text().trimmed();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        m_c.lblMsg->setText(QStringLiteral("提示：请选择备份文件进行还原 ") + messageTime());
+        m_c.lblMsg->setText(tx("提示：请选择备份文件进行还原") + QLatin1Char(' ') + messageTime());
         return;
     }
 
@@ -122,13 +124,13 @@ void TfrmDatabaseRestore::prepared(const DatabaseBackup::Outcome &outcome)
     // The program stays locked: nothing may write before it ends.
     m_c.lblMsg->setToolTip(QString());
     emit restoreFinished(true);
-    ShowTip(QStringLiteral("提示：还原数据成功，请重新运行程序！"));
+    ShowTip(tx("提示：还原数据成功，请重新运行程序！"));
     endProgram();
 }
 
 void TfrmDatabaseRestore::showFailure(const QString &reason)
 {
-    m_c.lblMsg->setText(QStringLiteral("提示：还原数据失败！（") + reason + QStringLiteral("）"));
+    m_c.lblMsg->setText(tx("提示：还原数据失败！（%1）").arg(reason));
     m_c.lblMsg->setToolTip(reason);
     emit restoreFinished(false);
 }
@@ -145,8 +147,8 @@ void TfrmDatabaseRestore::lockProgram(bool locked)
 
 void TfrmDatabaseRestore::imgSelectClick()
 {
-    const QString file = fileDialogs().openFileName(this, QStringLiteral("选择备份文件"),
-                                                    QStringLiteral("备份文件 (*.bak);;所有文件 (*)"));
+    const QString file = fileDialogs().openFileName(this, tx("选择备份文件"),
+                                                    tx("备份文件 (*.bak);;所有文件 (*)"));
     if (!file.isEmpty())
         m_c.edtPath->setText(QDir::toNativeSeparators(file));
 }
@@ -156,5 +158,5 @@ void TfrmDatabaseRestore::btnOpenClick()
     if (!Session::CurrentBackupPath.isEmpty() && QDir(Session::CurrentBackupPath).exists())
         Desktop::openFolder(Session::CurrentBackupPath);
     else
-        ShowTip(QStringLiteral("尚未备份，目录不存在！"));
+        ShowTip(tx("尚未备份，目录不存在！"));
 }

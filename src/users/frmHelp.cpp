@@ -1,5 +1,7 @@
 #include "users/frmHelp.h"
 
+#include "i18n/UiText.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,14 +11,17 @@ TfrmHelp::TfrmHelp(QWidget *owner)
     : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmHelp"));
-    setWindowTitle(QStringLiteral("使用说明"));
+    setWindowTitle(tx("使用说明"));
     setModal(false);
     resize(420, 260);
 
-    lblHelp = new QLabel(QStringLiteral("1、普通用户\r\n     只能添加收据，不能修改和删除\r\n\r\n2、管理员用户"
-                                        "\r\n   （1）拥有管理用户帐号的权限\r\n   （2）可以进行还原数据库操作  "
-                                        "\r\n   （3）可以添加、修改、删除收据"),
-                         this);
+    // Looked up line by line: a text with line breaks has no entry of its own.
+    const QString indent = QStringLiteral("   ");
+    const QStringList help = {tx("1、普通用户"), QStringLiteral("     ") + tx("只能添加收据，不能修改和删除"), QString(),
+                              tx("2、管理员用户"), indent + tx("（1）拥有管理用户帐号的权限"),
+                              indent + tx("（2）可以进行还原数据库操作") + QStringLiteral("  "),
+                              indent + tx("（3）可以添加、修改、删除收据")};
+    lblHelp = new QLabel(help.join(QStringLiteral("\r\n")), this);
     lblHelp->setObjectName(QStringLiteral("lblHelp"));
     lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblHelp->setTextFormat(Qt::PlainText);

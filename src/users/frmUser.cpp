@@ -1,6 +1,7 @@
 #include "users/frmUser.h"
 
 #include "data/RecordListModel.h"
+#include "i18n/UiText.h"
 #include "users/Rights.h"
 #include "users/Session.h"
 #include "widgets/ComboHelper.h"
@@ -46,21 +47,27 @@ TfrmUser::TfrmUser(QWidget *owner)
     edtConfPWD = named(new QLineEdit(grpCtrl), "edtConfPWD");
     edtConfPWD->setEchoMode(QLineEdit::Password);
     chkClearPWD = named(new QCheckBox(QStringLiteral("清空密码"), grpCtrl), "chkClearPWD");
-    chkClearPWD->setToolTip(QStringLiteral("修改时把该帐号的密码设为空"));
+    chkClearPWD->setToolTip(tx("修改时把该帐号的密码设为空"));
     chkClearPWD->setEnabled(false);
     lbl5 = named(new QLabel(QStringLiteral("状态"), grpCtrl), "lbl5");
     cbStatus = named(new QComboBox(grpCtrl), "cbStatus");
-    cbStatus->addItems({Session::StatusActive, Session::StatusInactive});
+    // Roles and statuses are stored in Chinese and shown in the current
+    // language; the stored value is the item's data.
+    for (const QString &status : {Session::StatusActive, Session::StatusInactive})
+        cbStatus->addItem(tx(status), status);
     lbl4 = named(new QLabel(QStringLiteral("用户权限"), grpCtrl), "lbl4");
     cbPower = named(new QComboBox(grpCtrl), "cbPower");
-    cbPower->addItems({Session::PowerAdmin, Session::PowerUser});
+    for (const QString &power : {Session::PowerAdmin, Session::PowerUser})
+        cbPower->addItem(tx(power), power);
     btnClean->setText(QStringLiteral("重置"));
 
-    lbl6 = named(new QLabel(QStringLiteral("用户帐号管理提示:\r\n\r\n1、admin（最高级管理员）\r\n     可以管理所有的用户帐号"
-                                           "\r\n\r\n2、普通管理员\r\n     可以管理除 admin 外的用户帐号"
-                                           "\r\n\r\n3、普通用户\r\n     只能管理自己的帐号"),
-                             grpCtrl),
-                 "lbl6");
+    // Looked up line by line: a text with line breaks has no entry of its own.
+    const QString indent = QStringLiteral("     ");
+    const QStringList help = {tx("用户帐号管理提示:"), QString(),
+                              tx("1、admin（最高级管理员）"), indent + tx("可以管理所有的用户帐号"), QString(),
+                              tx("2、普通管理员"), indent + tx("可以管理除 admin 外的用户帐号"), QString(),
+                              tx("3、普通用户"), indent + tx("只能管理自己的帐号")};
+    lbl6 = named(new QLabel(help.join(QStringLiteral("\r\n")), grpCtrl), "lbl6");
     lbl6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     addSideWidget(lbl6);
 
@@ -98,8 +105,8 @@ void TfrmUser::InitGrid()
         {{QStringLiteral("ID"), [](const UserRow &row) { return QVariant(row.id); }},
          {QStringLiteral("用户名"), [](const UserRow &row) { return QVariant(row.userName); }},
          {QStringLiteral("真实姓名"), [](const UserRow &row) { return QVariant(row.realName); }},
-         {QStringLiteral("用户权限"), [](const UserRow &row) { return QVariant(row.power); }},
-         {QStringLiteral("状态"), [](const UserRow &row) { return QVariant(row.status); }}},
+         {QStringLiteral("用户权限"), [](const UserRow &row) { return QVariant(tx(row.power)); }},
+         {QStringLiteral("状态"), [](const UserRow &row) { return QVariant(tx(row.status)); }}},
         this);
     setupList(m_rows, {60, -1, 150, 150, 150, 150});
 }
@@ -124,8 +131,8 @@ void TfrmUser::ReadInput()
     FUserName = edtUserName->text().trimmed();
     FRealName = edtRealName->text().trimmed();
     FPWD = edtPWD->text().trimmed();
-    FUserPower = cbPower->currentText().trimmed();
-    FStatus = cbStatus->currentText().trimmed();
+    FUserPower = cbPower->currentData().toString();
+    FStatus = cbStatus->currentData().toString();
 }
 
 void TfrmUser::ClearInput()
@@ -165,19 +172,19 @@ void TfrmUser::btnAddClick()
     restartMessageCount();
     ReadInput();
     if (FUserName.isEmpty()) {
-        showMessage(QStringLiteral("提示: 用户名不能为空！"));
+        showMessage(tx("提示: 用户名不能为空！"));
         return;
     }
     if (FPWD != edtConfPWD->text().trimmed()) {
-        showMessage(QStringLiteral("提示: 两次输入的密码不相同！"));
+        showMessage(tx("提示: 两次输入的密码不相同！"));
         return;
     }
     if (UserStore::userNameExists(FUserName)) {
-        showMessage(QStringLiteral("提示: 用户名已存在！"));
+        showMessage(tx("提示: 用户名已存在！"));
         return;
     }
     if (UserStore::realNameExists(FRealName)) {
-        showMessage(QStringLiteral("提示: 真实姓名已存在！"));
+        showMessage(tx("提示: 真实姓名已存在！"));
         return;
     }
     finishWrite(EditAction::Add, UserStore::insert(loginActor(), {FUserName, FRealName, FUserPower, FStatus}, FPWD));
@@ -190,7 +197,7 @@ void TfrmUser::btnUpdateClick()
     restartMessageCount();
     ReadInput();
     if (FPWD != edtConfPWD->text().trimmed()) {
-        showMessage(QStringLiteral("提示: 两次输入的密码不相同！"));
+        showMessage(tx("提示: 两次输入的密码不相同！"));
         return;
     }
     // Role and status the login may not change stay as the row has them.
@@ -242,8 +249,8 @@ void TfrmUser::sgListClick(int row)
     // chosen again for every row.
     edtUserName->setText(FUserName);
     edtRealName->setText(FRealName);
-    SetComboBoxItemIndex(cbPower, FUserPower);
-    SetComboBoxItemIndex(cbStatus, FStatus);
+    SetComboBoxItemIndex(cbPower, tx(FUserPower));
+    SetComboBoxItemIndex(cbStatus, tx(FStatus));
     chkClearPWD->setChecked(false);
 
     btnAdd->setEnabled(false);

@@ -15,7 +15,11 @@
 
 #include <optional>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 RecordingPrompter::RecordingPrompter() { setPrompter(this); }
 RecordingPrompter::~RecordingPrompter() { setPrompter(nullptr); }
@@ -278,6 +282,43 @@ void SmallDisk::fill()
     // Whatever is left is smaller than a block: take it byte by byte.
     while (filler.write("x", 1) == 1 && filler.flush()) {
     }
+}
+
+namespace {
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+} // namespace
+
+ReadOnlyFile::ReadOnlyFile(const QString &path)
+    : m_path(path)
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!isReadOnly())
+        m_immutable = setImmutable(path, true);
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    if (m_immutable)
+        setImmutable(m_path, false);
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+bool ReadOnlyFile::isReadOnly() const
+{
+    return !QFileInfo(m_path).isWritable();
 }
 
 void typeText(const QString &text)

@@ -163,6 +163,24 @@ private:
     bool m_mounted = false;
 };
 
+// Makes a file refuse writes while it lives: by its permissions, and for a
+// user whom permissions do not stop (root) by the immutable flag. Where
+// neither works isReadOnly() is false and the test skips saying so.
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const QString &path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+
+    bool isReadOnly() const;
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+};
+
 // Types text into the focused widget as key presses carrying the text, so
 // any characters work (QTest::keyClicks only knows ASCII).
 void typeText(const QString &text);

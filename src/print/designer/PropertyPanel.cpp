@@ -1,6 +1,7 @@
 #include "print/designer/PropertyPanel.h"
 
 #include "data/MessageBoxes.h"
+#include "i18n/UiText.h"
 #include "print/designer/DesignerScene.h"
 #include "print/designer/TemplateDocument.h"
 
@@ -61,10 +62,10 @@ void setCombo(QComboBox *combo, const QString &text)
 
 QString alignName(Qt::Alignment h)
 {
-    return h == Qt::AlignHCenter ? QStringLiteral("居中")
-         : h == Qt::AlignRight   ? QStringLiteral("右对齐")
-         : h == Qt::AlignJustify ? QStringLiteral("两端对齐")
-                                 : QStringLiteral("左对齐");
+    return h == Qt::AlignHCenter ? tx("居中")
+         : h == Qt::AlignRight   ? tx("右对齐")
+         : h == Qt::AlignJustify ? tx("两端对齐")
+                                 : tx("左对齐");
 }
 
 } // namespace
@@ -172,7 +173,7 @@ QWidget *PropertyPanel::buildObjectPage()
         // one of them unfilled.
         const ReportObject *other = m_document->report().findObject(name);
         if (other && other != m_scene->selection().first()) {
-            ShowTip(QStringLiteral("对象名称“%1”已被使用。").arg(name));
+            ShowTip(tx("对象名称“%1”已被使用。").arg(name));
             refresh();
             return;
         }
@@ -254,7 +255,7 @@ QWidget *PropertyPanel::buildObjectPage()
         editObjects(FFontFamily, [family](ReportObject &o) { o.font.family = family; });
     });
     edtFontSize = spin("edtFontSize", 0, 400, 1);
-    edtFontSize->setSpecialValueText(QStringLiteral("默认"));
+    edtFontSize->setSpecialValueText(tx("默认"));
     edtFontSize->setSuffix(QStringLiteral(" px"));
     form->addRow(QStringLiteral("字号"), edtFontSize);
     connect(edtFontSize, &QDoubleSpinBox::valueChanged, this, [this](double v) {
@@ -289,8 +290,7 @@ QWidget *PropertyPanel::buildObjectPage()
     });
 
     cbbAlign = named(new QComboBox(page), "cbbAlign");
-    cbbAlign->addItems({QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐"),
-                        QStringLiteral("两端对齐")});
+    cbbAlign->addItems({tx("左对齐"), tx("居中"), tx("右对齐"), tx("两端对齐")});
     form->addRow(QStringLiteral("水平对齐"), cbbAlign);
     connect(cbbAlign, &QComboBox::activated, this, [this](int index) {
         const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
@@ -300,7 +300,7 @@ QWidget *PropertyPanel::buildObjectPage()
         });
     });
     cbbVAlign = named(new QComboBox(page), "cbbVAlign");
-    cbbVAlign->addItems({QStringLiteral("顶端"), QStringLiteral("垂直居中"), QStringLiteral("底端")});
+    cbbVAlign->addItems({tx("顶端"), tx("垂直居中"), tx("底端")});
     form->addRow(QStringLiteral("垂直对齐"), cbbVAlign);
     connect(cbbVAlign, &QComboBox::activated, this, [this](int index) {
         const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
@@ -364,8 +364,7 @@ QWidget *PropertyPanel::buildObjectPage()
         editObjects(FWordWrap, [on](ReportObject &o) { o.wordWrap = on; });
     });
     cbbAutoWidth = named(new QComboBox(page), "cbbAutoWidth");
-    cbbAutoWidth->addItems({QStringLiteral("固定宽度"), QStringLiteral("随文字加宽（左边不动）"),
-                            QStringLiteral("随文字加宽（中心不动）")});
+    cbbAutoWidth->addItems({tx("固定宽度"), tx("随文字加宽（左边不动）"), tx("随文字加宽（中心不动）")});
     form->addRow(QStringLiteral("宽度"), cbbAutoWidth);
     connect(cbbAutoWidth, &QComboBox::activated, this, [this](int index) {
         const ReportAutoWidth value = index == 1 ? ReportAutoWidth::Left
@@ -474,7 +473,7 @@ QWidget *PropertyPanel::buildBandPage()
     edtMaxRows = named(new QSpinBox(page), "edtMaxRows");
     edtMaxRows->setRange(0, 1000);
     edtMaxRows->setKeyboardTracking(false);
-    edtMaxRows->setSpecialValueText(QStringLiteral("不限"));
+    edtMaxRows->setSpecialValueText(tx("不限"));
     form->addRow(QStringLiteral("每页最多行数"), edtMaxRows);
     connect(edtMaxRows, &QSpinBox::valueChanged, this, [this](int v) {
         editBand(4, [v](ReportBand &b) { b.maxRowsPerPage = v; });
@@ -482,7 +481,7 @@ QWidget *PropertyPanel::buildBandPage()
     edtFillRows = named(new QSpinBox(page), "edtFillRows");
     edtFillRows->setRange(0, 1000);
     edtFillRows->setKeyboardTracking(false);
-    edtFillRows->setSpecialValueText(QStringLiteral("不补"));
+    edtFillRows->setSpecialValueText(tx("不补"));
     form->addRow(QStringLiteral("空行补足到"), edtFillRows);
     connect(edtFillRows, &QSpinBox::valueChanged, this, [this](int v) {
         editBand(5, [v](ReportBand &b) { b.fillRowsTo = v; });
@@ -509,7 +508,7 @@ QWidget *PropertyPanel::buildPagePage()
     form->setContentsMargins(0, 0, 0, 0);
     cbbPaper = named(new QComboBox(page), "cbbPaper");
     for (const Paper &paper : Papers)
-        cbbPaper->addItem(QString::fromUtf8(paper.name));
+        cbbPaper->addItem(tx(paper.name));
     form->addRow(QStringLiteral("纸张"), cbbPaper);
     connect(cbbPaper, &QComboBox::activated, this, [this](int index) {
         const Paper paper = Papers[index];
@@ -532,7 +531,7 @@ QWidget *PropertyPanel::buildPagePage()
         editPage(2, [v](ReportPage &p) { p.paperHeight = v; });
     });
     cbbOrientation = named(new QComboBox(page), "cbbOrientation");
-    cbbOrientation->addItems({QStringLiteral("纵向"), QStringLiteral("横向")});
+    cbbOrientation->addItems({tx("纵向"), tx("横向")});
     form->addRow(QStringLiteral("方向"), cbbOrientation);
     connect(cbbOrientation, &QComboBox::activated, this, [this](int index) {
         editPage(3, [index](ReportPage &p) {

@@ -4,6 +4,7 @@
 #include "data/MessageBoxes.h"
 #include "i18n/LanguageHelper.h"
 #include "i18n/Translator.h"
+#include "i18n/UiText.h"
 #include "print/PrintJob.h"
 #include "print/designer/DesignerItems.h"
 #include "print/designer/DesignerScene.h"
@@ -42,7 +43,6 @@ namespace {
 
 const QString Caption = QStringLiteral("模板设计器");
 const QString ClipboardFormat = QStringLiteral("application/x-quillora-template");
-const QString PictureFilter = QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif)");
 
 // A small toolbar icon drawn in a 16 × 16 box.
 QIcon drawnIcon(const std::function<void(QPainter &)> &draw)
@@ -376,7 +376,7 @@ bool TfrmDesigner::actSaveClick()
     QString error;
     if (m_document->save(&error))
         return true;
-    ShowError(QStringLiteral("模板没有保存：\r%1\r%2").arg(QDir::toNativeSeparators(m_document->path()), error));
+    ShowError((tx("模板没有保存：") + QStringLiteral("\r%1\r%2")).arg(QDir::toNativeSeparators(m_document->path()), error));
     return false;
 }
 
@@ -394,7 +394,7 @@ void TfrmDesigner::actPreviewClick()
 void TfrmDesigner::done(int result)
 {
     if (m_document->isModified()) {
-        const QString question = QStringLiteral("模板“%1”已修改，是否保存？").arg(QFileInfo(m_document->path()).completeBaseName());
+        const QString question = tx("模板“%1”已修改，是否保存？").arg(QFileInfo(m_document->path()).completeBaseName());
         switch (ShowSaveQuestion(question)) {
         case SaveAnswer::Save:
             if (!actSaveClick())
@@ -422,13 +422,13 @@ void TfrmDesigner::editText(ReportObject *object)
 
 QImage TfrmDesigner::askForPicture()
 {
-    const QString file = fileDialogs().openFileName(this, QStringLiteral("选择图片"), PictureFilter);
+    const QString file = fileDialogs().openFileName(this, tx("选择图片"), tx("图片 (*.png *.jpg *.jpeg *.bmp *.gif)"));
     if (file.isEmpty())
         return QImage();
     QImageReader reader(file);
     const QImage image = reader.read();
     if (image.isNull())
-        ShowError(QStringLiteral("图片无法读取：\r%1\r%2").arg(QDir::toNativeSeparators(file), reader.errorString()));
+        ShowError((tx("图片无法读取：") + QStringLiteral("\r%1\r%2")).arg(QDir::toNativeSeparators(file), reader.errorString()));
     return image;
 }
 

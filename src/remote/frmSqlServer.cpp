@@ -1,0 +1,129 @@
+#include "remote/frmSqlServer.h"
+
+#include "data/AdoHelper.h"
+#include "data/Clock.h"
+#include "i18n/LanguageHelper.h"
+#include "i18n/UiText.h"
+#include "remote/RemoteSettings.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+template <typename T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+} // namespace
+
+TfrmSqlServer::TfrmSqlServer(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmSqlServer"));
+    setWindowTitle(QStringLiteral("远程连接"));
+    setModal(false);
+
+    edDataSource = named(new QLineEdit(this), "edDataSource");
+    edtPort = named(new QLineEdit(this), "edtPort");
+    edDatabase = named(new QLineEdit(this), "edDatabase");
+    edUserID = named(new QLineEdit(this), "edUserID");
+    edPassword = named(new QLineEdit(this), "edPassword");
+    edPassword->setEchoMode(QLineEdit::Password);
+
+    auto *fields = new QFormLayout;
+    fields->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fields->setHorizontalSpacing(10);
+    fields->setVerticalSpacing(10);
+    fields->addRow(named(new QLabel(QStringLiteral("服务器名"), this), "lblDataSource"), edDataSource);
+    fields->addRow(named(new QLabel(QStringLiteral("服务端口"), this), "lblPort"), edtPort);
+    fields->addRow(named(new QLabel(QStringLiteral("数据库名"), this), "lblDatabase"), edDatabase);
+    fields->addRow(named(new QLabel(QStringLiteral("用户名"), this), "lblUserID"), edUserID);
+    fields->addRow(named(new QLabel(QStringLiteral("密码"), this), "lblPassword"), edPassword);
+
+    lblMsg = named(new QLabel(this), "lblMsg");
+    lblMsg->setStyleSheet(QStringLiteral("color: red;"));
+    lblMsg->setTextFormat(Qt::PlainText);
+    // Written by code with the time in it.
+    lblMsg->setProperty("translate", false);
+
+    btnTest = named(new QPushButton(QStringLiteral("测试"), this), "btnTest");
+    btnSave = named(new QPushButton(QStringLiteral("保存"), this), "btnSave");
+    btnCencel = named(new QPushButton(QStringLiteral("关闭"), this), "btnCencel");
+    // Enter anywhere saves.
+    btnTest->setAutoDefault(false);
+    btnCencel->setAutoDefault(false);
+    btnSave->setDefault(true);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnTest);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnCencel);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(20, 20, 20, 14);
+    page->setSpacing(12);
+    page->addLayout(fields);
+    page->addWidget(lblMsg);
+    page->addLayout(buttons);
+
+    connect(btnTest, &QPushButton::clicked, this, &TfrmSqlServer::btnTestClick);
+    connect(btnSave, &QPushButton::clicked, this, &TfrmSqlServer::btnSaveClick);
+    connect(btnCencel, &QPushButton::clicked, this, &QDialog::close);
+
+    TranslateForm(this);
+    // Fixed at the size the (translated) texts need.
+    setFixedSize(qMax(340, sizeHint().width()), sizeHint().height());
+}
+
+void TfrmSqlServer::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    LoadSettings();
+}
+
+void TfrmSqlServer::LoadSettings()
+{
+    const RemoteSettings settings = RemoteSettings::load();
+    edDataSource->setText(settings.dataSource);
+    edtPort->setText(settings.port);
+    edUserID->setText(settings.userID);
+    edPassword->setText(settings.password);
+    edDatabase->setText(settings.database);
+}
+
+void TfrmSqlServer::btnSaveClick()
+{
+    RemoteSettings settings;
+    settings.dataSource = edDataSource->text();
+    settings.port = edtPort->text();
+    settings.database = edDatabase->text();
+    settings.userID = edUserID->text();
+    settings.password = edPassword->text();
+    // A settings file that cannot be written is a failure, not a success.
+    if (settings.store())
+        showMessage(tx("保存成功"));
+    else
+        showMessage(tx("保存失败"));
+}
+
+void TfrmSqlServer::btnTestClick()
+{
+    // The program's own database; the values in the window take no part.
+    btnTest->setEnabled(false);
+    const bool connected = ConnectDatabase(3);
+    showMessage(connected ? tx("连接成功") : tx("连接失败"));
+    btnTest->setEnabled(true);
+}
+
+void TfrmSqlServer::showMessage(const QString &text)
+{
+    lblMsg->setText(text + QLatin1Char(' ') + Clock::now().toString(QStringLiteral("HH:mm:ss")));
+}

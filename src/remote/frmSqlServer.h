@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The remote connection settings "远程连接": server name, port, database
+// name, user name and password of a SQL Server database, kept in the
+// settings file (the password enciphered) and shown again each time the
+// window is shown. 测试 checks the program's own database connection.
+// Modeless and of fixed size; Esc and 关闭 hide it, Enter saves.
+class TfrmSqlServer : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmSqlServer(QWidget *owner);
+
+    void LoadSettings();
+    void btnTestClick();
+    void btnSaveClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The outcome followed by the time it happened.
+    void showMessage(const QString &text);
+
+    QLineEdit *edDataSource = nullptr;
+    QLineEdit *edtPort = nullptr;
+    QLineEdit *edDatabase = nullptr;
+    QLineEdit *edUserID = nullptr;
+    QLineEdit *edPassword = nullptr;
+    QLabel *lblMsg = nullptr;
+    QPushButton *btnTest = nullptr;
+    QPushButton *btnSave = nullptr;
+    QPushButton *btnCencel = nullptr;
+};
