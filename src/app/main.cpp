@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "data/AppPaths.h"
 #include "data/IniHelper.h"
+#include "remote/RemoteSettings.h"
 #include "users/Session.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ int main(int argc, char *argv[])
 
     // Loaded before the first window so the login window is translated too.
     Session::CurrentLanguage = ReadCurrentLanguage();
+    // The shared server when the remote settings ask for it, else Data.db.
+    applyDatabaseChoice();
     {
         TfrmLogin login;
         if (login.exec() != QDialog::Accepted)

@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "i18n/UiText.h"
 
+#include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -121,6 +122,10 @@ bool openServer(const ServerAddress &address)
         close();
     }
     failure().clear();
+    if (address.port <= 0) {
+        failure() = name + QStringLiteral("：") + tx("服务端口不是有效的端口号");
+        return false;
+    }
     if (!QSqlDatabase::isDriverAvailable(SqlDialect::driverName(SqlBackend::PostgreSQL))) {
         failure() = name + QStringLiteral("：") + tx("缺少 PostgreSQL 数据库驱动（libqt6sql6-psql）");
         return false;
@@ -244,6 +249,33 @@ void setFilePath(const QString &path)
 {
     close();
     setPath() = path;
+}
+
+bool canConnect(const ServerAddress &address, QString *why)
+{
+    if (address.port <= 0) {
+        *why = tx("服务端口不是有效的端口号");
+        return false;
+    }
+    // A connection of its own, on whatever thread asks, never the program's.
+    static QAtomicInt count;
+    const QString name = QStringLiteral("quillora-try-%1").arg(count.fetchAndAddRelaxed(1));
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driverName(SqlBackend::PostgreSQL), name);
+        db.setHostName(address.host);
+        db.setPort(address.port);
+        db.setDatabaseName(address.database);
+        db.setUserName(address.user);
+        db.setPassword(address.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=3"));
+        ok = db.open();
+        if (!ok)
+            *why = db.lastError().text().trimmed();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
 }
 
 void setServer(const std::optional<ServerAddress> &server)

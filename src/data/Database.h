@@ -57,4 +57,9 @@ void setServer(const std::optional<ServerAddress> &server);
 std::optional<ServerAddress> server();
 SqlBackend backend();
 
+// Whether a connection to address can be made (within a few seconds), on
+// a connection of its own; *why holds the server's reason when not. Safe
+// to call from a worker thread.
+bool canConnect(const ServerAddress &address, QString *why);
+
 } // namespace Database
