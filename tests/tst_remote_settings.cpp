@@ -7,6 +7,7 @@
 #include "app/frmMain.h"
 #include "data/Cipher.h"
 #include "data/Clock.h"
+#include "data/Database.h"
 #include "data/IniFile.h"
 #include "data/IniHelper.h"
 #include "remote/RemoteSettings.h"
@@ -15,11 +16,13 @@
 #include "users/Session.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -152,6 +155,7 @@ private slots:
         const QString text = QString::fromUtf8(program.readFile(QStringLiteral("Data/Config.ini")));
         QVERIFY(text.startsWith(QStringLiteral("[Main]\nLastLogin=bob\n[SqlServer]\nDataSource=server\nPort=\n"
                                                "Database=\nUserID=\nPassword=")));
+        QVERIFY(text.contains(QStringLiteral("\nUseRemote=0\n")));
     }
 
     void twoSavesOfOnePasswordStoreDifferentTexts()
@@ -242,6 +246,90 @@ private slots:
         QVERIFY(prompts.messages.isEmpty());
         // Testing stores nothing.
         QCOMPARE(IniReadString(Section, QStringLiteral("DataSource"), QStringLiteral("-")), QStringLiteral("-"));
+    }
+
+    void useRemoteIsStoredAndTakesEffectAtTheNextStart()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmSqlServer window(nullptr);
+        window.show();
+        auto *useRemote = child<QCheckBox>(window, "chkUseRemote");
+        QVERIFY(!useRemote->isChecked());
+        fill(window, {"192.168.1.20", "", "shop", "clerk", "秘密"});
+        useRemote->setChecked(true);
+        child<QPushButton>(window, "btnSave")->click();
+        QCOMPARE(IniReadString(Section, QStringLiteral("UseRemote"), QString()), QStringLiteral("1"));
+        // Nothing changes for the running program.
+        QCOMPARE(Database::backend(), SqlBackend::SQLite);
+
+        TfrmSqlServer again(nullptr);
+        again.show();
+        QVERIFY(child<QCheckBox>(again, "chkUseRemote")->isChecked());
+
+        applyDatabaseChoice();
+        const std::optional<ServerAddress> server = Database::server();
+        QVERIFY(server);
+        QCOMPARE(server->host, QStringLiteral("192.168.1.20"));
+        QCOMPARE(server->port, 5432);
+        QCOMPARE(server->database, QStringLiteral("shop"));
+        QCOMPARE(server->password, QStringLiteral("秘密"));
+
+        useRemote->setChecked(false);
+        child<QPushButton>(window, "btnSave")->click();
+        applyDatabaseChoice();
+        QCOMPARE(Database::backend(), SqlBackend::SQLite);
+    }
+
+    void portsAreReadAsTheServerNeedsThem_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<int>("used");
+        QTest::newRow("empty: the usual port") << QString() << 5432;
+        QTest::newRow("a port") << QStringLiteral(" 6543 ") << 6543;
+        QTest::newRow("not a number") << QStringLiteral("54a") << 0;
+        QTest::newRow("too large") << QStringLiteral("70000") << 0;
+        QTest::newRow("negative") << QStringLiteral("-1") << 0;
+    }
+
+    void portsAreReadAsTheServerNeedsThem()
+    {
+        QFETCH(QString, port);
+        QFETCH(int, used);
+        RemoteSettings settings;
+        settings.port = port;
+        QCOMPARE(settings.serverAddress().port, used);
+    }
+
+    void testWithUseRemoteTriesTheServerInTheEdits()
+    {
+        ServerDatabase server;
+        QUILLORA_REQUIRE_SERVER(server);
+        TempProgram program(TempProgram::EmptyData);
+        RecordingPrompter prompts;
+        TfrmSqlServer window(nullptr);
+        window.show();
+        child<QCheckBox>(window, "chkUseRemote")->setChecked(true);
+        const ServerAddress address = server.address();
+        fill(window, {address.host, QString::number(address.port), address.database, address.user, QString()});
+        auto *test = child<QPushButton>(window, "btnTest");
+        QSignalSpy tested(&window, &TfrmSqlServer::connectionTested);
+        test->click();
+        QVERIFY(tested.wait(10000));
+        QCOMPARE(tested.first().first().toBool(), true);
+        QCOMPARE(message(window), QStringLiteral("连接成功 14:03:27"));
+        QVERIFY(test->isEnabled());
+
+        // A database that is not there: the server's reason is shown.
+        fill(window, {address.host, QString::number(address.port), QStringLiteral("no_such_db"), address.user, QString()});
+        test->click();
+        QVERIFY(tested.wait(10000));
+        QCOMPARE(tested.last().first().toBool(), false);
+        QVERIFY2(message(window).startsWith(QStringLiteral("连接失败 14:03:27\n")), qPrintable(message(window)));
+        QVERIFY(message(window).contains(QStringLiteral("no_such_db")));
+        // Testing changes neither the settings nor the program's database.
+        QCOMPARE(IniReadString(Section, QStringLiteral("UseRemote"), QStringLiteral("-")), QStringLiteral("-"));
+        QCOMPARE(Database::backend(), SqlBackend::SQLite);
     }
 
     void saveThatCannotBeWrittenSaysSo_data()

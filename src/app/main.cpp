@@ -5,6 +5,7 @@
 #include "data/AppPaths.h"
 #include "data/IniHelper.h"
 #include "i18n/QtTranslations.h"
+#include "remote/RemoteSettings.h"
 #include "users/Session.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ int main(int argc, char *argv[])
     Session::CurrentLanguage = ReadCurrentLanguage();
     // Qt's own dialogs (files, printing) speak the program's language.
     installQtTranslations(Session::CurrentLanguage);
+    // The shared server when the remote settings ask for it, else Data.db.
+    applyDatabaseChoice();
     {
         TfrmLogin login;
         if (login.exec() != QDialog::Accepted)

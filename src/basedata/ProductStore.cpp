@@ -1,6 +1,8 @@
 #include "basedata/ProductStore.h"
 
 #include "data/AdoHelper.h"
+#include "data/Database.h"
+#include "data/SqlDialect.h"
 
 namespace {
 
@@ -56,7 +58,10 @@ std::optional<QList<ProductRow>> search(const QString &text)
     if (wanted.isEmpty())
         return load();
     const QString pattern = containsPattern(wanted);
-    return read(Columns + QStringLiteral(" where Code like ? escape '\\' or Name like ? escape '\\' order by ID desc"),
+    const SqlBackend backend = Database::backend();
+    return read(Columns + QStringLiteral(" where ") + SqlDialect::likeIgnoringCase(backend, QStringLiteral("Code"))
+                    + QStringLiteral(" or ") + SqlDialect::likeIgnoringCase(backend, QStringLiteral("Name"))
+                    + QStringLiteral(" order by ID desc"),
                 {pattern, pattern});
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/MessageBoxes.h"
+#include "data/SqlDialect.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -63,7 +64,7 @@ DbResult RunWrite(const QString &sql, const QVariantList &params)
 
 bool ConnectDatabase(int /*timeoutSeconds*/)
 {
-    if (Database::isOpen()) {
+    if (Database::isOpen() && Database::backend() == SqlBackend::SQLite) {
         // A cheap check that the file is still there (it may have been
         // moved away by hand); SQLite would keep working on the old inode.
         if (!QFileInfo::exists(Database::filePath())) {
@@ -103,11 +104,11 @@ bool Exists(const QString &table, const QString &column, const QString &value)
     }
     if (!ConnectDatabase(3))
         return false;
-    // NOCASE folds A-Z only, which is the rule wanted here, and unlike
-    // lower() it lets SQLite use an index on the column (receipt numbers).
+    // Both forms use the index on receipt numbers (an index on lower() on
+    // the server).
     QSqlQuery query = run(function,
-                          QStringLiteral("select 1 from %1 where %2 = ? collate nocase limit 1")
-                              .arg(table, column),
+                          QStringLiteral("select 1 from %1 where %2 limit 1")
+                              .arg(table, SqlDialect::equalsIgnoringCase(Database::backend(), column)),
                           {value});
     return query.isActive() && query.next();
 }
@@ -155,7 +156,7 @@ Transaction::Transaction(Lock lock)
         // Takes the write lock at once, so that what is read inside cannot
         // be changed by another program before this transaction writes.
         QSqlQuery begin(db);
-        m_active = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        m_active = begin.exec(SqlDialect::beginWriteTransaction(Database::backend()));
         if (!m_active)
             m_result = DbResult::failure(QStringLiteral("Transaction"), begin.lastError());
         return;

@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "i18n/UiText.h"
 
+#include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,13 +20,19 @@ QString &setPath()
     return path;
 }
 
+std::optional<ServerAddress> &setServerAddress()
+{
+    static std::optional<ServerAddress> address;
+    return address;
+}
+
 QString &failure()
 {
     static QString text;
     return text;
 }
 
-// The absolute path of the file the open connection works on.
+// The file path or server the open connection works on.
 QString &openedPath()
 {
     static QString path;
@@ -63,14 +70,19 @@ bool isUsable(QSqlDatabase db, QString *why)
         *why = tx("数据库由更新版本的程序创建");
         return false;
     }
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("select 1 from sqlite_master where type = 'table' and name = ?"));
-    query.addBindValue(QStringLiteral("tb_User"));
-    if (!query.exec() || !query.next()) {
+    const QStringList tables = SqlDialect::tableNames(db);
+    if (version == 0 && tables.isEmpty() && SqlDialect::backendOf(db) == SqlBackend::PostgreSQL) {
+        // A new, empty database on the server: the shop's first start there.
+        QString error;
+        if (Schema::initialize(db, &error))
+            return true;
+        *why = tx("数据库初始化失败：%1").arg(error);
+        return false;
+    }
+    if (!tables.contains(QStringLiteral("tb_User"), Qt::CaseInsensitive)) {
         *why = tx("不是本程序的数据库");
         return false;
     }
-    query.finish();
     if (version == Schema::currentVersion())
         return true;
     if (version == 0) {
@@ -92,9 +104,61 @@ bool isUsable(QSqlDatabase db, QString *why)
 
 } // namespace
 
+QString ServerAddress::displayName() const
+{
+    return host + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + database;
+}
+
 namespace Database {
 
-bool open()
+namespace {
+
+bool openServer(const ServerAddress &address)
+{
+    const QString name = address.displayName();
+    if (isOpen()) {
+        if (openedPath() == name)
+            return true;
+        close();
+    }
+    failure().clear();
+    if (address.port <= 0) {
+        failure() = name + QStringLiteral("：") + tx("服务端口不是有效的端口号");
+        return false;
+    }
+    if (!QSqlDatabase::isDriverAvailable(SqlDialect::driverName(SqlBackend::PostgreSQL))) {
+        failure() = name + QStringLiteral("：") + tx("缺少 PostgreSQL 数据库驱动（libqt6sql6-psql）");
+        return false;
+    }
+    bool ok = false;
+    QString why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driverName(SqlBackend::PostgreSQL), ConnectionName);
+        db.setHostName(address.host);
+        db.setPort(address.port);
+        db.setDatabaseName(address.database);
+        db.setUserName(address.user);
+        db.setPassword(address.password);
+        // A server that does not answer is reported after a few seconds
+        // instead of freezing the window.
+        db.setConnectOptions(QStringLiteral("connect_timeout=3"));
+        if (!db.open())
+            why = tx("无法连接：%1").arg(db.lastError().text().trimmed());
+        else
+            ok = isUsable(db, &why);
+        if (!ok)
+            db.close();
+    }
+    if (!ok) {
+        QSqlDatabase::removeDatabase(ConnectionName);
+        failure() = name + QStringLiteral("：") + why;
+        return false;
+    }
+    openedPath() = name;
+    return true;
+}
+
+bool openFile()
 {
     const QFileInfo file(filePath());
     const QString path = file.absoluteFilePath();
@@ -137,6 +201,15 @@ bool open()
     return true;
 }
 
+} // namespace
+
+bool open()
+{
+    if (const std::optional<ServerAddress> &address = setServerAddress())
+        return openServer(*address);
+    return openFile();
+}
+
 void close()
 {
     if (!QSqlDatabase::contains(ConnectionName))
@@ -176,6 +249,49 @@ void setFilePath(const QString &path)
 {
     close();
     setPath() = path;
+}
+
+bool canConnect(const ServerAddress &address, QString *why)
+{
+    if (address.port <= 0) {
+        *why = tx("服务端口不是有效的端口号");
+        return false;
+    }
+    // A connection of its own, on whatever thread asks, never the program's.
+    static QAtomicInt count;
+    const QString name = QStringLiteral("quillora-try-%1").arg(count.fetchAndAddRelaxed(1));
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driverName(SqlBackend::PostgreSQL), name);
+        db.setHostName(address.host);
+        db.setPort(address.port);
+        db.setDatabaseName(address.database);
+        db.setUserName(address.user);
+        db.setPassword(address.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=3"));
+        ok = db.open();
+        if (!ok)
+            *why = db.lastError().text().trimmed();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+void setServer(const std::optional<ServerAddress> &server)
+{
+    close();
+    setServerAddress() = server;
+}
+
+std::optional<ServerAddress> server()
+{
+    return setServerAddress();
+}
+
+SqlBackend backend()
+{
+    return setServerAddress() ? SqlBackend::PostgreSQL : SqlBackend::SQLite;
 }
 
 } // namespace Database

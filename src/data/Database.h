@@ -1,9 +1,27 @@
 #pragma once
 
+#include "data/SqlDialect.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
-// The one connection to the program's SQLite file Data/Data.db.
+#include <optional>
+
+// Where a shared database lives: a PostgreSQL server and the database on it.
+struct ServerAddress
+{
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+
+    // "host:port/database", for messages (never the password).
+    QString displayName() const;
+};
+
+// The one connection to the program's database: the SQLite file
+// Data/Data.db, or a database on a PostgreSQL server when one is set.
 //
 // The connection is opened on first use and kept, so a statement costs no
 // connect time. Only a file that already exists is opened (never created
@@ -30,5 +48,18 @@ QSqlDatabase connection();
 // current connection.
 QString filePath();
 void setFilePath(const QString &path);
+
+// Works on a database server instead of the file from now on (nullopt:
+// the file again). Setting it closes the current connection. An empty
+// database on the server is given the schema and the required rows on
+// first opening.
+void setServer(const std::optional<ServerAddress> &server);
+std::optional<ServerAddress> server();
+SqlBackend backend();
+
+// Whether a connection to address can be made (within a few seconds), on
+// a connection of its own; *why holds the server's reason when not. Safe
+// to call from a worker thread.
+bool canConnect(const ServerAddress &address, QString *why);
 
 } // namespace Database

@@ -2,27 +2,16 @@
 
 #include "data/Database.h"
 #include "data/MessageBoxes.h"
+#include "data/SqlDialect.h"
 #include "i18n/UiText.h"
 
 #include <QDir>
 #include <QSqlError>
 
-namespace {
-// SQLite's primary result codes (the low byte of an extended code).
-constexpr int SqliteBusy = 5;
-constexpr int SqliteLocked = 6;
-constexpr int SqliteReadOnly = 8;
-} // namespace
-
 DbResult DbResult::failure(const QString &function, const QSqlError &error)
 {
     DbResult result = failure(function, error.text());
-    bool isNumber = false;
-    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
-    if (isNumber && (code == SqliteBusy || code == SqliteLocked))
-        result.cause = Cause::Busy;
-    else if (isNumber && code == SqliteReadOnly)
-        result.cause = Cause::ReadOnly;
+    result.cause = SqlDialect::causeOf(Database::backend(), error);
     return result;
 }
 
@@ -36,6 +25,10 @@ QString DbResult::plainCause() const
     case Cause::ReadOnly:
         return tx("数据库文件 %1 是只读的，不能写入，请检查文件的属性和所在文件夹的权限。")
             .arg(QDir::toNativeSeparators(Database::filePath()));
+    case Cause::Disconnected:
+        return tx("与数据库服务器 %1 的连接已断开，请检查网络后重试。")
+            .arg(Database::server() ? Database::server()->displayName() : QString());
+    case Cause::Duplicate:
     case Cause::Other:
         break;
     }

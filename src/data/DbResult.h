@@ -21,8 +21,10 @@ struct DbResult
     QString error;
 
     // Refusals the user can understand without the database's report: the
-    // file is held by another program, or it may not be written.
-    enum class Cause { Other, Busy, ReadOnly };
+    // file is held by another program, it may not be written, or the
+    // connection to the server broke. Duplicate is a unique key refusing a
+    // second row (another desk took the receipt number first).
+    enum class Cause { Other, Busy, ReadOnly, Disconnected, Duplicate };
     Cause cause = Cause::Other;
 
     explicit operator bool() const { return ok; }

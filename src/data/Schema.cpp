@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "data/Password.h"
+#include "data/SqlDialect.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,22 +20,27 @@ static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
 namespace {
 
 // Migration files are named "NNN_description.sql" and numbered 1, 2, 3 ...
-// without gaps; the number is the schema version the file leads to.
-std::map<int, QString> migrationFiles()
+// without gaps; the number is the schema version the file leads to. Each
+// backend has its own files, which build the same tables.
+std::map<int, QString> findMigrationFiles(SqlBackend backend)
 {
-    static const std::map<int, QString> files = [] {
-        initSchemaResource();
-        std::map<int, QString> found;
-        static const QRegularExpression name(QStringLiteral("^(\\d+)_.*\\.sql$"));
-        const QDir dir(QStringLiteral(":/schema"));
-        for (const QString &entry : dir.entryList(QDir::Files, QDir::Name)) {
-            const auto match = name.match(entry);
-            if (match.hasMatch())
-                found.emplace(match.captured(1).toInt(), dir.filePath(entry));
-        }
-        return found;
-    }();
-    return files;
+    initSchemaResource();
+    std::map<int, QString> found;
+    static const QRegularExpression name(QStringLiteral("^(\\d+)_.*\\.sql$"));
+    const QDir dir(SqlDialect::migrationFolder(backend));
+    for (const QString &entry : dir.entryList(QDir::Files, QDir::Name)) {
+        const auto match = name.match(entry);
+        if (match.hasMatch())
+            found.emplace(match.captured(1).toInt(), dir.filePath(entry));
+    }
+    return found;
+}
+
+const std::map<int, QString> &migrationFiles(SqlBackend backend = SqlBackend::SQLite)
+{
+    static const std::map<int, QString> sqlite = findMigrationFiles(SqlBackend::SQLite);
+    static const std::map<int, QString> postgres = findMigrationFiles(SqlBackend::PostgreSQL);
+    return backend == SqlBackend::PostgreSQL ? postgres : sqlite;
 }
 
 QString lastErrorText(const QSqlError &error)
@@ -84,7 +90,7 @@ bool applyMigration(QSqlDatabase db, int version, const QString &file, QString *
         return false;
     }
     QStringList statements = splitStatements(QString::fromUtf8(source.readAll()));
-    statements << QStringLiteral("PRAGMA user_version = %1").arg(version);
+    statements << SqlDialect::versionStamp(SqlDialect::backendOf(db), version);
 
     if (!db.transaction()) {
         setError(error, QStringLiteral("cannot begin migration %1: %2")
@@ -115,19 +121,6 @@ bool applyMigration(QSqlDatabase db, int version, const QString &file, QString *
     return true;
 }
 
-// The column names of table (empty when there is no such table).
-QStringList columnsOf(QSqlDatabase db, const QString &table)
-{
-    QStringList columns;
-    QSqlQuery query(db);
-    // Table names come from sqlite_master of our own schema, never from input.
-    if (query.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))) {
-        while (query.next())
-            columns << query.value(1).toString();
-    }
-    return columns;
-}
-
 // Every table of the current schema with its columns, read from a fresh
 // in-memory database built by the migrations.
 std::map<QString, QStringList> currentTables(QString *error)
@@ -138,14 +131,9 @@ std::map<QString, QStringList> currentTables(QString *error)
         QSqlDatabase reference = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         reference.setDatabaseName(QStringLiteral(":memory:"));
         if (reference.open() && Schema::migrate(reference, error)) {
-            QSqlQuery query(reference);
-            query.exec(QStringLiteral("select name from sqlite_master where type = 'table'"
-                                      " and name not like 'sqlite_%' order by name"));
-            while (query.next())
-                tables.emplace(query.value(0).toString(), QStringList());
-            query.finish();
-            for (auto &table : tables)
-                table.second = columnsOf(reference, table.first);
+            const QStringList names = SqlDialect::tableNames(reference);
+            for (const QString &table : names)
+                tables.emplace(table, SqlDialect::columnNames(reference, table));
         }
         reference.close();
     }
@@ -167,7 +155,7 @@ bool adoptUnversioned(QSqlDatabase db, QString *missing, QString *error)
         return false;
     }
     for (const auto &table : tables) {
-        const QStringList present = columnsOf(db, table.first);
+        const QStringList present = SqlDialect::columnNames(db, table.first);
         if (present.isEmpty()) {
             *missing = table.first;
             return false;
@@ -179,10 +167,13 @@ bool adoptUnversioned(QSqlDatabase db, QString *missing, QString *error)
             }
         }
     }
-    QSqlQuery stamp(db);
-    if (!stamp.exec(QStringLiteral("PRAGMA user_version = %1").arg(currentVersion()))) {
-        setError(error, lastErrorText(stamp.lastError()));
-        return false;
+    const QStringList stamp = SqlDialect::versionStamp(SqlDialect::backendOf(db), currentVersion());
+    for (const QString &statement : stamp) {
+        QSqlQuery query(db);
+        if (!query.exec(statement)) {
+            setError(error, lastErrorText(query.lastError()));
+            return false;
+        }
     }
     return true;
 }
@@ -194,12 +185,7 @@ int currentVersion()
 
 int storedVersion(QSqlDatabase db)
 {
-    if (!db.isOpen())
-        return -1;
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        return -1;
-    return query.value(0).toInt();
+    return SqlDialect::storedVersion(db).value_or(-1);
 }
 
 bool migrate(QSqlDatabase db, QString *error)
@@ -218,7 +204,7 @@ bool migrate(QSqlDatabase db, QString *error)
                             .arg(current));
         return false;
     }
-    const auto files = migrationFiles();
+    const auto &files = migrationFiles(SqlDialect::backendOf(db));
     for (int version = stored + 1; version <= current; ++version) {
         const auto file = files.find(version);
         if (file == files.end()) {
@@ -229,6 +215,27 @@ bool migrate(QSqlDatabase db, QString *error)
             return false;
     }
     return true;
+}
+
+bool initialize(QSqlDatabase db, QString *error)
+{
+    if (!migrate(db, error))
+        return false;
+    const QString hash = Password::hash(QString());
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("update tb_User set PWD = ? where UserName = ?"));
+    query.addBindValue(hash);
+    query.addBindValue(QStringLiteral("admin"));
+    if (hash.isEmpty())
+        setError(error, QStringLiteral("cannot hash the administrator's password"));
+    else if (!query.exec())
+        setError(error, QStringLiteral("cannot set the administrator's password: %1")
+                            .arg(lastErrorText(query.lastError())));
+    else if (query.numRowsAffected() != 1)
+        setError(error, QStringLiteral("the administrator account is missing"));
+    else
+        return true;
+    return false;
 }
 
 bool createDatabaseFile(const QString &path, QString *error)
@@ -251,21 +258,8 @@ bool createDatabaseFile(const QString &path, QString *error)
         if (!db.open()) {
             setError(error, QStringLiteral("cannot create %1: %2")
                                 .arg(path, lastErrorText(db.lastError())));
-        } else if (migrate(db, error)) {
-            const QString hash = Password::hash(QString());
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("update tb_User set PWD = ? where UserName = ?"));
-            query.addBindValue(hash);
-            query.addBindValue(QStringLiteral("admin"));
-            if (hash.isEmpty())
-                setError(error, QStringLiteral("cannot hash the administrator's password"));
-            else if (!query.exec())
-                setError(error, QStringLiteral("cannot set the administrator's password: %1")
-                                    .arg(lastErrorText(query.lastError())));
-            else if (query.numRowsAffected() != 1)
-                setError(error, QStringLiteral("the administrator account is missing"));
-            else
-                ok = true;
+        } else {
+            ok = initialize(db, error);
         }
         db.close();
     }

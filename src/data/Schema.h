@@ -3,9 +3,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// The database schema and its migrations. The schema version is kept in
-// PRAGMA user_version; every migration runs in one transaction and either
-// lands whole or leaves the database as it was.
+// The database schema and its migrations, for the embedded file and for a
+// server (each has its own migration files building the same tables; the
+// version is kept where SqlDialect says). Every migration runs in one
+// transaction and either lands whole or leaves the database as it was.
 namespace Schema {
 
 // The version a fully migrated database has.
@@ -23,6 +24,11 @@ bool migrate(QSqlDatabase db, QString *error = nullptr);
 // missing (*missing names the first "table" or "table.column") or the stamp
 // could not be written (*error says why, *missing stays empty).
 bool adoptUnversioned(QSqlDatabase db, QString *missing, QString *error = nullptr);
+
+// Brings an empty database (a new file, or a new database on a server) to
+// the full schema with the required rows (the administrator "admin" with an
+// empty password, the print-settings row, starter base data).
+bool initialize(QSqlDatabase db, QString *error = nullptr);
 
 // Creates a new database file at path with the full schema and the required
 // rows (the administrator "admin" with an empty password, the print-settings

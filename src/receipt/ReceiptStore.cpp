@@ -2,7 +2,9 @@
 
 #include "basedata/PayUnitStore.h"
 #include "data/AdoHelper.h"
+#include "data/Database.h"
 #include "data/MessageBoxes.h"
+#include "data/SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,7 +19,7 @@ const QString InsertMain = QStringLiteral(
     " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
 const QString InsertDetail = QStringLiteral(
-    "insert into tb_ReceiptDetail ([index], ReceiptNO, Product, ProUnit, Price, Num, SubTotal, Remark,"
+    "insert into tb_ReceiptDetail (\"index\", ReceiptNO, Product, ProUnit, Price, Num, SubTotal, Remark,"
     " Money9, Money8, Money7, Money6, Money5, Money4, Money3, Money2, Money1)"
     " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
@@ -27,42 +29,54 @@ QString printLines(const QStringList &parts)
 }
 
 // The receipt with its lines, one record per line in line order; a receipt
-// without lines still gives one record, its d-fields null.
-const QString PrintSelect = printLines({
+// without lines still gives one record, its d-fields null. The names the
+// templates know are quoted so a server keeps their letter case.
+QString printSelect()
+{
+    const SqlBackend backend = Database::backend();
+    return printLines({
     QStringLiteral(" select                            "),
-    QStringLiteral(" m.ReceiptNO      as  mReceiptNO,  "),
-    QStringLiteral(" m.ReceiptDate    as  mReceiptDate,  "),
-    QStringLiteral(" m.PayUnit        as  mPayUnit,  "),
-    QStringLiteral(" m.PayUnitPhone   as  mPayUnitPhone,  "),
-    QStringLiteral(" m.PayUnitAddress as  mPayUnitAddress,  "),
-    QStringLiteral(" m.PayType        as  mPayType,  "),
-    QStringLiteral(" m.Accountant     as  mAccountant,  "),
-    QStringLiteral(" m.Payee          as  mPayee,  "),
-    QStringLiteral(" m.TotalMoney     as  mTotalMoney,  "),
-    QStringLiteral(" m.TotalMoneyBig  as  mTotalMoneyBig,  "),
-    QStringLiteral(" m.Remark         as  mRemark,  "),
-    QStringLiteral(" d.[index]        as  dIndex,  "),
-    QStringLiteral(" d.Product        as  dProduct,  "),
-    QStringLiteral(" d.ProUnit        as  dProUnit,  "),
-    QStringLiteral(" d.Num            as  dNum,  "),
-    QStringLiteral(" d.Price          as  dPrice,  "),
-    QStringLiteral(" d.SubTotal       as  dSubTotal,  "),
-    QStringLiteral(" d.Money9         as  dMoney9,  "),
-    QStringLiteral(" d.Money8         as  dMoney8,  "),
-    QStringLiteral(" d.Money7         as  dMoney7,  "),
-    QStringLiteral(" d.Money6         as  dMoney6,  "),
-    QStringLiteral(" d.Money5         as  dMoney5,  "),
-    QStringLiteral(" d.Money4         as  dMoney4,  "),
-    QStringLiteral(" d.Money3         as  dMoney3,  "),
-    QStringLiteral(" d.Money2         as  dMoney2,  "),
-    QStringLiteral(" d.Money1         as  dMoney1,  "),
-    QStringLiteral(" d.Remark         as  dRemark      "),
+    QStringLiteral(" m.ReceiptNO      as  \"mReceiptNO\","),
+    QStringLiteral(" m.ReceiptDate    as  \"mReceiptDate\","),
+    QStringLiteral(" m.PayUnit        as  \"mPayUnit\","),
+    QStringLiteral(" m.PayUnitPhone   as  \"mPayUnitPhone\","),
+    QStringLiteral(" m.PayUnitAddress as  \"mPayUnitAddress\","),
+    QStringLiteral(" m.PayType        as  \"mPayType\","),
+    QStringLiteral(" m.Accountant     as  \"mAccountant\","),
+    QStringLiteral(" m.Payee          as  \"mPayee\","),
+    QStringLiteral(" m.TotalMoney     as  \"mTotalMoney\","),
+    QStringLiteral(" m.TotalMoneyBig  as  \"mTotalMoneyBig\","),
+    QStringLiteral(" m.Remark         as  \"mRemark\","),
+    QStringLiteral(" d.\"index\"        as  \"dIndex\","),
+    QStringLiteral(" d.Product        as  \"dProduct\","),
+    QStringLiteral(" d.ProUnit        as  \"dProUnit\","),
+    QStringLiteral(" d.Num            as  \"dNum\","),
+    QStringLiteral(" d.Price          as  \"dPrice\","),
+    QStringLiteral(" d.SubTotal       as  \"dSubTotal\","),
+    QStringLiteral(" d.Money9         as  \"dMoney9\","),
+    QStringLiteral(" d.Money8         as  \"dMoney8\","),
+    QStringLiteral(" d.Money7         as  \"dMoney7\","),
+    QStringLiteral(" d.Money6         as  \"dMoney6\","),
+    QStringLiteral(" d.Money5         as  \"dMoney5\","),
+    QStringLiteral(" d.Money4         as  \"dMoney4\","),
+    QStringLiteral(" d.Money3         as  \"dMoney3\","),
+    QStringLiteral(" d.Money2         as  \"dMoney2\","),
+    QStringLiteral(" d.Money1         as  \"dMoney1\","),
+    QStringLiteral(" d.Remark         as  \"dRemark\"    "),
     QStringLiteral(" from   tb_ReceiptMain m           "),
     QStringLiteral(" left   outer join  tb_ReceiptDetail d "),
-    QStringLiteral(" on     m.ReceiptNo = d.ReceiptNo      "),
-    QStringLiteral(" where  m.ReceiptNO = ? "),
-    QStringLiteral(" order  by d.[index] asc  "),
-});
+    QStringLiteral(" on     ") + SqlDialect::equalsIgnoringCase(backend, QStringLiteral("d.ReceiptNO"),
+                                                          QStringLiteral("m.ReceiptNO")),
+    QStringLiteral(" where  ") + SqlDialect::equalsIgnoringCase(backend, QStringLiteral("m.ReceiptNO")),
+    QStringLiteral(" order  by d.\"index\" asc  "),
+    });
+}
+
+// "ReceiptNO = ?" as the receipt numbers' unique index compares.
+QString sameReceiptNO()
+{
+    return SqlDialect::equalsIgnoringCase(Database::backend(), QStringLiteral("ReceiptNO"));
+}
 
 // Column positions of the summary query; rows are read by position, which
 // is cheaper than a lookup by name for every field.
@@ -93,19 +107,24 @@ const char *const FieldColumns[] = {"ID", "ReceiptNO", "ReceiptDate", "TotalMone
                                     "PayUnitAddress", "PayType", "Accountant", "Payee", "Remark"};
 static_assert(std::size(FieldColumns) == size_t(ReceiptField::Remark) + 1);
 
-// The stored values keep their own order: TotalMoney is a number,
-// ReceiptDate is written "yyyy-MM-dd hh:mm:ss" and so sorts
-// chronologically as text, ReceiptNO ignores the case of A-Z as its unique
-// index does (which then serves the sort), other texts compare by
-// character code.
+// The stored values keep their own order on both databases: TotalMoney is
+// a number, ReceiptDate is written "yyyy-MM-dd hh:mm:ss" and so sorts
+// chronologically as text in any collation (its index serves the sort),
+// ReceiptNO ignores the case of A-Z as its unique index does, other texts
+// compare by character code.
 QString orderClause(ReceiptOrder order)
 {
     const bool descending = order.order == Qt::DescendingOrder;
     if (order.field == ReceiptField::Id)
         return descending ? QStringLiteral(" order by ID desc") : QStringLiteral(" order by ID");
+    const QString column = QLatin1String(FieldColumns[int(order.field)]);
+    QString key = column;
+    if (order.field == ReceiptField::ReceiptNO)
+        key = SqlDialect::textSortKey(Database::backend(), column, SqlDialect::TextOrder::IgnoringCase);
+    else if (order.field != ReceiptField::TotalMoney && order.field != ReceiptField::ReceiptDate)
+        key = SqlDialect::textSortKey(Database::backend(), column, SqlDialect::TextOrder::ByCode);
     return QStringLiteral(" order by %1 %2, ID desc")
-        .arg(QLatin1String(FieldColumns[int(order.field)]),
-             descending ? QLatin1String("desc") : QLatin1String("asc"));
+        .arg(key, descending ? QLatin1String("desc") : QLatin1String("asc"));
 }
 
 QString placeholders(size_t count)
@@ -195,12 +214,12 @@ DbResult deleteOne(const QString &receiptNO)
 {
     // A receipt without lines deletes no detail row; only errors count.
     const DbResult main =
-        RunStatement(QStringLiteral("ExecSql"), QStringLiteral("delete from tb_ReceiptMain where ReceiptNO = ?"),
+        RunStatement(QStringLiteral("ExecSql"), QStringLiteral("delete from tb_ReceiptMain where ") + sameReceiptNO(),
                      {receiptNO});
     if (!main)
         return main;
     return RunStatement(QStringLiteral("ExecSql"),
-                        QStringLiteral("delete from tb_ReceiptDetail where ReceiptNO = ?"), {receiptNO});
+                        QStringLiteral("delete from tb_ReceiptDetail where ") + sameReceiptNO(), {receiptNO});
 }
 
 // The transaction's own failure when it could not begin or commit.
@@ -233,7 +252,9 @@ DbResult insertReceipt(const StoredReceipt &receipt, PayUnitPolicy payUnit)
     return committed(transaction, result);
 }
 
-DbResult insertNewReceipt(StoredReceipt receipt, ReceiptNumbering::ReceiptNumberPlan *plan, PayUnitPolicy payUnit)
+namespace {
+
+DbResult insertNewReceiptOnce(StoredReceipt receipt, ReceiptNumbering::ReceiptNumberPlan *plan, PayUnitPolicy payUnit)
 {
     *plan = {};
     Transaction transaction(Transaction::Lock::Write);
@@ -248,6 +269,24 @@ DbResult insertNewReceipt(StoredReceipt receipt, ReceiptNumbering::ReceiptNumber
     if (result && payUnit == PayUnitPolicy::AddWhenNew && !PayUnitStore::exists(receipt.payUnit))
         result = PayUnitStore::insert(receipt.payUnit, receipt.payUnitPhone, receipt.payUnitAddress);
     return committed(transaction, result);
+}
+
+} // namespace
+
+DbResult insertNewReceipt(StoredReceipt receipt, ReceiptNumbering::ReceiptNumberPlan *plan, PayUnitPolicy payUnit)
+{
+    // On the file the write lock keeps a second desk out until this one has
+    // stored its receipt. A server lets both plan the same number; the
+    // unique key refuses the later one, which plans again with the number
+    // the first has just taken counted.
+    constexpr int Attempts = 20;
+    DbResult result;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        result = insertNewReceiptOnce(receipt, plan, payUnit);
+        if (result || result.cause != DbResult::Cause::Duplicate)
+            break;
+    }
+    return result;
 }
 
 DbResult replaceReceipt(const Actor &actor, const QString &oldNumber, const StoredReceipt &receipt)
@@ -278,7 +317,7 @@ DbResult deleteReceipts(const Actor &actor, const QStringList &receiptNOs)
 
 std::optional<RecordSet> readPrintRecords(const QString &receiptNO)
 {
-    QSqlQuery query = GetQuery(PrintSelect, {receiptNO});
+    QSqlQuery query = GetQuery(printSelect(), {receiptNO});
     if (!query.isActive())
         return std::nullopt;
     return RecordSet::fromQuery(query);
@@ -287,7 +326,8 @@ std::optional<RecordSet> readPrintRecords(const QString &receiptNO)
 std::optional<QList<StoredReceiptLine>> loadLines(const QString &receiptNO)
 {
     QSqlQuery query = GetQuery(QStringLiteral("select Product, ProUnit, Num, Price, SubTotal, Remark"
-                                              " from tb_ReceiptDetail where ReceiptNO = ? order by ID asc"),
+                                              " from tb_ReceiptDetail where ")
+                                   + sameReceiptNO() + QStringLiteral(" order by ID asc"),
                                {receiptNO});
     if (!query.isActive())
         return std::nullopt;

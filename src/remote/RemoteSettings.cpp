@@ -14,6 +14,8 @@ const QString PortKey = QStringLiteral("Port");
 const QString DatabaseKey = QStringLiteral("Database");
 const QString UserIDKey = QStringLiteral("UserID");
 const QString PasswordKey = QStringLiteral("Password");
+const QString UseRemoteKey = QStringLiteral("UseRemote");
+constexpr int DefaultServerPort = 5432;
 
 } // namespace
 
@@ -30,6 +32,7 @@ RemoteSettings RemoteSettings::load()
     settings.userID = read(UserIDKey);
     const QString stored = read(PasswordKey);
     settings.database = read(DatabaseKey);
+    settings.useRemote = read(UseRemoteKey).trimmed().toInt() != 0;
     // Nothing stored yet is no broken password.
     if (!stored.isEmpty())
         settings.password = DecryptString(stored, defaultCipherKey());
@@ -47,5 +50,31 @@ bool RemoteSettings::store() const
     ini->setValue(Section, DatabaseKey, database);
     ini->setValue(Section, UserIDKey, userID);
     ini->setValue(Section, PasswordKey, EncryptString(password, defaultCipherKey()));
+    ini->setValue(Section, UseRemoteKey, useRemote ? QStringLiteral("1") : QStringLiteral("0"));
     return ini->save(path);
+}
+
+ServerAddress RemoteSettings::serverAddress() const
+{
+    ServerAddress address;
+    address.host = dataSource.trimmed();
+    address.database = database.trimmed();
+    address.user = userID.trimmed();
+    address.password = password;
+    bool isNumber = false;
+    const int number = port.trimmed().toInt(&isNumber);
+    if (port.trimmed().isEmpty())
+        address.port = DefaultServerPort;
+    else
+        address.port = isNumber && number > 0 && number <= 65535 ? number : 0;
+    return address;
+}
+
+void applyDatabaseChoice()
+{
+    const RemoteSettings settings = RemoteSettings::load();
+    if (settings.useRemote)
+        Database::setServer(settings.serverAddress());
+    else
+        Database::setServer(std::nullopt);
 }

@@ -6,12 +6,17 @@
 #include "i18n/UiText.h"
 #include "remote/RemoteSettings.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
 
 namespace {
 template <typename T>
@@ -36,6 +41,7 @@ TfrmSqlServer::TfrmSqlServer(QWidget *owner)
     edUserID = named(new QLineEdit(this), "edUserID");
     edPassword = named(new QLineEdit(this), "edPassword");
     edPassword->setEchoMode(QLineEdit::Password);
+    chkUseRemote = named(new QCheckBox(QStringLiteral("使用远程数据库（多台电脑共用）"), this), "chkUseRemote");
 
     auto *fields = new QFormLayout;
     fields->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -46,10 +52,12 @@ TfrmSqlServer::TfrmSqlServer(QWidget *owner)
     fields->addRow(named(new QLabel(QStringLiteral("数据库名"), this), "lblDatabase"), edDatabase);
     fields->addRow(named(new QLabel(QStringLiteral("用户名"), this), "lblUserID"), edUserID);
     fields->addRow(named(new QLabel(QStringLiteral("密码"), this), "lblPassword"), edPassword);
+    fields->addRow(QString(), chkUseRemote);
 
     lblMsg = named(new QLabel(this), "lblMsg");
     lblMsg->setStyleSheet(QStringLiteral("color: red;"));
     lblMsg->setTextFormat(Qt::PlainText);
+    lblMsg->setWordWrap(true);
     // Written by code with the time in it.
     lblMsg->setProperty("translate", false);
 
@@ -97,6 +105,7 @@ void TfrmSqlServer::LoadSettings()
     edUserID->setText(settings.userID);
     edPassword->setText(settings.password);
     edDatabase->setText(settings.database);
+    chkUseRemote->setChecked(settings.useRemote);
 }
 
 void TfrmSqlServer::btnSaveClick()
@@ -107,6 +116,7 @@ void TfrmSqlServer::btnSaveClick()
     settings.database = edDatabase->text();
     settings.userID = edUserID->text();
     settings.password = edPassword->text();
+    settings.useRemote = chkUseRemote->isChecked();
     // A settings file that cannot be written is a failure, not a success.
     if (settings.store())
         showMessage(tx("保存成功"));
@@ -116,11 +126,37 @@ void TfrmSqlServer::btnSaveClick()
 
 void TfrmSqlServer::btnTestClick()
 {
-    // The program's own database; the values in the window take no part.
     btnTest->setEnabled(false);
-    const bool connected = ConnectDatabase(3);
-    showMessage(connected ? tx("连接成功") : tx("连接失败"));
-    btnTest->setEnabled(true);
+    if (!chkUseRemote->isChecked()) {
+        // The program's own database file; the server values take no part.
+        const bool connected = ConnectDatabase(3);
+        showMessage(connected ? tx("连接成功") : tx("连接失败"));
+        btnTest->setEnabled(true);
+        return;
+    }
+    // The server in the edits, tried on a thread of its own: a server that
+    // does not answer takes seconds, and the window stays usable meanwhile.
+    RemoteSettings settings;
+    settings.dataSource = edDataSource->text();
+    settings.port = edtPort->text();
+    settings.database = edDatabase->text();
+    settings.userID = edUserID->text();
+    settings.password = edPassword->text();
+    const ServerAddress address = settings.serverAddress();
+    auto result = std::make_shared<std::pair<bool, QString>>();
+    QThread *trial = QThread::create([address, result] { result->first = Database::canConnect(address, &result->second); });
+    connect(trial, &QThread::finished, this, [this, trial, result] {
+        trial->deleteLater();
+        showMessage(result->first ? tx("连接成功") : tx("连接失败"));
+        if (!result->first) {
+            // The server's reason tells a wrong password from no server.
+            lblMsg->setText(lblMsg->text() + QLatin1Char('\n') + result->second);
+            setFixedHeight(sizeHint().height());
+        }
+        btnTest->setEnabled(true);
+        emit connectionTested(result->first);
+    });
+    trial->start();
 }
 
 void TfrmSqlServer::showMessage(const QString &text)

@@ -2,15 +2,18 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The remote connection settings "远程连接": server name, port, database
-// name, user name and password of a SQL Server database, kept in the
-// settings file (the password enciphered) and shown again each time the
-// window is shown. 测试 checks the program's own database connection.
-// Modeless and of fixed size; Esc and 关闭 hide it, Enter saves.
+// name, user name and password of a shared database server, and whether
+// the program keeps its data there from its next start (chkUseRemote),
+// kept in the settings file (the password enciphered) and shown again each
+// time the window is shown. 测试 checks the server in the edits when the
+// box is ticked, the program's own database file otherwise. Modeless and
+// of fixed size; Esc and 关闭 hide it, Enter saves.
 class TfrmSqlServer : public QDialog
 {
     Q_OBJECT
@@ -20,6 +23,10 @@ public:
     void LoadSettings();
     void btnTestClick();
     void btnSaveClick();
+
+signals:
+    // A server test has finished (a file test answers at once).
+    void connectionTested(bool connected);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -33,6 +40,7 @@ private:
     QLineEdit *edDatabase = nullptr;
     QLineEdit *edUserID = nullptr;
     QLineEdit *edPassword = nullptr;
+    QCheckBox *chkUseRemote = nullptr;
     QLabel *lblMsg = nullptr;
     QPushButton *btnTest = nullptr;
     QPushButton *btnSave = nullptr;

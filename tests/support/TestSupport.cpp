@@ -9,7 +9,11 @@
 #include <QKeyEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -114,6 +118,114 @@ bool RecordingLauncher::startProgram(const QString &program)
 {
     started << program;
     return true;
+}
+
+namespace {
+
+// The server the fixture started, from the file its script wrote.
+std::optional<ServerAddress> testServer(QString *why)
+{
+    const QString file = qEnvironmentVariable("QUILLORA_TEST_SERVER");
+    if (file.isEmpty()) {
+        *why = QStringLiteral("QUILLORA_TEST_SERVER is not set (run the tests through ctest)");
+        return std::nullopt;
+    }
+    QFile env(file);
+    if (!env.open(QIODevice::ReadOnly)) {
+        *why = file + QStringLiteral(" is missing: no PostgreSQL server was started (install postgresql)");
+        return std::nullopt;
+    }
+    ServerAddress address;
+    for (const QByteArray &line : env.readAll().split('\n')) {
+        const int equals = line.indexOf('=');
+        const QString key = QString::fromUtf8(line.left(equals));
+        const QString value = QString::fromUtf8(line.mid(equals + 1)).trimmed();
+        if (key == QLatin1String("host"))
+            address.host = value;
+        else if (key == QLatin1String("port"))
+            address.port = value.toInt();
+        else if (key == QLatin1String("user"))
+            address.user = value;
+    }
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        *why = QStringLiteral("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
+        return std::nullopt;
+    }
+    return address;
+}
+
+// Runs one statement on the server's maintenance database.
+bool onServer(const ServerAddress &address, const QString &statement, QString *why)
+{
+    const QString name = QStringLiteral("quillora-test-admin");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(address.host);
+        db.setPort(address.port);
+        db.setUserName(address.user);
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            ok = query.exec(statement);
+            if (!ok)
+                *why = query.lastError().text();
+        } else {
+            *why = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+} // namespace
+
+ServerDatabase::ServerDatabase()
+{
+    const std::optional<ServerAddress> server = testServer(&m_why);
+    if (!server)
+        return;
+    m_address = *server;
+    m_address.database = QStringLiteral("quillora_t_")
+        + QUuid::createUuid().toString(QUuid::Id128).left(16);
+    m_valid = onServer(m_address, QStringLiteral("create database ") + m_address.database, &m_why);
+}
+
+ServerDatabase::~ServerDatabase()
+{
+    if (!m_valid)
+        return;
+    Database::close();
+    QString why;
+    onServer(m_address, QStringLiteral("drop database if exists %1 with (force)").arg(m_address.database), &why);
+}
+
+BackendDatabase::BackendDatabase(SqlBackend backend)
+    : m_program(backend == SqlBackend::SQLite ? TempProgram::WithDatabase : TempProgram::EmptyData)
+{
+    if (backend == SqlBackend::PostgreSQL) {
+        m_server.emplace();
+        if (m_server->isValid())
+            Database::setServer(m_server->address());
+    }
+}
+
+BackendDatabase::~BackendDatabase()
+{
+    Database::setServer(std::nullopt);
+}
+
+bool BackendDatabase::isValid() const
+{
+    return m_program.isValid() && (!m_server || m_server->isValid());
+}
+
+QString BackendDatabase::why() const
+{
+    if (!m_program.isValid())
+        return QStringLiteral("no temporary program folder");
+    return m_server ? m_server->why() : QString();
 }
 
 ScratchConnection::ScratchConnection(const QString &path)

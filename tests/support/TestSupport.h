@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Desktop.h"
+#include "data/Database.h"
 #include "data/MessageBoxes.h"
 
 #include <QList>
@@ -11,6 +12,8 @@
 #include <QVariant>
 #include <QTemporaryDir>
 #include <QWidget>
+
+#include <optional>
 
 // Records every message box instead of showing it and answers questions
 // from a queue (No when the queue is empty). Installs itself while alive.
@@ -90,6 +93,55 @@ public:
 
 private:
     QString m_name;
+};
+
+// A new, empty database on the test server that CTest starts
+// (scripts/test-postgres.sh, fixture PostgresServer), dropped again at the
+// end. Without a server isValid() is false and why() says so; tests then
+// call QUILLORA_REQUIRE_SERVER, which skips, or fails under CI.
+class ServerDatabase
+{
+public:
+    ServerDatabase();
+    ~ServerDatabase();
+    ServerDatabase(const ServerDatabase &) = delete;
+    ServerDatabase &operator=(const ServerDatabase &) = delete;
+
+    bool isValid() const { return m_valid; }
+    QString why() const { return m_why; }
+    ServerAddress address() const { return m_address; }
+
+private:
+    bool m_valid = false;
+    QString m_why;
+    ServerAddress m_address;
+};
+
+#define QUILLORA_REQUIRE_SERVER(server)                                                   \
+    do {                                                                                  \
+        if (!(server).isValid()) {                                                        \
+            if (qgetenv("CI") == "true")                                                  \
+                QFAIL(qPrintable(QStringLiteral("no test server: ") + (server).why()));    \
+            QSKIP(qPrintable(QStringLiteral("no test server: ") + (server).why()));        \
+        }                                                                                 \
+    } while (false)
+
+// The program's database on one backend: a temporary program folder with
+// Data.db, or with its settings and a new database on the test server.
+class BackendDatabase
+{
+public:
+    explicit BackendDatabase(SqlBackend backend);
+    ~BackendDatabase();
+
+    // False for a server backend without a server (see ServerDatabase).
+    bool isValid() const;
+    QString why() const;
+
+private:
+    TempProgram m_program;
+    std::optional<ServerDatabase> m_server;
+
 };
 
 // A file system of 64 KB mounted over a temporary folder, for tests of a

@@ -1,0 +1,172 @@
+#include "data/SqlDialect.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+const QString SqliteDriver = QStringLiteral("QSQLITE");
+const QString PostgresDriver = QStringLiteral("QPSQL");
+
+// The server keeps the version in a table of its own: it has no free
+// header field like SQLite's user_version.
+const QString VersionTable = QStringLiteral("quillora_schema");
+
+} // namespace
+
+namespace SqlDialect {
+
+SqlBackend backendOf(const QSqlDatabase &db)
+{
+    return db.driverName() == PostgresDriver ? SqlBackend::PostgreSQL : SqlBackend::SQLite;
+}
+
+QString driverName(SqlBackend backend)
+{
+    return backend == SqlBackend::PostgreSQL ? PostgresDriver : SqliteDriver;
+}
+
+QString migrationFolder(SqlBackend backend)
+{
+    return backend == SqlBackend::PostgreSQL ? QStringLiteral(":/schema/postgres") : QStringLiteral(":/schema");
+}
+
+std::optional<int> storedVersion(QSqlDatabase db)
+{
+    if (!db.isOpen())
+        return std::nullopt;
+    QSqlQuery query(db);
+    if (backendOf(db) == SqlBackend::SQLite) {
+        if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+            return std::nullopt;
+        return query.value(0).toInt();
+    }
+    if (!query.exec(QStringLiteral("select to_regclass('%1') is not null").arg(VersionTable)) || !query.next())
+        return std::nullopt;
+    if (!query.value(0).toBool())
+        return 0;
+    if (!query.exec(QStringLiteral("select max(version) from %1").arg(VersionTable)) || !query.next())
+        return std::nullopt;
+    return query.value(0).toInt();
+}
+
+QStringList versionStamp(SqlBackend backend, int version)
+{
+    if (backend == SqlBackend::SQLite)
+        return {QStringLiteral("PRAGMA user_version = %1").arg(version)};
+    return {QStringLiteral("create table if not exists %1 (version integer not null)").arg(VersionTable),
+            QStringLiteral("delete from %1").arg(VersionTable),
+            QStringLiteral("insert into %1 (version) values (%2)").arg(VersionTable).arg(version)};
+}
+
+QStringList tableNames(QSqlDatabase db)
+{
+    QStringList names;
+    QSqlQuery query(db);
+    const bool ok = backendOf(db) == SqlBackend::SQLite
+        ? query.exec(QStringLiteral("select name from sqlite_master where type = 'table'"
+                                    " and name not like 'sqlite_%' order by name"))
+        : query.exec(QStringLiteral("select table_name from information_schema.tables"
+                                    " where table_schema = current_schema() and table_type = 'BASE TABLE'"
+                                    " and table_name <> '%1' order by table_name")
+                         .arg(VersionTable));
+    if (ok) {
+        while (query.next())
+            names << query.value(0).toString();
+    }
+    return names;
+}
+
+QStringList columnNames(QSqlDatabase db, const QString &table)
+{
+    QStringList columns;
+    QSqlQuery query(db);
+    if (backendOf(db) == SqlBackend::SQLite) {
+        // Table names come from our own schema, never from input.
+        if (query.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))) {
+            while (query.next())
+                columns << query.value(1).toString();
+        }
+        return columns;
+    }
+    query.prepare(QStringLiteral("select column_name from information_schema.columns"
+                                 " where table_schema = current_schema() and table_name = ?"
+                                 " order by ordinal_position"));
+    query.addBindValue(table.toLower());
+    if (query.exec()) {
+        while (query.next())
+            columns << query.value(0).toString();
+    }
+    return columns;
+}
+
+QString equalsIgnoringCase(SqlBackend backend, const QString &column, const QString &other)
+{
+    // NOCASE folds A-Z only; lower() folds more letters, which only ever
+    // finds a name the clerk would call the same.
+    return backend == SqlBackend::PostgreSQL ? QStringLiteral("lower(%1) = lower(%2)").arg(column, other)
+                                             : QStringLiteral("%1 = %2 collate nocase").arg(column, other);
+}
+
+QString textSortKey(SqlBackend backend, const QString &column, TextOrder order)
+{
+    if (backend == SqlBackend::SQLite)
+        return order == TextOrder::IgnoringCase ? column + QStringLiteral(" collate nocase") : column;
+    // The server's own collation follows its locale; "C" is by code.
+    return order == TextOrder::IgnoringCase ? QStringLiteral("lower(%1)").arg(column)
+                                            : column + QStringLiteral(" collate \"C\"");
+}
+
+QString likeIgnoringCase(SqlBackend backend, const QString &column)
+{
+    return column + (backend == SqlBackend::PostgreSQL ? QStringLiteral(" ilike ? escape '\\'")
+                                                       : QStringLiteral(" like ? escape '\\'"));
+}
+
+QString beginWriteTransaction(SqlBackend backend)
+{
+    // The server has no "immediate" transactions; its receipts take their
+    // number under a unique index and retry on a conflict instead.
+    return backend == SqlBackend::PostgreSQL ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+}
+
+DbResult::Cause causeOf(SqlBackend backend, const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    if (backend == SqlBackend::PostgreSQL) {
+        // SQLSTATE codes: a unique key, a transaction that lost a race, a
+        // read-only server, a broken connection (class 08, and a connection
+        // the driver found closed, which has no code).
+        if (code == QLatin1String("23505"))
+            return DbResult::Cause::Duplicate;
+        if (code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03"))
+            return DbResult::Cause::Busy;
+        if (code == QLatin1String("25006"))
+            return DbResult::Cause::ReadOnly;
+        if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01")
+            || (code.isEmpty() && error.type() == QSqlError::ConnectionError))
+            return DbResult::Cause::Disconnected;
+        return DbResult::Cause::Other;
+    }
+    // SQLite's primary result codes (the low byte of an extended code).
+    constexpr int Busy = 5;
+    constexpr int Locked = 6;
+    constexpr int ReadOnly = 8;
+    constexpr int Constraint = 19;
+    bool isNumber = false;
+    const int primary = code.toInt(&isNumber) & 0xff;
+    if (!isNumber)
+        return DbResult::Cause::Other;
+    if (primary == Busy || primary == Locked)
+        return DbResult::Cause::Busy;
+    if (primary == ReadOnly)
+        return DbResult::Cause::ReadOnly;
+    // 2067 is SQLITE_CONSTRAINT_UNIQUE, 1555 a duplicate primary key.
+    const int extended = code.toInt();
+    if (primary == Constraint && (extended == 2067 || extended == 1555))
+        return DbResult::Cause::Duplicate;
+    return DbResult::Cause::Other;
+}
+
+} // namespace SqlDialect

@@ -1,0 +1,62 @@
+// quillora-receipt-writer HOST PORT USER DATABASE COUNT
+//
+// One more desk for the tests of a shared server: stores COUNT receipts of
+// two lines each through the receipt store, numbering them as the receipt
+// desk does from settings of its own (as on another computer). Prints how
+// many were stored; the exit code is 0 when all were.
+#include "data/AppPaths.h"
+#include "data/Database.h"
+#include "receipt/ReceiptNumbering.h"
+#include "receipt/ReceiptStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    if (args.size() != 6) {
+        out << "usage: quillora-receipt-writer HOST PORT USER DATABASE COUNT\n";
+        return 2;
+    }
+    QTemporaryDir program;
+    QDir(program.path()).mkpath(QStringLiteral("Data"));
+    AppPaths::setProgramDir(program.path());
+    ServerAddress server;
+    server.host = args[1];
+    server.port = args[2].toInt();
+    server.user = args[3];
+    server.database = args[4];
+    Database::setServer(server);
+
+    const int count = args[5].toInt();
+    int stored = 0;
+    for (int i = 0; i < count; ++i) {
+        StoredReceipt receipt;
+        receipt.date = QDateTime(QDate(2026, 12, 8), QTime(9, 0)).addSecs(i);
+        receipt.payUnit = QStringLiteral("进程 %1").arg(QCoreApplication::applicationPid());
+        for (int line = 1; line <= 2; ++line) {
+            StoredReceiptLine item;
+            item.product = QStringLiteral("产品 %1").arg(line);
+            item.num = Decimal::fromInt(line);
+            item.price = Decimal::fromCents(150);
+            item.subTotal = item.num * item.price;
+            receipt.total = receipt.total + item.subTotal;
+            receipt.lines << item;
+        }
+        ReceiptNumbering::ReceiptNumberPlan plan;
+        const DbResult result = ReceiptStore::insertNewReceipt(receipt, &plan, ReceiptStore::PayUnitPolicy::Leave);
+        if (!result) {
+            out << "receipt " << i << " not stored: " << result.error << '\n';
+            continue;
+        }
+        ReceiptNumbering::IncReceiptNOBeginNum(plan);
+        ++stored;
+    }
+    out << stored << '\n';
+    return stored == count ? 0 : 1;
+}

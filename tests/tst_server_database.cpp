@@ -1,0 +1,285 @@
+// The access layer on both databases: the embedded file and a shared
+// PostgreSQL server (started by CTest). Each case runs once per backend.
+#include "data/AdoHelper.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "data/SqlDialect.h"
+#include "basedata/ProductStore.h"
+#include "data/RecordSet.h"
+#include "receipt/ReceiptStore.h"
+#include "support/TestSupport.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(SqlBackend)
+
+namespace {
+
+void addBackendRows()
+{
+    QTest::addColumn<SqlBackend>("backend");
+    QTest::newRow("file") << SqlBackend::SQLite;
+    QTest::newRow("server") << SqlBackend::PostgreSQL;
+}
+
+QVariant firstValue(const QString &sql, const QVariantList &params = {})
+{
+    QSqlQuery query = GetQuery(sql, params);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+QStringList lowerCased(QStringList names)
+{
+    for (QString &name : names)
+        name = name.toLower();
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestServerDatabase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensWithTheWholeSchema_data() { addBackendRows(); }
+    void opensWithTheWholeSchema()
+    {
+        QFETCH(SqlBackend, backend);
+        RecordingPrompter prompts;
+        BackendDatabase database(backend);
+        QUILLORA_REQUIRE_SERVER(database);
+
+        QVERIFY2(Database::open(), qPrintable(Database::lastError()));
+        QCOMPARE(Database::backend(), backend);
+        QSqlDatabase db = Database::connection();
+        QCOMPARE(Schema::storedVersion(db), Schema::currentVersion());
+
+        // The same tables and columns as a new database file.
+        QTemporaryDir folder;
+        QVERIFY(Schema::createDatabaseFile(folder.filePath(QStringLiteral("Data.db"))));
+        ScratchConnection file(folder.filePath(QStringLiteral("Data.db")));
+        const QStringList tables = SqlDialect::tableNames(file.db());
+        QCOMPARE(lowerCased(SqlDialect::tableNames(db)), lowerCased(tables));
+        for (const QString &table : tables)
+            QCOMPARE(lowerCased(SqlDialect::columnNames(db, table)),
+                     lowerCased(SqlDialect::columnNames(file.db(), table)));
+
+        // The required rows, the administrator's empty password hashed.
+        QCOMPARE(firstValue(QStringLiteral("select Power from tb_User where UserName = ?"), {QStringLiteral("admin")}),
+                 QVariant(QStringLiteral("管理员")));
+        QVERIFY(!firstValue(QStringLiteral("select PWD from tb_User where UserName = ?"), {QStringLiteral("admin")})
+                     .toString()
+                     .isEmpty());
+        QCOMPARE(firstValue(QStringLiteral("select ReceiptTitle from tb_PrintSetting where id = 1")),
+                 QVariant(QStringLiteral("收 款 收 据")));
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void valuesTravelUnchanged_data() { addBackendRows(); }
+    void valuesTravelUnchanged()
+    {
+        QFETCH(SqlBackend, backend);
+        RecordingPrompter prompts;
+        BackendDatabase database(backend);
+        QUILLORA_REQUIRE_SERVER(database);
+
+        const QString name = QStringLiteral("O'Brien \"办公\"; drop table tb_User; -- 100%_");
+        QVERIFY(RunWrite(QStringLiteral("insert into tb_Product (Code, Name, Unit, Price, Remark) values (?, ?, ?, ?, ?)"),
+                         {QStringLiteral("P1"), name, QStringLiteral("箱"), QStringLiteral("12345678.91"), QString(QLatin1String(""))})
+                    .ok);
+        QCOMPARE(firstValue(QStringLiteral("select Name from tb_Product where Code = ?"), {QStringLiteral("P1")}),
+                 QVariant(name));
+        // Money comes back to the cent.
+        QCOMPARE(QString::number(firstValue(QStringLiteral("select Price from tb_Product where Code = ?"),
+                                            {QStringLiteral("P1")})
+                                     .toDouble(),
+                                 'f', 2),
+                 QStringLiteral("12345678.91"));
+        QVERIFY(firstValue(QStringLiteral("select count(*) from tb_User")).toInt() >= 1);
+    }
+
+    void receiptNumbersIgnoreLetterCase_data() { addBackendRows(); }
+    void receiptNumbersIgnoreLetterCase()
+    {
+        QFETCH(SqlBackend, backend);
+        RecordingPrompter prompts;
+        BackendDatabase database(backend);
+        QUILLORA_REQUIRE_SERVER(database);
+
+        const QString insert = QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate) values (?, ?)");
+        QVERIFY(RunWrite(insert, {QStringLiteral("SJ-001"), QStringLiteral("2026-12-08 10:30:00")}).ok);
+        QVERIFY(Exists(QStringLiteral("tb_ReceiptMain"), QStringLiteral("ReceiptNO"), QStringLiteral("sj-001")));
+        QVERIFY(!Exists(QStringLiteral("tb_ReceiptMain"), QStringLiteral("ReceiptNO"), QStringLiteral("sj-002")));
+
+        // The unique key refuses the same number in other letters.
+        const DbResult again = RunWrite(insert, {QStringLiteral("sj-001"), QStringLiteral("2026-12-08 10:31:00")});
+        QVERIFY(!again.ok);
+        QCOMPARE(firstValue(QStringLiteral("select count(*) from tb_ReceiptMain")).toInt(), 1);
+    }
+
+    void aTransactionLandsWholeOrNotAtAll_data() { addBackendRows(); }
+    void aTransactionLandsWholeOrNotAtAll()
+    {
+        QFETCH(SqlBackend, backend);
+        RecordingPrompter prompts;
+        BackendDatabase database(backend);
+        QUILLORA_REQUIRE_SERVER(database);
+
+        const QString insert = QStringLiteral("insert into tb_Remark (Name) values (?)");
+        const int before = firstValue(QStringLiteral("select count(*) from tb_Remark")).toInt();
+        {
+            Transaction transaction(Transaction::Lock::Write);
+            QVERIFY(transaction.active());
+            QVERIFY(RunWrite(insert, {QStringLiteral("一")}).ok);
+            QVERIFY(RunWrite(insert, {QStringLiteral("二")}).ok);
+            // Left without commit: rolled back.
+        }
+        QCOMPARE(firstValue(QStringLiteral("select count(*) from tb_Remark")).toInt(), before);
+        {
+            Transaction transaction(Transaction::Lock::Write);
+            QVERIFY(RunWrite(insert, {QStringLiteral("三")}).ok);
+            QVERIFY(transaction.commit());
+        }
+        QCOMPARE(firstValue(QStringLiteral("select count(*) from tb_Remark")).toInt(), before + 1);
+    }
+
+    void aReceiptIsStoredWholeAndPrintedAsStored_data() { addBackendRows(); }
+    void aReceiptIsStoredWholeAndPrintedAsStored()
+    {
+        QFETCH(SqlBackend, backend);
+        RecordingPrompter prompts;
+        BackendDatabase database(backend);
+        QUILLORA_REQUIRE_SERVER(database);
+
+        StoredReceipt receipt;
+        receipt.receiptNO = QStringLiteral("SJ-0007");
+        receipt.date = QDateTime(QDate(2026, 12, 8), QTime(10, 30, 5));
+        receipt.payUnit = QStringLiteral("北京晨光 'A' 公司");
+        receipt.total = *Decimal::parse(QStringLiteral("1234.56"));
+        receipt.totalBig = QStringLiteral("壹仟贰佰叁拾肆元伍角陆分");
+        for (int i = 1; i <= 3; ++i) {
+            StoredReceiptLine line;
+            line.product = QStringLiteral("产品 %1").arg(i);
+            line.num = Decimal::fromInt(i);
+            line.price = *Decimal::parse(QStringLiteral("0.10"));
+            line.subTotal = line.num * line.price;
+            receipt.lines << line;
+        }
+        QVERIFY(ReceiptStore::insertReceipt(receipt));
+
+        const std::optional<RecordSet> print = ReceiptStore::readPrintRecords(QStringLiteral("sj-0007"));
+        QVERIFY(print);
+        QCOMPARE(print->rows.size(), 3);
+        // The templates know the fields by these exact names.
+        for (const char *field : {"mReceiptNO", "mPayUnit", "mTotalMoney", "dIndex", "dProduct", "dSubTotal"})
+            QVERIFY2(print->fields.contains(QLatin1String(field)), field);
+        const int product = int(print->fields.indexOf(QStringLiteral("dProduct")));
+        const int total = int(print->fields.indexOf(QStringLiteral("mTotalMoney")));
+        QCOMPARE(print->rows[2][product].toString(), QStringLiteral("产品 3"));
+        QCOMPARE(Decimal::fromDouble(print->rows[0][total].toDouble()).cents(), 123456);
+
+        const auto lines = ReceiptStore::loadLines(QStringLiteral("SJ-0007"));
+        QVERIFY(lines);
+        QCOMPARE(lines->size(), 3);
+        QCOMPARE(lines->at(1).subTotal.cents(), 20);
+
+        QVERIFY(ReceiptStore::deleteReceipts(Actor{QStringLiteral("admin"), QStringLiteral("管理员")},
+                                             {QStringLiteral("sj-0007")}));
+        QCOMPARE(firstValue(QStringLiteral("select count(*) from tb_ReceiptDetail")).toInt(), 0);
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void listsSortAlike_data() { addBackendRows(); }
+    void listsSortAlike()
+    {
+        QFETCH(SqlBackend, backend);
+        RecordingPrompter prompts;
+        BackendDatabase database(backend);
+        QUILLORA_REQUIRE_SERVER(database);
+
+        const QStringList numbers = {QStringLiteral("b2"), QStringLiteral("A1"), QStringLiteral("a3")};
+        const QStringList payers = {QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("a")};
+        for (int i = 0; i < numbers.size(); ++i) {
+            StoredReceipt receipt;
+            receipt.receiptNO = numbers[i];
+            receipt.date = QDateTime(QDate(2026, 12, 8), QTime(10, i, 0));
+            receipt.payUnit = payers[i];
+            QVERIFY(ReceiptStore::insertReceipt(receipt, ReceiptStore::PayUnitPolicy::Leave));
+        }
+        const auto inOrder = [](ReceiptField field) {
+            const auto ids = ReceiptStore::listReceiptIds(std::nullopt, {field, Qt::AscendingOrder});
+            QStringList texts;
+            if (ids) {
+                const auto rows = ReceiptStore::readSummaries(*ids);
+                for (qint64 id : *ids)
+                    for (const ReceiptSummary &row : *rows)
+                        if (row.id == id)
+                            texts << row.receiptNO;
+            }
+            return texts;
+        };
+        QCOMPARE(inOrder(ReceiptField::ReceiptNO), (QStringList{"A1", "a3", "b2"}));
+        // Other texts by character code: "B" before "a" before "b".
+        QCOMPARE(inOrder(ReceiptField::PayUnit), (QStringList{"A1", "a3", "b2"}));
+        QCOMPARE(inOrder(ReceiptField::ReceiptDate), (QStringList{"b2", "A1", "a3"}));
+    }
+
+    void productLookupIgnoresCaseAndTakesPatternsLiterally_data() { addBackendRows(); }
+    void productLookupIgnoresCaseAndTakesPatternsLiterally()
+    {
+        QFETCH(SqlBackend, backend);
+        RecordingPrompter prompts;
+        BackendDatabase database(backend);
+        QUILLORA_REQUIRE_SERVER(database);
+
+        QVERIFY(ProductStore::insert({QStringLiteral("T1"), QStringLiteral("HP Toner 100%"), {}, QStringLiteral("1"), {}}));
+        QVERIFY(ProductStore::insert({QStringLiteral("T2"), QStringLiteral("HP Toner 1000"), {}, QStringLiteral("1"), {}}));
+        const auto names = [](const QString &text) {
+            QStringList found;
+            for (const ProductRow &row : ProductStore::search(text).value_or(QList<ProductRow>()))
+                found << row.name;
+            found.sort();
+            return found;
+        };
+        QCOMPARE(names(QStringLiteral("hp toner")), (QStringList{"HP Toner 100%", "HP Toner 1000"}));
+        QCOMPARE(names(QStringLiteral("100%")), QStringList{"HP Toner 100%"});
+        QCOMPARE(names(QStringLiteral("t_")), QStringList());
+    }
+
+    void aServerThatIsNotUsableIsNamed()
+    {
+        ServerDatabase server;
+        QUILLORA_REQUIRE_SERVER(server);
+        TempProgram program(TempProgram::EmptyData);
+
+        // Nothing listens there.
+        ServerAddress nowhere = server.address();
+        nowhere.port = 1;
+        Database::setServer(nowhere);
+        QVERIFY(!Database::open());
+        QVERIFY2(Database::lastError().startsWith(nowhere.displayName() + QStringLiteral("：无法连接")),
+                 qPrintable(Database::lastError()));
+
+        // Another program's tables.
+        Database::setServer(server.address());
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("other"));
+            other.setHostName(server.address().host);
+            other.setPort(server.address().port);
+            other.setUserName(server.address().user);
+            other.setDatabaseName(server.address().database);
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("create table orders (id integer)")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QVERIFY(!Database::open());
+        QCOMPARE(Database::lastError(), server.address().displayName() + QStringLiteral("：不是本程序的数据库"));
+        Database::setServer(std::nullopt);
+    }
+};
+
+QTEST_MAIN(TestServerDatabase)
+#include "tst_server_database.moc"
