@@ -1,10 +1,20 @@
 // Several desks on one server at once: two processes store receipts at the
-// same time; every receipt lands whole under a number of its own.
+// same time; every receipt lands whole under a number of its own. And what
+// works on the database file only says so on a server instead of working
+// on the wrong data.
 #include "data/AdoHelper.h"
 #include "data/Database.h"
+#include "stats/frmStatReceipt.h"
+#include "users/Session.h"
+#include "users/frmDatabaseBackup.h"
+#include "users/frmDatabaseRestore.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSet>
 #include <QtTest>
 
@@ -59,6 +69,35 @@ private slots:
         // Both desks stored their share.
         QCOMPARE(count(QStringLiteral("select count(distinct PayUnit) from tb_ReceiptMain")), 2);
         QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void whatOnlyTheFileCanDoSaysSo()
+    {
+        BackendDatabase database(SqlBackend::PostgreSQL);
+        QUILLORA_REQUIRE_SERVER(database);
+        RecordingPrompter prompts;
+        prompts.answers.enqueue(true);
+        Session::CurrentUserName = QStringLiteral("admin");
+        Session::CurrentUserPower = Session::PowerAdmin;
+        QTemporaryDir backups;
+        Session::CurrentBackupPath = backups.path();
+
+        TfrmStatReceipt statistics;
+        statistics.show();
+        child<QPushButton>(statistics, "btnStat")->click();
+        QCOMPARE(child<QLabel>(statistics, "lblSum")->text(), QStringLiteral("使用远程数据库时暂不能统计"));
+
+        TfrmDatabaseBackup backup;
+        backup.show();
+        child<QPushButton>(backup, "btnBackup")->click();
+        QVERIFY(child<QLabel>(backup, "lblMsg")->text().startsWith(QStringLiteral("提示：使用远程数据库时暂不能在本程序中备份")));
+        QVERIFY(QDir(backups.path()).isEmpty());
+
+        TfrmDatabaseRestore restore;
+        restore.show();
+        child<QLineEdit>(restore, "edtPath")->setText(backups.filePath(QStringLiteral("x.bak")));
+        child<QPushButton>(restore, "btnRestore")->click();
+        QVERIFY(child<QLabel>(restore, "lblMsg")->text().startsWith(QStringLiteral("提示：使用远程数据库时暂不能在本程序中还原")));
     }
 };
 

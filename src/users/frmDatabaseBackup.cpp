@@ -57,6 +57,12 @@ void TfrmDatabaseBackup::btnBackupClick()
 {
     if (m_task->isRunning())
         return;
+    // A backup copies the database file; the data on a shared server is not
+    // in it, and a copy of the stale file must not pass for a backup.
+    if (Database::backend() == SqlBackend::PostgreSQL) {
+        m_c.lblMsg->setText(tx("提示：使用远程数据库时暂不能在本程序中备份") + QLatin1Char(' ') + messageTime());
+        return;
+    }
     const QString database = Database::filePath();
     const QString folder = Session::CurrentBackupPath;
     const QString name = DatabaseBackup::backupFileName(Clock::now());

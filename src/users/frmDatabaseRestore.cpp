@@ -89,6 +89,10 @@ void TfrmDatabaseRestore::btnRestoreClick()
         m_c.lblMsg->setText(tx("提示：只有管理员才能还原数据") + QLatin1Char(' ') + messageTime());
         return;
     }
+    if (Database::backend() == SqlBackend::PostgreSQL) {
+        m_c.lblMsg->setText(tx("提示：使用远程数据库时暂不能在本程序中还原") + QLatin1Char(' ') + messageTime());
+        return;
+    }
     if (!ShowConfirm(tx("还原数据会将当前软件中所有的数据恢复到备份时的状态，且不能恢复！") + QStringLiteral("\r\r")
                      + tx("先【是】执行操作，选【否】取消操作")))
         return;
