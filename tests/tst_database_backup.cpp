@@ -20,74 +20,9 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-#if defined(Q_OS_LINUX)
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 const QDateTime Moment(QDate(2017, 5, 11), QTime(9, 5, 7));
-
-// Whether a new file can be made in folder.
-bool canWriteIn(const QString &folder)
-{
-    QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
-    if (!probe.open(QIODevice::WriteOnly))
-        return false;
-    probe.close();
-    probe.remove();
-    return true;
-}
-
-// Makes a folder refuse new files while it lives: by its permissions, and
-// for a user whom permissions do not stop (root) by the immutable flag.
-class ReadOnlyFolder
-{
-public:
-    explicit ReadOnlyFolder(const QString &folder)
-        : m_folder(folder)
-    {
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                                          | QFile::ReadOther | QFile::ExeOther);
-#if defined(Q_OS_LINUX)
-        if (canWriteIn(folder))
-            m_immutable = setImmutable(true);
-#endif
-    }
-    ~ReadOnlyFolder()
-    {
-#if defined(Q_OS_LINUX)
-        if (m_immutable)
-            setImmutable(false);
-#endif
-        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-    }
-    bool isReadOnly() const { return !canWriteIn(m_folder); }
-
-private:
-#if defined(Q_OS_LINUX)
-    bool setImmutable(bool on) const
-    {
-        const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-    bool m_immutable = false;
-#endif
-    QString m_folder;
-};
 
 QString backupFolder(const TempProgram &program)
 {

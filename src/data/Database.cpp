@@ -113,15 +113,37 @@ namespace Database {
 
 namespace {
 
-bool openServer(const ServerAddress &address)
+// True when the connection is already open on where (a file path or a
+// server); otherwise closes a connection to anything else and starts afresh.
+bool isOpenOn(const QString &where)
 {
-    const QString name = address.displayName();
     if (isOpen()) {
-        if (openedPath() == name)
+        if (openedPath() == where)
             return true;
         close();
     }
     failure().clear();
+    return false;
+}
+
+// Keeps the connection just made when it is usable, or drops it and
+// records why not.
+bool finishOpening(bool usable, const QString &where, const QString &why)
+{
+    if (!usable) {
+        QSqlDatabase::removeDatabase(ConnectionName);
+        failure() = where + QStringLiteral("：") + why;
+        return false;
+    }
+    openedPath() = where;
+    return true;
+}
+
+bool openServer(const ServerAddress &address)
+{
+    const QString name = address.displayName();
+    if (isOpenOn(name))
+        return true;
     if (address.port <= 0) {
         failure() = name + QStringLiteral("：") + tx("服务端口不是有效的端口号");
         return false;
@@ -149,25 +171,15 @@ bool openServer(const ServerAddress &address)
         if (!ok)
             db.close();
     }
-    if (!ok) {
-        QSqlDatabase::removeDatabase(ConnectionName);
-        failure() = name + QStringLiteral("：") + why;
-        return false;
-    }
-    openedPath() = name;
-    return true;
+    return finishOpening(ok, name, why);
 }
 
 bool openFile()
 {
     const QFileInfo file(filePath());
     const QString path = file.absoluteFilePath();
-    if (isOpen()) {
-        if (openedPath() == path)
-            return true;
-        close();
-    }
-    failure().clear();
+    if (isOpenOn(path))
+        return true;
     if (!file.isFile()) {
         failure() = tx("%1：数据库文件不存在").arg(path);
         return false;
@@ -192,13 +204,7 @@ bool openFile()
         if (!ok)
             db.close();
     }
-    if (!ok) {
-        QSqlDatabase::removeDatabase(ConnectionName);
-        failure() = path + QStringLiteral("：") + why;
-        return false;
-    }
-    openedPath() = path;
-    return true;
+    return finishOpening(ok, path, why);
 }
 
 } // namespace

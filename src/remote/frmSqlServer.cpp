@@ -110,15 +110,8 @@ void TfrmSqlServer::LoadSettings()
 
 void TfrmSqlServer::btnSaveClick()
 {
-    RemoteSettings settings;
-    settings.dataSource = edDataSource->text();
-    settings.port = edtPort->text();
-    settings.database = edDatabase->text();
-    settings.userID = edUserID->text();
-    settings.password = edPassword->text();
-    settings.useRemote = chkUseRemote->isChecked();
     // A settings file that cannot be written is a failure, not a success.
-    if (settings.store())
+    if (settingsInWindow().store())
         showMessage(tx("保存成功"));
     else
         showMessage(tx("保存失败"));
@@ -136,13 +129,7 @@ void TfrmSqlServer::btnTestClick()
     }
     // The server in the edits, tried on a thread of its own: a server that
     // does not answer takes seconds, and the window stays usable meanwhile.
-    RemoteSettings settings;
-    settings.dataSource = edDataSource->text();
-    settings.port = edtPort->text();
-    settings.database = edDatabase->text();
-    settings.userID = edUserID->text();
-    settings.password = edPassword->text();
-    const ServerAddress address = settings.serverAddress();
+    const ServerAddress address = settingsInWindow().serverAddress();
     auto result = std::make_shared<std::pair<bool, QString>>();
     QThread *trial = QThread::create([address, result] { result->first = Database::canConnect(address, &result->second); });
     connect(trial, &QThread::finished, this, [this, trial, result] {
@@ -157,6 +144,18 @@ void TfrmSqlServer::btnTestClick()
         emit connectionTested(result->first);
     });
     trial->start();
+}
+
+RemoteSettings TfrmSqlServer::settingsInWindow() const
+{
+    RemoteSettings settings;
+    settings.dataSource = edDataSource->text();
+    settings.port = edtPort->text();
+    settings.database = edDatabase->text();
+    settings.userID = edUserID->text();
+    settings.password = edPassword->text();
+    settings.useRemote = chkUseRemote->isChecked();
+    return settings;
 }
 
 void TfrmSqlServer::showMessage(const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "remote/RemoteSettings.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -32,6 +34,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The texts of the edits, as they are, and the box.
+    RemoteSettings settingsInWindow() const;
     // The outcome followed by the time it happened.
     void showMessage(const QString &text);
 

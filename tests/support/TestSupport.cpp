@@ -327,6 +327,41 @@ bool ReadOnlyFile::isReadOnly() const
     return !QFileInfo(m_path).isWritable();
 }
 
+namespace {
+// Whether a new file can be made in folder.
+bool canWriteIn(const QString &folder)
+{
+    QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.close();
+    probe.remove();
+    return true;
+}
+} // namespace
+
+ReadOnlyFolder::ReadOnlyFolder(const QString &folder)
+    : m_folder(folder)
+{
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                      | QFile::ReadOther | QFile::ExeOther);
+    if (canWriteIn(folder))
+        m_immutable = setImmutable(folder, true);
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    if (m_immutable)
+        setImmutable(m_folder, false);
+    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
+
+bool ReadOnlyFolder::isReadOnly() const
+{
+    return !canWriteIn(m_folder);
+}
+
 void typeText(const QString &text)
 {
     for (const QChar c : text) {

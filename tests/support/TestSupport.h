@@ -183,6 +183,22 @@ private:
     bool m_immutable = false;
 };
 
+// Makes a folder refuse new files while it lives, in the same two ways.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+
+    bool isReadOnly() const;
+
+private:
+    QString m_folder;
+    bool m_immutable = false;
+};
+
 // Types text into the focused widget as key presses carrying the text, so
 // any characters work (QTest::keyClicks only knows ASCII).
 void typeText(const QString &text);
