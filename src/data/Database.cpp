@@ -139,6 +139,21 @@ bool finishOpening(bool usable, const QString &where, const QString &why)
     return true;
 }
 
+// A connection named name to the server, not opened yet.
+QSqlDatabase addServerConnection(const ServerAddress &address, const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driverName(SqlBackend::PostgreSQL), name);
+    db.setHostName(address.host);
+    db.setPort(address.port);
+    db.setDatabaseName(address.database);
+    db.setUserName(address.user);
+    db.setPassword(address.password);
+    // A server that does not answer is reported after a few seconds
+    // instead of freezing the window.
+    db.setConnectOptions(QStringLiteral("connect_timeout=3"));
+    return db;
+}
+
 bool openServer(const ServerAddress &address)
 {
     const QString name = address.displayName();
@@ -155,15 +170,7 @@ bool openServer(const ServerAddress &address)
     bool ok = false;
     QString why;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driverName(SqlBackend::PostgreSQL), ConnectionName);
-        db.setHostName(address.host);
-        db.setPort(address.port);
-        db.setDatabaseName(address.database);
-        db.setUserName(address.user);
-        db.setPassword(address.password);
-        // A server that does not answer is reported after a few seconds
-        // instead of freezing the window.
-        db.setConnectOptions(QStringLiteral("connect_timeout=3"));
+        QSqlDatabase db = addServerConnection(address, ConnectionName);
         if (!db.open())
             why = tx("无法连接：%1").arg(db.lastError().text().trimmed());
         else
@@ -268,13 +275,7 @@ bool canConnect(const ServerAddress &address, QString *why)
     const QString name = QStringLiteral("quillora-try-%1").arg(count.fetchAndAddRelaxed(1));
     bool ok = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driverName(SqlBackend::PostgreSQL), name);
-        db.setHostName(address.host);
-        db.setPort(address.port);
-        db.setDatabaseName(address.database);
-        db.setUserName(address.user);
-        db.setPassword(address.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=3"));
+        QSqlDatabase db = addServerConnection(address, name);
         ok = db.open();
         if (!ok)
             *why = db.lastError().text().trimmed();
