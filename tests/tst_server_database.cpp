@@ -191,6 +191,36 @@ private slots:
         QVERIFY(prompts.messages.isEmpty());
     }
 
+    void changingAReceiptDeletedMeanwhileStoresNothing_data() { addBackendRows(); }
+    void changingAReceiptDeletedMeanwhileStoresNothing()
+    {
+        QFETCH(SqlBackend, backend);
+        RecordingPrompter prompts;
+        BackendDatabase database(backend);
+        QUILLORA_REQUIRE_SERVER(database);
+
+        const Actor admin{QStringLiteral("admin"), QStringLiteral("管理员")};
+        StoredReceipt receipt;
+        receipt.receiptNO = QStringLiteral("SJ-0008");
+        receipt.date = QDateTime(QDate(2026, 12, 8), QTime(11, 0));
+        receipt.payUnit = QStringLiteral("甲");
+        QVERIFY(ReceiptStore::insertReceipt(receipt));
+        // Opened here, deleted at another desk, then saved here.
+        QVERIFY(ReceiptStore::deleteReceipts(admin, {receipt.receiptNO}));
+        receipt.payUnit = QStringLiteral("乙");
+        const DbResult changed = ReceiptStore::replaceReceipt(admin, receipt.receiptNO, receipt);
+        QVERIFY(!changed.ok);
+        QCOMPARE(changed.cause, DbResult::Cause::Gone);
+        QVERIFY(changed.plainCause().contains(QStringLiteral("已被删除")));
+        QCOMPARE(firstValue(QStringLiteral("select count(*) from tb_ReceiptMain")).toInt(), 0);
+
+        // A receipt that is still there is changed as before.
+        QVERIFY(ReceiptStore::insertReceipt(receipt));
+        receipt.payUnit = QStringLiteral("丙");
+        QVERIFY(ReceiptStore::replaceReceipt(admin, receipt.receiptNO, receipt));
+        QCOMPARE(firstValue(QStringLiteral("select PayUnit from tb_ReceiptMain")).toString(), QStringLiteral("丙"));
+    }
+
     void listsSortAlike_data() { addBackendRows(); }
     void listsSortAlike()
     {

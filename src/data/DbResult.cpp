@@ -28,6 +28,8 @@ QString DbResult::plainCause() const
     case Cause::Disconnected:
         return tx("与数据库服务器 %1 的连接已断开，请检查网络后重试。")
             .arg(Database::server() ? Database::server()->displayName() : QString());
+    case Cause::Gone:
+        return tx("要修改的记录已被删除（可能是在另一台电脑上），修改没有保存。");
     case Cause::Duplicate:
     case Cause::Other:
         break;

@@ -22,9 +22,10 @@ struct DbResult
 
     // Refusals the user can understand without the database's report: the
     // file is held by another program, it may not be written, or the
-    // connection to the server broke. Duplicate is a unique key refusing a
+    // connection to the server broke, or the record to change was deleted
+    // meanwhile (by another desk). Duplicate is a unique key refusing a
     // second row (another desk took the receipt number first).
-    enum class Cause { Other, Busy, ReadOnly, Disconnected, Duplicate };
+    enum class Cause { Other, Busy, ReadOnly, Disconnected, Gone, Duplicate };
     Cause cause = Cause::Other;
 
     explicit operator bool() const { return ok; }
@@ -32,6 +33,12 @@ struct DbResult
 
     static DbResult success(qint64 rows) { return DbResult{true, rows, {}, {}}; }
     static DbResult refused() { return DbResult{}; }
+    static DbResult gone()
+    {
+        DbResult result;
+        result.cause = Cause::Gone;
+        return result;
+    }
     static DbResult failure(const QString &function, const QString &error)
     {
         return DbResult{false, 0, function, error};

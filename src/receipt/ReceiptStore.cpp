@@ -210,6 +210,8 @@ DbResult writeReceipt(const StoredReceipt &receipt)
     return result;
 }
 
+// Deletes a receipt with its lines; rowsAffected counts the receipts
+// deleted (0 when it was gone already).
 DbResult deleteOne(const QString &receiptNO)
 {
     // A receipt without lines deletes no detail row; only errors count.
@@ -218,8 +220,10 @@ DbResult deleteOne(const QString &receiptNO)
                      {receiptNO});
     if (!main)
         return main;
-    return RunStatement(QStringLiteral("ExecSql"),
-                        QStringLiteral("delete from tb_ReceiptDetail where ") + sameReceiptNO(), {receiptNO});
+    const DbResult lines = RunStatement(QStringLiteral("ExecSql"),
+                                        QStringLiteral("delete from tb_ReceiptDetail where ") + sameReceiptNO(),
+                                        {receiptNO});
+    return lines ? main : lines;
 }
 
 // The transaction's own failure when it could not begin or commit.
@@ -297,6 +301,10 @@ DbResult replaceReceipt(const Actor &actor, const QString &oldNumber, const Stor
     if (!transaction.active())
         return transaction.result();
     DbResult result = deleteOne(oldNumber);
+    // A receipt deleted meanwhile (at another desk) is not brought back by
+    // a change made to the copy on this page.
+    if (result && result.rowsAffected == 0)
+        return DbResult::gone();
     if (result)
         result = writeReceipt(receipt);
     return committed(transaction, result);
