@@ -278,6 +278,39 @@ private slots:
         QCOMPARE(names(QStringLiteral("t_")), QStringList());
     }
 
+    void aLostConnectionIsSaidAndTheNextStatementReconnects()
+    {
+        RecordingPrompter prompts;
+        BackendDatabase database(SqlBackend::PostgreSQL);
+        QUILLORA_REQUIRE_SERVER(database);
+        QVERIFY(Database::open());
+        const QString program = firstValue(QStringLiteral("select pg_backend_pid()")).toString();
+
+        // The server ends the program's connection (a restart, a network cut).
+        {
+            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+            admin.setHostName(Database::server()->host);
+            admin.setPort(Database::server()->port);
+            admin.setUserName(Database::server()->user);
+            admin.setDatabaseName(QStringLiteral("postgres"));
+            QVERIFY(admin.open());
+            QSqlQuery end(admin);
+            end.prepare(QStringLiteral("select pg_terminate_backend(?)"));
+            end.addBindValue(program.toInt());
+            QVERIFY(end.exec());
+            admin.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+
+        const DbResult lost = RunWrite(QStringLiteral("insert into tb_Remark (Name) values (?)"), {QStringLiteral("甲")});
+        QVERIFY(!lost.ok);
+        QCOMPARE(lost.cause, DbResult::Cause::Disconnected);
+        QVERIFY2(lost.plainCause().contains(QStringLiteral("连接已断开")), qPrintable(lost.plainCause()));
+
+        QVERIFY(RunWrite(QStringLiteral("insert into tb_Remark (Name) values (?)"), {QStringLiteral("乙")}).ok);
+        QVERIFY(firstValue(QStringLiteral("select pg_backend_pid()")).toString() != program);
+    }
+
     void aServerThatIsNotUsableIsNamed()
     {
         ServerDatabase server;

@@ -30,7 +30,17 @@ DbResult execute(const QString &function, const QString &sql, const QVariantList
     if (!ok) {
         const QSqlError error = query.lastError();
         query = QSqlQuery();
-        return DbResult::failure(function, error);
+        DbResult result = DbResult::failure(function, error);
+        // The driver reports a connection the server dropped without a
+        // SQLSTATE; a second statement that fails too tells it apart.
+        if (result.cause == DbResult::Cause::Other && Database::backend() == SqlBackend::PostgreSQL
+            && error.nativeErrorCode().isEmpty() && !QSqlQuery(Database::connection()).exec(QStringLiteral("select 1")))
+            result.cause = DbResult::Cause::Disconnected;
+        // Such a connection stays "open" to the driver; closed here, the next
+        // statement connects afresh.
+        if (result.cause == DbResult::Cause::Disconnected)
+            Database::close();
+        return result;
     }
     return DbResult::success(query.isSelect() ? 0 : query.numRowsAffected());
 }
