@@ -3,6 +3,8 @@
 #include "data/AdoHelper.h"
 #include "data/Database.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -95,6 +97,62 @@ Decimal totalOf(const QList<StoredReceiptLine> &lines)
 }
 
 
+namespace {
+
+// Runs one statement on the server's own "postgres" database.
+bool administer(const ServerAddress &address, const QString &statement, QString *why)
+{
+    const QString name = QStringLiteral("quillora-bench-admin");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(address.host);
+        db.setPort(address.port);
+        db.setUserName(address.user);
+        db.setDatabaseName(QStringLiteral("postgres"));
+        QSqlQuery query(db);
+        ok = db.open() && query.exec(statement);
+        if (!ok)
+            *why = db.isOpen() ? query.lastError().text() : db.lastError().text();
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+} // namespace
+
+ServerRun::ServerRun(const QString &serverFile)
+{
+    QFile file(serverFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_why = serverFile + QStringLiteral(" cannot be read");
+        return;
+    }
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QString key = QString::fromUtf8(line.left(line.indexOf('=')));
+        const QString value = QString::fromUtf8(line.mid(line.indexOf('=') + 1)).trimmed();
+        if (key == QLatin1String("host"))
+            m_address.host = value;
+        else if (key == QLatin1String("port"))
+            m_address.port = value.toInt();
+        else if (key == QLatin1String("user"))
+            m_address.user = value;
+    }
+    m_address.database = QStringLiteral("quillora_bench_") + QString::number(QCoreApplication::applicationPid());
+    m_valid = administer(m_address, QStringLiteral("create database ") + m_address.database, &m_why);
+}
+
+ServerRun::~ServerRun()
+{
+    if (!m_valid)
+        return;
+    Database::close();
+    QString why;
+    administer(m_address, QStringLiteral("drop database if exists %1 with (force)").arg(m_address.database), &why);
+}
+
 // Binds values in order and runs the statement. As in the access layer, a
 // null text is stored as an empty one, never as SQL NULL.
 static bool execWith(QSqlQuery &query, const QVariantList &values)
@@ -161,7 +219,7 @@ std::optional<Filled> fill(int n)
                                 " PayUnitAddress, PayType, Accountant, Payee, TotalMoney, TotalMoneyBig, Remark)"
                                 " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QSqlQuery detail(db);
-    detail.prepare(QStringLiteral("insert into tb_ReceiptDetail ([index], ReceiptNO, Product, ProUnit, Price, Num,"
+    detail.prepare(QStringLiteral("insert into tb_ReceiptDetail (\"index\", ReceiptNO, Product, ProUnit, Price, Num,"
                                   " SubTotal, Remark, Money9, Money8, Money7, Money6, Money5, Money4, Money3,"
                                   " Money2, Money1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int i = 1; i <= n; ++i) {

@@ -1,6 +1,9 @@
 // Times the receipt desk's everyday operations on databases of 1,000, 10,000
 // and 100,000 receipts: storing a receipt as "新增" does, refreshing the
-// history list, opening a receipt and the product lookup.
+// history list, opening a receipt and the product lookup. With a server
+// named in QUILLORA_BENCH_SERVER (a server.env of scripts/test-postgres.sh)
+// the largest size runs once more on a PostgreSQL database, and both are
+// set side by side.
 //
 // Usage: bench_receipts [largest N]   (e.g. "bench_receipts 10000" for a quick run)
 
@@ -45,6 +48,7 @@ const QString TypicalSearch = QStringLiteral("复印纸");
 
 struct Result
 {
+    SqlBackend backend;
     int n;
     QString operation;
     qint64 rows;
@@ -74,18 +78,35 @@ Result measure(int n, const QString &operation, double targetMs, const std::func
         op();
         times.push_back(elapsedMs(timer));
     }
-    const Result r{n, operation, rows, median(times), first, targetMs};
+    const Result r{Database::backend(), n, operation, rows, median(times), first, targetMs};
     std::printf("  %-28s %8lld rows %10.2f ms median %10.2f ms first\n", qPrintable(r.operation),
                 static_cast<long long>(r.rows), r.medianMs, r.firstMs);
     std::fflush(stdout);
     return r;
 }
 
-void runSize(int n, std::vector<Result> &results)
+// The size of the database in MB.
+double databaseMegabytes()
+{
+    if (Database::backend() == SqlBackend::SQLite)
+        return double(QFileInfo(AppPaths::databaseFile()).size()) / (1024 * 1024);
+    QSqlQuery size = GetQuery(QStringLiteral("select pg_database_size(current_database())"));
+    return size.next() ? size.value(0).toDouble() / (1024 * 1024) : 0;
+}
+
+// server: run on this fresh server database instead of a file.
+void runSize(int n, std::vector<Result> &results, const ServerRun *server = nullptr)
 {
     QTemporaryDir dir;
     if (!makeProgramFolder(dir))
         std::exit(1);
+    if (server) {
+        Database::setServer(server->address());
+        if (!Database::open()) {
+            std::fprintf(stderr, "cannot open the server database: %s\n", qPrintable(Database::lastError()));
+            std::exit(1);
+        }
+    }
     // The numbering scheme of a desk that has written n receipts.
     ReceiptNumbering::storeReceiptNOScheme(NumberPrefix, false, receiptNumber(n + 1).mid(NumberPrefix.size()));
 
@@ -98,9 +119,9 @@ void runSize(int n, std::vector<Result> &results)
     }
     const double fillSeconds = elapsedMs(timer) / 1000;
     Database::close();
-    std::printf("N = %d: %lld lines, filled in %.1f s, database %.1f MB\n", n,
-                static_cast<long long>(filled->lineCount), fillSeconds,
-                double(QFileInfo(AppPaths::databaseFile()).size()) / (1024 * 1024));
+    std::printf("N = %d on %s: %lld lines, filled in %.1f s, database %.1f MB\n", n,
+                server ? "PostgreSQL" : "SQLite", static_cast<long long>(filled->lineCount), fillSeconds,
+                databaseMegabytes());
 
     const std::pair<ReceiptListFilter, QString> filters[] = {{ReceiptListFilter::All, QStringLiteral("All")},
                                                              {ReceiptListFilter::Today, QStringLiteral("Today")},
@@ -153,8 +174,9 @@ void runSize(int n, std::vector<Result> &results)
         return lookup.SearchProduct(QString()) ? lookup.rowCount() : -1;
     }));
 
-    // 新增: the receipt number shown in the form, planned, stored with the
-    // paying-party check, the sequence advanced and the next number shown.
+    // 新增: the receipt number shown in the form, taken and stored with the
+    // paying-party check in one transaction, the sequence advanced and the
+    // next number shown.
     std::mt19937 random(7);
     StoredReceipt receipt;
     receipt.date = Clock::now();
@@ -170,11 +192,9 @@ void runSize(int n, std::vector<Result> &results)
     receipt.totalBig = MoneyToBig(receipt.total);
     QString shownNumber = ReceiptNumbering::GetNewReceiptNO();
     results.push_back(measure(n, QStringLiteral("store 50-line receipt"), 20, [&]() -> qint64 {
-        const auto plan = ReceiptNumbering::planNewReceiptNumber(shownNumber);
-        if (!plan)
-            return -1;
-        receipt.receiptNO = plan->receiptNO;
-        if (!ReceiptStore::insertReceipt(receipt) || !ReceiptNumbering::IncReceiptNOBeginNum(*plan))
+        receipt.receiptNO = shownNumber;
+        ReceiptNumbering::ReceiptNumberPlan plan;
+        if (!ReceiptStore::insertNewReceipt(receipt, &plan) || !ReceiptNumbering::IncReceiptNOBeginNum(plan))
             return -1;
         shownNumber = ReceiptNumbering::GetNewReceiptNO();
         return receipt.lines.size();
@@ -184,6 +204,7 @@ void runSize(int n, std::vector<Result> &results)
     }));
 
     Database::close();
+    Database::setServer(std::nullopt);
     AppPaths::setProgramDir(QString());
 }
 
@@ -205,6 +226,21 @@ void printTable(const std::vector<Result> &results)
     }
 }
 
+// The server's figures beside the file's at the same size.
+void printComparison(const std::vector<Result> &file, const std::vector<Result> &server)
+{
+    std::printf("\n| operation at N = %d | SQLite median ms | PostgreSQL median ms | PostgreSQL first ms |\n"
+                "|---|---:|---:|---:|\n",
+                server.front().n);
+    for (const Result &s : server) {
+        const auto f = std::find_if(file.begin(), file.end(), [&](const Result &r) {
+            return r.n == s.n && r.operation == s.operation;
+        });
+        std::printf("| %s | %s | %.2f | %.2f |\n", qPrintable(s.operation.trimmed()),
+                    f == file.end() ? "-" : qPrintable(QString::number(f->medianMs, 'f', 2)), s.medianMs, s.firstMs);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -219,11 +255,25 @@ int main(int argc, char *argv[])
     CountingPrompter prompter;
 
     std::vector<Result> results;
+    int largestRun = 0;
     for (int n : {1000, 10000, 100000}) {
-        if (n <= largest)
+        if (n <= largest) {
             runSize(n, results);
+            largestRun = n;
+        }
     }
     printTable(results);
+    if (const QString serverFile = qEnvironmentVariable("QUILLORA_BENCH_SERVER"); !serverFile.isEmpty()) {
+        const ServerRun server(serverFile);
+        if (!server.isValid()) {
+            std::fprintf(stderr, "no server database: %s\n", qPrintable(server.why()));
+            return 1;
+        }
+        std::vector<Result> onServer;
+        runSize(largestRun, onServer, &server);
+        printTable(onServer);
+        printComparison(results, onServer);
+    }
     std::printf("\nTargets (100,000 receipts, 2 cores): store < 20 ms, list refresh < 300 ms, open < 20 ms,"
                 " lookup < 50 ms. Medians of %d runs after a first run on a fresh connection.\n",
                 Repetitions);

@@ -1,9 +1,12 @@
-// Receipt numbers: composing, advancing the sequence in the settings file,
-// and finding a free number when the wanted one is already stored.
+// Receipt numbers: composing, advancing the sequence (in the settings file,
+// or shared by every desk in a server database), and finding a free number
+// when the wanted one is already stored. The cases run on both databases.
 #include "data/AdoHelper.h"
 #include "data/Clock.h"
 #include "data/IniHelper.h"
 #include "receipt/ReceiptNumbering.h"
+#include "receipt/ReceiptNumberingStore.h"
+#include "receipt/ReceiptStore.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
@@ -29,9 +32,30 @@ void writeScheme(const TempProgram &program, const QString &prefix, const QStrin
                         QStringLiteral("ReceiptNOBeginNum=") + sequence});
 }
 
+SqlBackend backendOfRow()
+{
+    QFETCH_GLOBAL(SqlBackend, backend);
+    return backend;
+}
+
+// Where the sequence is kept: the settings file, or on a server the shared
+// row once a desk has written it.
 QString storedBeginNum()
 {
+    if (backendOfRow() == SqlBackend::PostgreSQL) {
+        std::optional<NumberingScheme> shared;
+        if (ReceiptNumberingStore::load(&shared) && shared)
+            return shared->beginNum;
+    }
     return IniReadString(QStringLiteral("Main"), QStringLiteral("ReceiptNOBeginNum"), Missing);
+}
+
+std::optional<NumberingScheme> sharedScheme()
+{
+    std::optional<NumberingScheme> shared;
+    if (!ReceiptNumberingStore::load(&shared))
+        qFatal("the shared numbering cannot be read");
+    return shared;
 }
 
 void fixDate(int year, int month, int day, const QTime &time = QTime(12, 0))
@@ -57,6 +81,12 @@ class TestNumbering : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<SqlBackend>("backend");
+        QTest::newRow("file") << SqlBackend::SQLite;
+        QTest::newRow("server") << SqlBackend::PostgreSQL;
+    }
     void cleanup() { Clock::setFixed(QDateTime()); }
 
     void compose_data();
@@ -71,6 +101,8 @@ private slots:
     void plan_data();
     void plan();
     void consecutiveAddsNeverShareANumber();
+    void storedReceiptsAdvanceTheSequenceTheyWereNumberedFrom();
+    void serverKeepsOneNumberingForEveryDesk();
 };
 
 void TestNumbering::compose_data()
@@ -202,8 +234,9 @@ void TestNumbering::advance()
     QFETCH(bool, advanced);
     QFETCH(QString, after);
 
-    TempProgram program;
-    QVERIFY(program.isValid());
+    BackendDatabase database(backendOfRow());
+    QUILLORA_REQUIRE_SERVER(database);
+    const TempProgram &program = database.program();
     RecordingPrompter prompts;
     QStringList lines{QStringLiteral("ReceiptNOPreCustom="), QStringLiteral("ReceiptNOPreDate=0")};
     if (stored != Missing)
@@ -229,8 +262,9 @@ void TestNumbering::advance()
 
 void TestNumbering::dateChangeKeepsTheSequence()
 {
-    TempProgram program;
-    QVERIFY(program.isValid());
+    BackendDatabase database(backendOfRow());
+    QUILLORA_REQUIRE_SERVER(database);
+    const TempProgram &program = database.program();
     RecordingPrompter prompts;
     writeScheme(program, QStringLiteral("A"), QStringLiteral("-1"), QStringLiteral("0000005"));
 
@@ -291,8 +325,9 @@ void TestNumbering::plan()
     QFETCH(QString, number);
     QFETCH(QString, sequenceAfter);
 
-    TempProgram program;
-    QVERIFY(program.isValid());
+    BackendDatabase database(backendOfRow());
+    QUILLORA_REQUIRE_SERVER(database);
+    const TempProgram &program = database.program();
     RecordingPrompter prompts;
     fixDate(2017, 5, 11);
     writeScheme(program, prefix, dateFlag, sequence);
@@ -316,14 +351,17 @@ void TestNumbering::plan()
     // Planning only looks.
     QCOMPARE(program.readFile(QStringLiteral("Data/Config.ini")), configBefore);
     QCOMPARE(receiptCount(), int(stored.size()));
+    if (backendOfRow() == SqlBackend::PostgreSQL)
+        QVERIFY(!sharedScheme());
 }
 
 void TestNumbering::consecutiveAddsNeverShareANumber()
 {
     // The add action's order: plan, write the receipt, then store the
     // sequence. The start was set back below a stored receipt.
-    TempProgram program;
-    QVERIFY(program.isValid());
+    BackendDatabase database(backendOfRow());
+    QUILLORA_REQUIRE_SERVER(database);
+    const TempProgram &program = database.program();
     RecordingPrompter prompts;
     writeScheme(program, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("0000001"));
     QVERIFY(insertReceipt(QStringLiteral("A0000002")));
@@ -338,6 +376,75 @@ void TestNumbering::consecutiveAddsNeverShareANumber()
     }
     QCOMPARE(written, QStringList({"A0000001", "A0000003", "A0000004", "A0000005"}));
     QCOMPARE(GetNewReceiptNO(), QStringLiteral("A0000006"));
+    QVERIFY(prompts.messages.isEmpty());
+}
+
+void TestNumbering::storedReceiptsAdvanceTheSequenceTheyWereNumberedFrom()
+{
+    // The receipt desk's path: the store takes the number in its
+    // transaction, then the desk stores the sequence.
+    BackendDatabase database(backendOfRow());
+    QUILLORA_REQUIRE_SERVER(database);
+    const TempProgram &program = database.program();
+    RecordingPrompter prompts;
+    writeScheme(program, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("0000001"));
+    const QByteArray deskSettings = program.readFile(QStringLiteral("Data/Config.ini"));
+
+    QStringList written;
+    for (int i = 0; i < 3; ++i) {
+        StoredReceipt receipt;
+        receipt.receiptNO = GetNewReceiptNO();
+        receipt.date = QDateTime(QDate(2026, 12, 13), QTime(9, i));
+        ReceiptNumberPlan plan;
+        QVERIFY(ReceiptStore::insertNewReceipt(receipt, &plan));
+        QVERIFY(IncReceiptNOBeginNum(plan));
+        written << plan.receiptNO;
+    }
+    QCOMPARE(written, QStringList({"A0000001", "A0000002", "A0000003"}));
+    QCOMPARE(GetNewReceiptNO(), QStringLiteral("A0000004"));
+    QCOMPARE(storedBeginNum(), QStringLiteral("0000004"));
+    if (backendOfRow() == SqlBackend::PostgreSQL) {
+        // Shared in the database; this desk's own settings are left alone.
+        QCOMPARE(program.readFile(QStringLiteral("Data/Config.ini")), deskSettings);
+        const auto shared = sharedScheme();
+        QVERIFY(shared);
+        QCOMPARE(shared->prefix, QStringLiteral("A"));
+        QVERIFY(!shared->withDate);
+    }
+    QVERIFY(prompts.messages.isEmpty());
+}
+
+void TestNumbering::serverKeepsOneNumberingForEveryDesk()
+{
+    if (backendOfRow() == SqlBackend::SQLite)
+        QSKIP("a database file serves one desk, whose settings hold the numbering");
+    BackendDatabase database(backendOfRow());
+    QUILLORA_REQUIRE_SERVER(database);
+    const TempProgram &program = database.program();
+    RecordingPrompter prompts;
+    fixDate(2026, 12, 13);
+    writeScheme(program, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("0000007"));
+
+    StoredReceipt receipt;
+    receipt.receiptNO = GetNewReceiptNO();
+    receipt.date = QDateTime(QDate(2026, 12, 13), QTime(9, 0));
+    ReceiptNumberPlan plan;
+    QVERIFY(ReceiptStore::insertNewReceipt(receipt, &plan));
+    QVERIFY(plan.sequenceStored);
+    QCOMPARE(plan.receiptNO, QStringLiteral("A0000007"));
+
+    // Another desk, whose own settings were never changed, continues the
+    // shared numbering.
+    writeScheme(program, QStringLiteral("B"), QStringLiteral("-1"), QStringLiteral("0000001"));
+    QCOMPARE(GetNewReceiptNO(), QStringLiteral("A0000008"));
+
+    // The numbering window of any desk changes it for every desk.
+    const QByteArray deskSettings = program.readFile(QStringLiteral("Data/Config.ini"));
+    QVERIFY(storeReceiptNOScheme(QStringLiteral(" C "), true, QStringLiteral(" 0000100 ")));
+    QCOMPARE(program.readFile(QStringLiteral("Data/Config.ini")), deskSettings);
+    QCOMPARE(GetNewReceiptNO(), QStringLiteral("C2612130000100"));
+    QCOMPARE(GetReceiptNOPreCustom(), QStringLiteral("C"));
+    QVERIFY(GetReceiptNOPreDate());
     QVERIFY(prompts.messages.isEmpty());
 }
 

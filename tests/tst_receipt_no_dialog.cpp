@@ -262,7 +262,9 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
         // The sequence the next receipt takes is refused the same way.
-        const auto plan = ReceiptNumbering::ReceiptNumberPlan{QStringLiteral("A0000001"), QStringLiteral("0000002")};
+        ReceiptNumbering::ReceiptNumberPlan plan;
+        plan.receiptNO = QStringLiteral("A0000001");
+        plan.sequenceAfterSave = QStringLiteral("0000002");
         RecordingPrompter prompts;
         QVERIFY(!ReceiptNumbering::IncReceiptNOBeginNum(plan));
         QCOMPARE(prompts.messages.size(), 1);

@@ -4,6 +4,7 @@
 // on the wrong data.
 #include "data/AdoHelper.h"
 #include "data/Database.h"
+#include "receipt/ReceiptNumbering.h"
 #include "stats/frmStatReceipt.h"
 #include "users/Session.h"
 #include "users/frmDatabaseBackup.h"
@@ -68,6 +69,12 @@ private slots:
                  0);
         // Both desks stored their share.
         QCOMPARE(count(QStringLiteral("select count(distinct PayUnit) from tb_ReceiptMain")), 2);
+        // Taking turns on the shared sequence, the desks used every number
+        // once, in order, and the sequence stands after the last.
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain where ReceiptNO not between"
+                                      " '0000001' and '0000600' or length(ReceiptNO) <> 7")),
+                 0);
+        QCOMPARE(ReceiptNumbering::GetNewReceiptNO(), QStringLiteral("0000601"));
         QVERIFY(prompts.messages.isEmpty());
     }
 

@@ -98,6 +98,26 @@ bool applyMigration(QSqlDatabase db, int version, const QString &file, QString *
                             .arg(lastErrorText(db.lastError())));
         return false;
     }
+    // Two desks starting on a new server database at once: the second waits
+    // here for the first and then finds the step done.
+    const QString lock = SqlDialect::migrationLock(SqlDialect::backendOf(db));
+    if (!lock.isEmpty()) {
+        QSqlQuery query(db);
+        if (!query.exec(lock)) {
+            const QString text = QStringLiteral("cannot lock for migration %1: %2")
+                                     .arg(version)
+                                     .arg(lastErrorText(query.lastError()));
+            query.finish();
+            db.rollback();
+            setError(error, text);
+            return false;
+        }
+        if (SqlDialect::storedVersion(db).value_or(0) >= version) {
+            query.finish();
+            db.rollback();
+            return true;
+        }
+    }
     for (const QString &statement : statements) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {
@@ -222,16 +242,21 @@ bool initialize(QSqlDatabase db, QString *error)
     if (!migrate(db, error))
         return false;
     const QString hash = Password::hash(QString());
+    // Only the empty password the migration leaves: another desk that
+    // initialized the same server database first may have set it already.
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("update tb_User set PWD = ? where UserName = ?"));
+    query.prepare(QStringLiteral("update tb_User set PWD = ? where UserName = ? and PWD = ''"));
     query.addBindValue(hash);
     query.addBindValue(QStringLiteral("admin"));
+    QSqlQuery admin(db);
+    admin.prepare(QStringLiteral("select count(*) from tb_User where UserName = ?"));
+    admin.addBindValue(QStringLiteral("admin"));
     if (hash.isEmpty())
         setError(error, QStringLiteral("cannot hash the administrator's password"));
     else if (!query.exec())
         setError(error, QStringLiteral("cannot set the administrator's password: %1")
                             .arg(lastErrorText(query.lastError())));
-    else if (query.numRowsAffected() != 1)
+    else if (query.numRowsAffected() != 1 && !(admin.exec() && admin.next() && admin.value(0).toInt() == 1))
         setError(error, QStringLiteral("the administrator account is missing"));
     else
         return true;

@@ -126,9 +126,22 @@ QString likeIgnoringCase(SqlBackend backend, const QString &column)
 
 QString beginWriteTransaction(SqlBackend backend)
 {
-    // The server has no "immediate" transactions; its receipts take their
-    // number under a unique index and retry on a conflict instead.
+    // The server has no "immediate" transactions; its receipts lock the
+    // shared numbering row instead (forUpdate), and a unique index with a
+    // retry guards the rest.
     return backend == SqlBackend::PostgreSQL ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+}
+
+QString migrationLock(SqlBackend backend)
+{
+    // A lock of the whole database held until the transaction ends; the key
+    // is ours alone ("QLRA").
+    return backend == SqlBackend::PostgreSQL ? QStringLiteral("select pg_advisory_xact_lock(1364988481)") : QString();
+}
+
+QString forUpdate(SqlBackend backend)
+{
+    return backend == SqlBackend::PostgreSQL ? QStringLiteral(" for update") : QString();
 }
 
 DbResult::Cause causeOf(SqlBackend backend, const QSqlError &error)

@@ -57,6 +57,16 @@ QString likeIgnoringCase(SqlBackend backend, const QString &column);
 // overtaken by another program on the same database.
 QString beginWriteTransaction(SqlBackend backend);
 
+// The statement a migration runs first inside its transaction so that two
+// programs migrating one database take turns; empty where the database
+// needs none (a file is migrated by one program at a time).
+QString migrationLock(SqlBackend backend);
+
+// Appended to a select of one row that the transaction goes on to change
+// (the shared receipt numbering): other desks wait for this one's commit.
+// Empty on the file, whose write transaction locks the whole database.
+QString forUpdate(SqlBackend backend);
+
 // What a refusal of the database means to the program.
 DbResult::Cause causeOf(SqlBackend backend, const QSqlError &error);
 

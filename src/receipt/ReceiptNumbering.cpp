@@ -1,9 +1,11 @@
 #include "receipt/ReceiptNumbering.h"
 
 #include "data/Clock.h"
+#include "data/Database.h"
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
 #include "i18n/UiText.h"
+#include "receipt/ReceiptNumberingStore.h"
 #include "receipt/ReceiptStore.h"
 
 #include <algorithm>
@@ -25,10 +27,27 @@ QString invalidSequenceText(const QString &stored)
         .arg(stored);
 }
 
-// Writes the sequence; true when it was stored.
-bool storeReceiptNOBeginNum(const QString &sequence)
+bool onServer() { return Database::backend() == SqlBackend::PostgreSQL; }
+
+NumberingScheme schemeInSettings()
 {
-    return IniWriteString(Section, KeyBeginNum, sequence);
+    return {IniReadString(Section, KeyPreCustom, QString()),
+            textToBool(IniReadString(Section, KeyPreDate, QStringLiteral("0"))).value_or(false),
+            IniReadString(Section, KeyBeginNum, DefaultBeginNum)};
+}
+
+// The server's shared scheme, or until a desk has stored one there, this
+// desk's settings: the first receipt on a new server continues the shop's
+// own numbering. A server that cannot be read falls back the same way; the
+// store then reports the lost connection itself.
+NumberingScheme schemeInUse(ReceiptNumberingStore::Lock lock)
+{
+    if (onServer()) {
+        std::optional<NumberingScheme> shared;
+        if (ReceiptNumberingStore::load(&shared, lock) && shared)
+            return *shared;
+    }
+    return schemeInSettings();
 }
 
 } // namespace
@@ -81,22 +100,24 @@ QString composeReceiptNO(const QString &prefix, bool withDate, const QString &se
     return prefix + datePart + sequence;
 }
 
-QString GetReceiptNOPreCustom() { return IniReadString(Section, KeyPreCustom, QString()); }
+NumberingScheme currentScheme() { return schemeInUse(ReceiptNumberingStore::Lock::None); }
 
-bool GetReceiptNOPreDate()
-{
-    return textToBool(IniReadString(Section, KeyPreDate, QStringLiteral("0"))).value_or(false);
-}
+QString GetReceiptNOPreCustom() { return currentScheme().prefix; }
 
-QString GetReceiptNOBeginNum() { return IniReadString(Section, KeyBeginNum, DefaultBeginNum); }
+bool GetReceiptNOPreDate() { return currentScheme().withDate; }
+
+QString GetReceiptNOBeginNum() { return currentScheme().beginNum; }
 
 QString GetNewReceiptNO()
 {
-    return composeReceiptNO(GetReceiptNOPreCustom(), GetReceiptNOPreDate(), GetReceiptNOBeginNum());
+    const NumberingScheme scheme = currentScheme();
+    return composeReceiptNO(scheme.prefix, scheme.withDate, scheme.beginNum);
 }
 
 bool storeReceiptNOScheme(const QString &prefix, bool withDate, const QString &beginNum)
 {
+    if (onServer())
+        return bool(ReceiptNumberingStore::store({prefix.trimmed(), withDate, beginNum.trimmed()}));
     // Every key is tried, so one failure does not leave the rest unwritten.
     bool ok = IniWriteString(Section, KeyPreCustom, prefix.trimmed());
     ok &= IniWriteString(Section, KeyPreDate, withDate ? QStringLiteral("-1") : QStringLiteral("0"));
@@ -106,15 +127,16 @@ bool storeReceiptNOScheme(const QString &prefix, bool withDate, const QString &b
 
 std::optional<ReceiptNumberPlan> planNewReceiptNumber(const QString &wanted, int maxAttempts)
 {
-    const QString prefix = GetReceiptNOPreCustom();
-    const bool withDate = GetReceiptNOPreDate();
-    const QString stored = GetReceiptNOBeginNum();
+    const NumberingScheme scheme = schemeInUse(ReceiptNumberingStore::Lock::ForUpdate);
+    const QString &prefix = scheme.prefix;
+    const bool withDate = scheme.withDate;
+    const QString &stored = scheme.beginNum;
     if (!isValidSequence(stored)) {
         ShowError(invalidSequenceText(stored));
         return std::nullopt;
     }
     if (!wanted.trimmed().isEmpty() && !ReceiptStore::ReceiptNOExists(wanted))
-        return ReceiptNumberPlan{wanted, nextSequence(stored)};
+        return ReceiptNumberPlan{wanted, nextSequence(stored), scheme};
 
     // The wanted number is taken (a re-opened receipt, or the start number
     // was set back): walk the sequence on until a number is free.
@@ -123,7 +145,7 @@ std::optional<ReceiptNumberPlan> planNewReceiptNumber(const QString &wanted, int
         const QString candidate = composeReceiptNO(prefix, withDate, sequence);
         const QString following = nextSequence(sequence);
         if (!ReceiptStore::ReceiptNOExists(candidate))
-            return ReceiptNumberPlan{candidate, following};
+            return ReceiptNumberPlan{candidate, following, scheme};
         sequence = following;
     }
     ShowError(tx("从起始数“%1”起的 %2 个收据编号都已被使用，请在【基础资料 → 收据编号】中重新设置！")
@@ -134,11 +156,31 @@ std::optional<ReceiptNumberPlan> planNewReceiptNumber(const QString &wanted, int
 
 bool IncReceiptNOBeginNum(const ReceiptNumberPlan &plan)
 {
-    if (storeReceiptNOBeginNum(plan.sequenceAfterSave))
+    if (plan.sequenceStored)
+        return true;
+    if (onServer()) {
+        const DbResult stored = ReceiptNumberingStore::storeSequence(plan.scheme, plan.sequenceAfterSave);
+        if (!stored) {
+            const QString reason = stored.plainCause().isEmpty() ? stored.error : stored.plainCause();
+            ShowError(tx("无法在数据库中保存收据编号的起始数“%1”！").arg(plan.sequenceAfterSave)
+                      + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
+        }
+        return bool(stored);
+    }
+    if (IniWriteString(Section, KeyBeginNum, plan.sequenceAfterSave))
         return true;
     ShowError(tx("无法保存收据编号的起始数“%1”，请检查设置文件 %2 是否可以写入！")
                   .arg(plan.sequenceAfterSave, QStringLiteral("Data\\Config.ini")));
     return false;
+}
+
+DbResult advanceSharedSequence(ReceiptNumberPlan *plan)
+{
+    if (!onServer())
+        return DbResult::success(0);
+    const DbResult stored = ReceiptNumberingStore::storeSequence(plan->scheme, plan->sequenceAfterSave);
+    plan->sequenceStored = bool(stored);
+    return stored;
 }
 
 } // namespace ReceiptNumbering

@@ -267,12 +267,18 @@ DbResult insertNewReceiptOnce(StoredReceipt receipt, ReceiptNumbering::ReceiptNu
     const auto planned = ReceiptNumbering::planNewReceiptNumber(receipt.receiptNO);
     if (!planned)
         return DbResult::refused();
-    *plan = *planned;
     receipt.receiptNO = planned->receiptNO;
+    ReceiptNumbering::ReceiptNumberPlan used = *planned;
     DbResult result = writeReceipt(receipt);
     if (result && payUnit == PayUnitPolicy::AddWhenNew && !PayUnitStore::exists(receipt.payUnit))
         result = PayUnitStore::insert(receipt.payUnit, receipt.payUnitPhone, receipt.payUnitAddress);
-    return committed(transaction, result);
+    if (result)
+        result = ReceiptNumbering::advanceSharedSequence(&used);
+    result = committed(transaction, result);
+    *plan = used;
+    if (!result)
+        plan->sequenceStored = false;
+    return result;
 }
 
 } // namespace
@@ -280,9 +286,10 @@ DbResult insertNewReceiptOnce(StoredReceipt receipt, ReceiptNumbering::ReceiptNu
 DbResult insertNewReceipt(StoredReceipt receipt, ReceiptNumbering::ReceiptNumberPlan *plan, PayUnitPolicy payUnit)
 {
     // On the file the write lock keeps a second desk out until this one has
-    // stored its receipt. A server lets both plan the same number; the
-    // unique key refuses the later one, which plans again with the number
-    // the first has just taken counted.
+    // stored its receipt; on a server the lock of the shared numbering row
+    // does. Should two desks still plan the same number (a number typed by
+    // hand, the very first receipt on a new server), the unique key refuses
+    // the later one, which plans again with the number just taken counted.
     constexpr int Attempts = 20;
     DbResult result;
     for (int attempt = 0; attempt < Attempts; ++attempt) {

@@ -90,10 +90,12 @@ DbResult insertReceipt(const StoredReceipt &receipt, PayUnitPolicy payUnit = Pay
 // Stores a new receipt under its number or, when that is taken by then, the
 // next free number of the sequence (ReceiptNumbering::planNewReceiptNumber).
 // The number is chosen and the receipt written in one write transaction, so
-// another copy of the program on the same file cannot take the number in
-// between. *plan receives the number used and the sequence to store once
-// stored; it stays empty when the transaction could not begin or no number
-// could be planned (that has been reported; the result is refused).
+// another desk cannot take the number in between; on a server database the
+// shared sequence advances in that transaction too. *plan receives the
+// number used and the sequence to store once stored (already stored when
+// plan->sequenceStored); it stays empty when the transaction could not
+// begin or no number could be planned (that has been reported; the result
+// is refused).
 DbResult insertNewReceipt(StoredReceipt receipt, ReceiptNumbering::ReceiptNumberPlan *plan,
                           PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew);
 

@@ -37,6 +37,8 @@ int main(int argc, char *argv[])
     int stored = 0;
     for (int i = 0; i < count; ++i) {
         StoredReceipt receipt;
+        // The number a desk shows, which the other desk may take first.
+        receipt.receiptNO = ReceiptNumbering::GetNewReceiptNO();
         receipt.date = QDateTime(QDate(2026, 12, 8), QTime(9, 0)).addSecs(i);
         receipt.payUnit = QStringLiteral("进程 %1").arg(QCoreApplication::applicationPid());
         for (int line = 1; line <= 2; ++line) {

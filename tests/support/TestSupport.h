@@ -137,6 +137,8 @@ public:
     // False for a server backend without a server (see ServerDatabase).
     bool isValid() const;
     QString why() const;
+    // The program folder, with the settings file, on either backend.
+    const TempProgram &program() const { return m_program; }
 
 private:
     TempProgram m_program;
