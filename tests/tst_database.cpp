@@ -2,6 +2,7 @@
 #include "data/AppPaths.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "data/SqlDialect.h"
 #include "support/TestSupport.h"
 #include "data/Password.h"
 
@@ -348,18 +349,21 @@ void TestDatabase::openFailureSaysWhy()
 void TestDatabase::adoptsUnversionedDatabase()
 {
     // Every table there but no version stamp (made by hand or by an older
-    // tool): opened at the current version with its rows.
+    // tool, which knew only the first tables): opened at the current
+    // version with its rows.
     TempProgram program;
     QVERIFY(ExecSql(QStringLiteral("insert into tb_Payee (Name) values ('张三')")));
     Database::close();
     {
         ScratchConnection db(program.path("Data/Data.db"));
         QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 0")));
+        QVERIFY(db.exec(QStringLiteral("drop table tb_ReceiptNumbering")));
     }
     QVERIFY2(Database::open(), qPrintable(Database::lastError()));
     QCOMPARE(Schema::storedVersion(Database::connection()), Schema::currentVersion());
     QCOMPARE(GetStringList(QStringLiteral("select Name from tb_Payee")).value_or(QStringList()),
              QStringList(QStringLiteral("张三")));
+    QVERIFY(SqlDialect::tableNames(Database::connection()).contains(QStringLiteral("tb_ReceiptNumbering")));
 }
 
 QTEST_MAIN(TestDatabase)

@@ -311,6 +311,53 @@ private slots:
         QVERIFY(firstValue(QStringLiteral("select pg_backend_pid()")).toString() != program);
     }
 
+    void twoProgramsLayingDownTheSchemaAtOnceBothSucceed()
+    {
+        // Two desks opening a new, empty server database in the same moment:
+        // each starts laying down the schema; the second must wait and find
+        // it done instead of failing on tables that now exist.
+        for (int round = 0; round < 5; ++round) {
+            ServerDatabase server;
+            QUILLORA_REQUIRE_SERVER(server);
+            QSemaphore ready, go;
+            QString errors[2];
+            bool done[2] = {false, false};
+            QList<QThread *> desks;
+            for (int desk = 0; desk < 2; ++desk) {
+                desks << QThread::create([&, desk] {
+                    const QString name = QStringLiteral("desk-%1").arg(desk);
+                    {
+                        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+                        db.setHostName(server.address().host);
+                        db.setPort(server.address().port);
+                        db.setUserName(server.address().user);
+                        db.setDatabaseName(server.address().database);
+                        const bool open = db.open();
+                        ready.release();
+                        go.acquire();
+                        done[desk] = open && Schema::initialize(db, &errors[desk]);
+                        db.close();
+                    }
+                    QSqlDatabase::removeDatabase(name);
+                });
+                desks.last()->start();
+            }
+            ready.acquire(2);
+            go.release(2);
+            for (QThread *desk : desks) {
+                QVERIFY(desk->wait(30000));
+                delete desk;
+            }
+            QVERIFY2(done[0], qPrintable(errors[0]));
+            QVERIFY2(done[1], qPrintable(errors[1]));
+            Database::setServer(server.address());
+            QVERIFY2(Database::open(), qPrintable(Database::lastError()));
+            QCOMPARE(firstValue(QStringLiteral("select count(*) from tb_User")).toInt(), 1);
+            QCOMPARE(firstValue(QStringLiteral("select count(*) from tb_PayType")).toInt(), 4);
+            Database::setServer(std::nullopt);
+        }
+    }
+
     void aServerThatIsNotUsableIsNamed()
     {
         ServerDatabase server;

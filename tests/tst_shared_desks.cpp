@@ -78,6 +78,33 @@ private slots:
         QVERIFY(prompts.messages.isEmpty());
     }
 
+    void twoDesksStartingOnANewDatabaseBothWork()
+    {
+        // The shop's first morning on a new server: both desks find the
+        // database empty and lay down the schema; one waits for the other.
+        BackendDatabase database(SqlBackend::PostgreSQL);
+        QUILLORA_REQUIRE_SERVER(database);
+        RecordingPrompter prompts;
+        const ServerAddress server = *Database::server();
+
+        QList<QProcess *> desks;
+        for (int i = 0; i < 2; ++i) {
+            auto *desk = new QProcess(this);
+            desk->start(QStringLiteral(QUILLORA_RECEIPT_WRITER),
+                        {server.host, QString::number(server.port), server.user, server.database, QStringLiteral("3")});
+            desks << desk;
+        }
+        for (QProcess *desk : desks) {
+            QVERIFY(desk->waitForFinished(60000));
+            QVERIFY2(desk->exitCode() == 0, desk->readAllStandardOutput().constData());
+        }
+        QVERIFY2(Database::open(), qPrintable(Database::lastError()));
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 6);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_User where UserName = 'admin' and PWD <> ''")), 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_PrintSetting")), 1);
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
     void whatOnlyTheFileCanDoSaysSo()
     {
         BackendDatabase database(SqlBackend::PostgreSQL);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -98,26 +99,6 @@ bool applyMigration(QSqlDatabase db, int version, const QString &file, QString *
                             .arg(lastErrorText(db.lastError())));
         return false;
     }
-    // Two desks starting on a new server database at once: the second waits
-    // here for the first and then finds the step done.
-    const QString lock = SqlDialect::migrationLock(SqlDialect::backendOf(db));
-    if (!lock.isEmpty()) {
-        QSqlQuery query(db);
-        if (!query.exec(lock)) {
-            const QString text = QStringLiteral("cannot lock for migration %1: %2")
-                                     .arg(version)
-                                     .arg(lastErrorText(query.lastError()));
-            query.finish();
-            db.rollback();
-            setError(error, text);
-            return false;
-        }
-        if (SqlDialect::storedVersion(db).value_or(0) >= version) {
-            query.finish();
-            db.rollback();
-            return true;
-        }
-    }
     for (const QString &statement : statements) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {
@@ -141,16 +122,24 @@ bool applyMigration(QSqlDatabase db, int version, const QString &file, QString *
     return true;
 }
 
-// Every table of the current schema with its columns, read from a fresh
-// in-memory database built by the migrations.
-std::map<QString, QStringList> currentTables(QString *error)
+// Runs the migrations after the stored version up to target.
+// The version of the first schema, as a database made without the
+// program's migrations has it.
+constexpr int FirstVersion = 1;
+
+bool migrateTo(QSqlDatabase db, int target, QString *error);
+
+// Every table of the first schema with its columns, read from a fresh
+// in-memory database built by the first migration: what a database made
+// without the program's migrations holds.
+std::map<QString, QStringList> firstTables(QString *error)
 {
     std::map<QString, QStringList> tables;
     const QString name = QStringLiteral("quillora-reference-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
         QSqlDatabase reference = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         reference.setDatabaseName(QStringLiteral(":memory:"));
-        if (reference.open() && Schema::migrate(reference, error)) {
+        if (reference.open() && migrateTo(reference, FirstVersion, error)) {
             const QStringList names = SqlDialect::tableNames(reference);
             for (const QString &table : names)
                 tables.emplace(table, SqlDialect::columnNames(reference, table));
@@ -168,7 +157,7 @@ namespace Schema {
 bool adoptUnversioned(QSqlDatabase db, QString *missing, QString *error)
 {
     missing->clear();
-    const auto tables = currentTables(error);
+    const auto tables = firstTables(error);
     if (tables.empty()) {
         if (error && error->isEmpty())
             *error = QStringLiteral("cannot build the current schema to compare with");
@@ -187,7 +176,7 @@ bool adoptUnversioned(QSqlDatabase db, QString *missing, QString *error)
             }
         }
     }
-    const QStringList stamp = SqlDialect::versionStamp(SqlDialect::backendOf(db), currentVersion());
+    const QStringList stamp = SqlDialect::versionStamp(SqlDialect::backendOf(db), FirstVersion);
     for (const QString &statement : stamp) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {
@@ -195,7 +184,7 @@ bool adoptUnversioned(QSqlDatabase db, QString *missing, QString *error)
             return false;
         }
     }
-    return true;
+    return migrate(db, error);
 }
 
 int currentVersion()
@@ -210,13 +199,37 @@ int storedVersion(QSqlDatabase db)
 
 bool migrate(QSqlDatabase db, QString *error)
 {
-    const int stored = storedVersion(db);
+    return migrateTo(db, currentVersion(), error);
+}
+
+} // namespace Schema
+
+namespace {
+
+bool migrateTo(QSqlDatabase db, int target, QString *error)
+{
+    // Two desks starting on a new server database at once: the second waits
+    // here until the first has finished and then reads the version it left.
+    const SqlBackend backend = SqlDialect::backendOf(db);
+    if (const QString lock = SqlDialect::migrationLock(backend); !lock.isEmpty()) {
+        QSqlQuery query(db);
+        if (!query.exec(lock)) {
+            setError(error, QStringLiteral("cannot lock the database for its migration: %1")
+                                .arg(lastErrorText(query.lastError())));
+            return false;
+        }
+    }
+    const auto unlock = qScopeGuard([&] {
+        if (const QString statement = SqlDialect::migrationUnlock(backend); !statement.isEmpty())
+            QSqlQuery(db).exec(statement);
+    });
+    const int stored = Schema::storedVersion(db);
     if (stored < 0) {
         setError(error, QStringLiteral("cannot read the schema version: %1")
                             .arg(lastErrorText(db.lastError())));
         return false;
     }
-    const int current = currentVersion();
+    const int current = target;
     if (stored > current) {
         setError(error, QStringLiteral("the database has schema version %1, newer than this "
                                        "program's %2")
@@ -236,6 +249,10 @@ bool migrate(QSqlDatabase db, QString *error)
     }
     return true;
 }
+
+} // namespace
+
+namespace Schema {
 
 bool initialize(QSqlDatabase db, QString *error)
 {

@@ -19,9 +19,10 @@ int storedVersion(QSqlDatabase db);
 bool migrate(QSqlDatabase db, QString *error = nullptr);
 
 // A database whose tables were made without a version stamp (by hand or by
-// an older tool) is stamped with currentVersion() when it holds every table
-// and column of the current schema. False, and nothing changed, when one is
-// missing (*missing names the first "table" or "table.column") or the stamp
+// an older tool) is stamped with the first version when it holds every
+// table and column of the first schema, and then migrated to the current
+// one. False, and nothing changed, when one is missing (*missing names the
+// first "table" or "table.column"); false when the stamp or a migration
 // could not be written (*error says why, *missing stays empty).
 bool adoptUnversioned(QSqlDatabase db, QString *missing, QString *error = nullptr);
 

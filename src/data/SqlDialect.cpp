@@ -132,11 +132,17 @@ QString beginWriteTransaction(SqlBackend backend)
     return backend == SqlBackend::PostgreSQL ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }
 
+// A lock of the connection's session rather than of one transaction: each
+// migration then begins its own transaction after the wait, and so sees the
+// tables the other program has just made. The key is ours alone ("QLRA").
 QString migrationLock(SqlBackend backend)
 {
-    // A lock of the whole database held until the transaction ends; the key
-    // is ours alone ("QLRA").
-    return backend == SqlBackend::PostgreSQL ? QStringLiteral("select pg_advisory_xact_lock(1364988481)") : QString();
+    return backend == SqlBackend::PostgreSQL ? QStringLiteral("select pg_advisory_lock(1364988481)") : QString();
+}
+
+QString migrationUnlock(SqlBackend backend)
+{
+    return backend == SqlBackend::PostgreSQL ? QStringLiteral("select pg_advisory_unlock(1364988481)") : QString();
 }
 
 QString forUpdate(SqlBackend backend)

@@ -57,10 +57,12 @@ QString likeIgnoringCase(SqlBackend backend, const QString &column);
 // overtaken by another program on the same database.
 QString beginWriteTransaction(SqlBackend backend);
 
-// The statement a migration runs first inside its transaction so that two
-// programs migrating one database take turns; empty where the database
-// needs none (a file is migrated by one program at a time).
+// The statements around migrating a database, so that two programs doing it
+// at once take turns: the lock is taken before the schema version is read
+// and given back after the last migration. Empty where the database needs
+// none (a file is migrated by one program at a time).
 QString migrationLock(SqlBackend backend);
+QString migrationUnlock(SqlBackend backend);
 
 // Appended to a select of one row that the transaction goes on to change
 // (the shared receipt numbering): other desks wait for this one's commit.
