@@ -392,13 +392,23 @@ private slots:
         QCOMPARE(fileBytes(AppPaths::databaseFile()), localBytes);
     }
 
-    void uploadToAServerThatIsNotThereSaysSo()
+    void uploadThatCannotBeginSaysWhy_data()
     {
-        TempProgram program;
-        ServerAddress nowhere{QStringLiteral("127.0.0.1"), 1, QStringLiteral("shop"), QStringLiteral("u"), QString()};
+        QTest::addColumn<bool>("localFile");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no server there") << true << "无法连接服务器：";
+        QTest::newRow("no local data file") << false << "本地数据无法上传：本机没有数据文件";
+    }
+
+    void uploadThatCannotBeginSaysWhy()
+    {
+        QFETCH(bool, localFile);
+        QFETCH(QString, error);
+        TempProgram program(localFile ? TempProgram::WithDatabase : TempProgram::EmptyData);
+        const ServerAddress nowhere{QStringLiteral("127.0.0.1"), 1, QStringLiteral("shop"), QStringLiteral("u"), QString()};
         const auto outcome = ServerBackup::upload(AppPaths::databaseFile(), nowhere);
         QVERIFY(!outcome.ok);
-        QVERIFY2(outcome.error.startsWith(QStringLiteral("无法连接服务器：")), qPrintable(outcome.error));
+        QVERIFY2(outcome.error.startsWith(error), qPrintable(outcome.error));
     }
 
 private:

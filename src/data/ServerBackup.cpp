@@ -8,6 +8,7 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
@@ -297,6 +298,8 @@ Outcome restore(const QString &file, const ServerAddress &server, const QString 
 Outcome upload(const QString &databaseFile, const ServerAddress &server, const Progress &progress)
 {
     report(progress, -1);
+    if (!QFileInfo(databaseFile).isFile())
+        return failed(tx("本地数据无法上传：%1").arg(tx("本机没有数据文件")));
     SourceFile source;
     QString error = source.prepare(databaseFile);
     if (!error.isEmpty())
