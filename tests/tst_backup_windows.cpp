@@ -1,7 +1,8 @@
 // The backup and restore windows driven like a user would: their controls,
 // the backup button and its messages, the folder chooser, the refusals of
 // the restore window, a whole round trip through the main window's menu,
-// and the silent backup when the main window closes.
+// the silent backup when the main window closes, and both windows on a
+// shared server.
 #include "app/Desktop.h"
 #include "widgets/FileDialogs.h"
 #include "app/frmMain.h"
@@ -523,6 +524,52 @@ private slots:
         QCOMPARE(QFileInfo::exists(QDir(folder).filePath(BackupName)), folderPossible);
         QCOMPARE(message(*backupWindow), folderPossible ? QStringLiteral("提示：备份数据成功 09:05:07")
                                                         : QStringLiteral("提示：备份数据失败 09:05:07"));
+    }
+
+    void sharedServerIsBackedUpAndRestoredThroughTheWindows()
+    {
+        RecordingPrompter prompts;
+        ProgramEndRecorder end;
+        BackendDatabase database(SqlBackend::PostgreSQL);
+        QUILLORA_REQUIRE_SERVER(database);
+        const QString folder = AppPaths::programDir() + QStringLiteral("备份");
+        IniWriteString(QStringLiteral("Main"), QStringLiteral("DatabaseBackupPath"), folder);
+        const auto receiptNumbers = [] {
+            return GetStringList(QStringLiteral("select ReceiptNO from tb_ReceiptMain order by ID")).value_or(QStringList());
+        };
+        QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A001"), 3)).ok);
+        QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A002"), 5)).ok);
+        const QStringList backedUp = receiptNumbers();
+
+        {
+            // The backup at the end of a run, read from the server.
+            TfrmMain window;
+            window.show();
+            QVERIFY(window.close());
+            auto *backupWindow = child<TfrmDatabaseBackup>(window, "frmDatabaseBackup");
+            QCOMPARE(message(*backupWindow), QStringLiteral("提示：备份数据成功 09:05:07"));
+        }
+        const QString backup = QDir(folder).filePath(BackupName);
+        QVERIFY(QFileInfo::exists(backup));
+
+        QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A003"), 2)).ok);
+        QVERIFY(receiptNumbers() != backedUp);
+
+        QWidget owner;
+        TfrmDatabaseRestore window(&owner);
+        child<QLineEdit>(window, "edtPath")->setText(backup);
+        prompts.answers.enqueue(true);
+        bool ok = false;
+        QVERIFY(restoreAndWait(window, &ok));
+        QVERIFY2(ok, qPrintable(message(window)));
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().second, QStringLiteral("提示：还原数据成功，请重新运行程序！"));
+        QCOMPARE(end.ends, 1);
+        // Nothing takes input until the program has started again.
+        QVERIFY(!owner.isEnabled());
+        QCOMPARE(receiptNumbers(), backedUp);
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 QStringList({BackupName, DatabaseBackup::safetyFileName(Moment)}));
     }
 };
 

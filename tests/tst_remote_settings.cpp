@@ -1,16 +1,18 @@
 // The remote connection settings: stored and shown again (Chinese texts
 // included), the password enciphered afresh at every save, no message for
 // a password never stored, the connection test of the program's own
-// database, a save that cannot be written, and the three ways the window is
-// opened.
+// database, a save that cannot be written, the three ways the window is
+// opened, and the upload of the local data into an empty server database.
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "data/Cipher.h"
 #include "data/Clock.h"
+#include "data/AdoHelper.h"
 #include "data/Database.h"
 #include "data/IniFile.h"
 #include "data/IniHelper.h"
 #include "remote/RemoteSettings.h"
+#include "receipt/ReceiptStore.h"
 #include "remote/frmSqlServer.h"
 #include "support/TestSupport.h"
 #include "users/Session.h"
@@ -100,7 +102,12 @@ private slots:
         QCOMPARE(child<QPushButton>(window, "btnTest")->text(), QStringLiteral("测试"));
         QCOMPARE(child<QPushButton>(window, "btnSave")->text(), QStringLiteral("保存"));
         QCOMPARE(child<QPushButton>(window, "btnCencel")->text(), QStringLiteral("关闭"));
+        QCOMPARE(child<QPushButton>(window, "btnUpload")->text(), QStringLiteral("上传本地数据到服务器"));
+        QVERIFY(!child<QPushButton>(window, "btnUpload")->isDefault());
         QVERIFY(child<QPushButton>(window, "btnSave")->isDefault());
+        // Every button fits into the fixed window.
+        for (QPushButton *button : window.findChildren<QPushButton *>())
+            QVERIFY(window.rect().contains(button->geometry()));
         QVERIFY(child<QLabel>(window, "lblMsg")->y() > lastTop);
     }
 
@@ -332,6 +339,64 @@ private slots:
         QCOMPARE(Database::backend(), SqlBackend::SQLite);
     }
 
+    void uploadCopiesTheLocalDataIntoTheServerInTheEdits()
+    {
+        ServerDatabase server;
+        QUILLORA_REQUIRE_SERVER(server);
+        TempProgram program;
+        RecordingPrompter prompts;
+        StoredReceipt receipt;
+        receipt.receiptNO = QStringLiteral("A001");
+        receipt.date = Moment;
+        receipt.total = Decimal::fromCents(1250);
+        QVERIFY(ReceiptStore::insertReceipt(receipt).ok);
+        Database::close();
+        TfrmSqlServer window(nullptr);
+        window.show();
+        const ServerAddress address = server.address();
+        // Whether the box is ticked does not matter: the edits name the server.
+        fill(window, {address.host, QString::number(address.port), address.database, address.user, QString()});
+        auto *upload = child<QPushButton>(window, "btnUpload");
+        QSignalSpy finished(&window, &TfrmSqlServer::uploadFinished);
+
+        // Answered No: nothing happens.
+        upload->click();
+        QCOMPARE(prompts.questions.size(), 1);
+        QVERIFY2(prompts.questions.first().contains(address.displayName()), qPrintable(prompts.questions.first()));
+        QVERIFY(!window.isUploading());
+        QVERIFY(finished.isEmpty());
+
+        prompts.answers.enqueue(true);
+        upload->click();
+        if (finished.isEmpty()) {
+            for (const char *name : {"btnTest", "btnSave", "btnUpload"})
+                QVERIFY(!child<QPushButton>(window, name)->isEnabled());
+            QVERIFY(finished.wait(30000));
+        }
+        QCOMPARE(finished.last().first().toBool(), true);
+        QCOMPARE(message(window), QStringLiteral("上传成功，共复制了 1 张收据 14:03:27"));
+        for (const char *name : {"btnTest", "btnSave", "btnUpload"})
+            QVERIFY(child<QPushButton>(window, name)->isEnabled());
+        QVERIFY(prompts.messages.isEmpty());
+
+        // The data is there now: a second upload is refused.
+        prompts.answers.enqueue(true);
+        upload->click();
+        QVERIFY(!finished.isEmpty() && (finished.size() == 2 || finished.wait(30000)));
+        QCOMPARE(finished.last().first().toBool(), false);
+        QCOMPARE(message(window), QStringLiteral("上传失败 14:03:27\n服务器上的数据库已有数据，只能上传到空的数据库"));
+        QVERIFY(window.rect().contains(child<QLabel>(window, "lblMsg")->geometry()));
+
+        // Neither the settings nor the program's database changed.
+        QCOMPARE(IniReadString(Section, QStringLiteral("UseRemote"), QStringLiteral("-")), QStringLiteral("-"));
+        QCOMPARE(Database::backend(), SqlBackend::SQLite);
+        Database::setServer(address);
+        QVERIFY2(Database::open(), qPrintable(Database::lastError()));
+        QCOMPARE(GetStringList(QStringLiteral("select ReceiptNO from tb_ReceiptMain")).value_or(QStringList()),
+                 QStringList(QStringLiteral("A001")));
+        Database::setServer(std::nullopt);
+    }
+
     void saveThatCannotBeWrittenSaysSo_data()
     {
         QTest::addColumn<bool>("readOnlyFile");
@@ -463,6 +528,9 @@ private slots:
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Remote connection"));
         QCOMPARE(child<QPushButton>(window, "btnTest")->text(), QStringLiteral("Test"));
+        QCOMPARE(child<QPushButton>(window, "btnUpload")->text(), QStringLiteral("Upload local data to server"));
+        for (QPushButton *button : window.findChildren<QPushButton *>())
+            QVERIFY(window.rect().contains(button->geometry()));
         QCOMPARE(child<QLabel>(window, "lblDataSource")->text(), QStringLiteral("Server"));
         child<QPushButton>(window, "btnSave")->click();
         QCOMPARE(message(window), QStringLiteral("Saved 14:03:27"));

@@ -121,17 +121,21 @@ private slots:
         child<QPushButton>(statistics, "btnStat")->click();
         QCOMPARE(child<QLabel>(statistics, "lblSum")->text(), QStringLiteral("使用远程数据库时暂不能统计"));
 
+        // Backup and restore read and write the server itself
+        // (tst_backup_windows, tst_server_backup): no refusal.
         TfrmDatabaseBackup backup;
         backup.show();
+        QSignalSpy backedUp(&backup, &TfrmDatabaseBackup::backupFinished);
         child<QPushButton>(backup, "btnBackup")->click();
-        QVERIFY(child<QLabel>(backup, "lblMsg")->text().startsWith(QStringLiteral("提示：使用远程数据库时暂不能在本程序中备份")));
-        QVERIFY(QDir(backups.path()).isEmpty());
+        QVERIFY(!backedUp.isEmpty() || backedUp.wait(60000));
+        QCOMPARE(backedUp.first().first().toBool(), true);
+        QCOMPARE(QDir(backups.path()).entryList(QDir::Files).size(), 1);
 
         TfrmDatabaseRestore restore;
         restore.show();
         child<QLineEdit>(restore, "edtPath")->setText(backups.filePath(QStringLiteral("x.bak")));
         child<QPushButton>(restore, "btnRestore")->click();
-        QVERIFY(child<QLabel>(restore, "lblMsg")->text().startsWith(QStringLiteral("提示：使用远程数据库时暂不能在本程序中还原")));
+        QVERIFY(child<QLabel>(restore, "lblMsg")->text().startsWith(QStringLiteral("提示：请选择备份文件进行还原")));
     }
 };
 

@@ -139,7 +139,8 @@ bool finishOpening(bool usable, const QString &where, const QString &why)
     return true;
 }
 
-// A connection named name to the server, not opened yet.
+} // namespace
+
 QSqlDatabase addServerConnection(const ServerAddress &address, const QString &name)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driverName(SqlBackend::PostgreSQL), name);
@@ -153,6 +154,8 @@ QSqlDatabase addServerConnection(const ServerAddress &address, const QString &na
     db.setConnectOptions(QStringLiteral("connect_timeout=3"));
     return db;
 }
+
+namespace {
 
 bool openServer(const ServerAddress &address)
 {

@@ -57,6 +57,12 @@ void setServer(const std::optional<ServerAddress> &server);
 std::optional<ServerAddress> server();
 SqlBackend backend();
 
+// A connection named name to address, not opened yet, with the same
+// settings as the program's own. For work on a thread of its own, which
+// needs a connection of its own (a connection belongs to one thread); the
+// caller removes it again.
+QSqlDatabase addServerConnection(const ServerAddress &address, const QString &name);
+
 // Whether a connection to address can be made (within a few seconds), on
 // a connection of its own; *why holds the server's reason when not. Safe
 // to call from a worker thread.

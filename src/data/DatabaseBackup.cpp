@@ -202,12 +202,13 @@ QString onlineCopy(const QString &source, const QString &target, const StepRepor
     return QString();
 }
 
-// Writes a copy of databaseFile into folder under fileName by way of a
-// temporary file; check also requires the copy to pass quick_check as one
-// of our databases (a copy of the current data kept before a restore is
-// taken as it is, damage included, since it may be what is being repaired).
-DatabaseBackup::Outcome writeCopy(const QString &databaseFile, const QString &folder, const QString &fileName,
-                                  const DatabaseBackup::Progress &progress, int from, int to, bool check)
+// Writes a new file into folder under fileName by way of a temporary file
+// that write fills; check also requires it to pass quick_check as one of
+// our databases (a copy of the current data kept before a restore is taken
+// as it is, damage included, since it may be what is being repaired).
+DatabaseBackup::Outcome writeFile(const QString &folder, const QString &fileName,
+                                  const DatabaseBackup::Writer &write, const DatabaseBackup::Progress &progress,
+                                  bool check)
 {
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return failed(tx("无法创建备份目录"));
@@ -220,7 +221,7 @@ DatabaseBackup::Outcome writeCopy(const QString &databaseFile, const QString &fo
     if (!temp.open())
         return failed(tx("无法在备份目录中写入文件"));
     temp.close();
-    QString error = onlineCopy(databaseFile, temp.fileName(), stage(progress, from, to));
+    QString error = write(temp.fileName());
     if (error.isEmpty() && check) {
         report(progress, -1);
         error = problemOf(temp.fileName(), "quick_check");
@@ -234,6 +235,16 @@ DatabaseBackup::Outcome writeCopy(const QString &databaseFile, const QString &fo
                                                 : tx("无法命名备份文件"));
     temp.setAutoRemove(false);
     return succeeded(target);
+}
+
+// Writes a copy of databaseFile into folder under fileName.
+DatabaseBackup::Outcome writeCopy(const QString &databaseFile, const QString &folder, const QString &fileName,
+                                  const DatabaseBackup::Progress &progress, int from, int to, bool check)
+{
+    const StepReport step = stage(progress, from, to);
+    return writeFile(
+        folder, fileName, [&](const QString &temp) { return onlineCopy(databaseFile, temp, step); }, progress,
+        check);
 }
 
 bool syncToDisk(QFile &file)
@@ -321,6 +332,12 @@ Outcome backup(const QString &databaseFile, const QString &folder, const QString
     const Outcome outcome = writeCopy(databaseFile, folder, fileName, progress, 0, 100, true);
     report(progress, 100);
     return outcome;
+}
+
+Outcome writeBackupFile(const QString &folder, const QString &fileName, const Writer &write,
+                        const Progress &progress)
+{
+    return writeFile(folder, fileName, write, progress, true);
 }
 
 Outcome checkRestoreFile(const QString &file, const QString &databaseFile)

@@ -28,6 +28,8 @@ struct Outcome
     QString file;
     // Why it failed, in words for the user.
     QString error;
+    // The receipts copied, for work that copies data into the server.
+    qint64 receipts = 0;
 };
 
 // Reports how far the work is, 0 to 100; -1 while its length is unknown
@@ -46,6 +48,17 @@ QString safetyFileName(const QDateTime &moment);
 // be read, or the copy does not pass quick_check with this program's tables.
 Outcome backup(const QString &databaseFile, const QString &folder, const QString &fileName,
                const Progress &progress = {});
+
+// Fills a new, empty database file (the temporary name of a backup) and
+// says why it could not, or nothing.
+using Writer = std::function<QString(const QString &file)>;
+
+// Writes a backup made by write into folder (created with every missing
+// level) under fileName, with the same care as backup(): write fills a
+// temporary file there, which must then pass quick_check with this
+// program's tables before it gets its name. Fails when that name is taken.
+Outcome writeBackupFile(const QString &folder, const QString &fileName, const Writer &write,
+                        const Progress &progress = {});
 
 // Whether file may be restored over databaseFile: an existing file other
 // than databaseFile itself, a readable SQLite database that passes

@@ -150,6 +150,90 @@ QString forUpdate(SqlBackend backend)
     return backend == SqlBackend::PostgreSQL ? QStringLiteral(" for update") : QString();
 }
 
+QString beginSnapshot(SqlBackend backend)
+{
+    // A read transaction on the file already sees one state of it.
+    return backend == SqlBackend::PostgreSQL ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY")
+                                             : QStringLiteral("BEGIN");
+}
+
+QString lockAgainstWriters(SqlBackend backend, const QStringList &tables)
+{
+    if (backend == SqlBackend::SQLite || tables.isEmpty())
+        return QString();
+    QStringList quoted;
+    for (const QString &table : tables)
+        quoted << QLatin1Char('"') + table + QLatin1Char('"');
+    return QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(quoted.join(QStringLiteral(", ")));
+}
+
+QString identityColumn(QSqlDatabase db, const QString &table)
+{
+    QSqlQuery query(db);
+    if (backendOf(db) == SqlBackend::PostgreSQL) {
+        query.prepare(QStringLiteral("select column_name from information_schema.columns"
+                                     " where table_schema = current_schema() and table_name = ?"
+                                     " and is_identity = 'YES' order by ordinal_position"));
+        query.addBindValue(table.toLower());
+        return query.exec() && query.next() ? query.value(0).toString() : QString();
+    }
+    // Only AUTOINCREMENT keeps its numbers in sqlite_sequence; a plain
+    // integer key reuses the largest one after a delete.
+    query.prepare(QStringLiteral("select sql from sqlite_master where type = 'table' and name = ?"));
+    query.addBindValue(table);
+    if (!query.exec() || !query.next()
+        || !query.value(0).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive))
+        return QString();
+    // Table names come from our own schema, never from input.
+    if (query.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))) {
+        while (query.next()) {
+            if (query.value(5).toInt() == 1)
+                return query.value(1).toString();
+        }
+    }
+    return QString();
+}
+
+std::optional<qint64> lastIdentity(QSqlDatabase db, const QString &table, const QString &column)
+{
+    QSqlQuery query(db);
+    if (backendOf(db) == SqlBackend::PostgreSQL) {
+        // Null before the sequence has handed out its first number.
+        query.prepare(QStringLiteral("select coalesce(pg_sequence_last_value(pg_get_serial_sequence(?, ?)::regclass), 0)"));
+        query.addBindValue(table.toLower());
+        query.addBindValue(column.toLower());
+    } else {
+        query.prepare(QStringLiteral("select coalesce((select seq from sqlite_sequence where name = ?), 0)"));
+        query.addBindValue(table);
+    }
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+bool continueIdentityAfter(QSqlDatabase db, const QString &table, const QString &column, qint64 last)
+{
+    // Both names come from the database's own catalogue, never from input.
+    const QString largest = QStringLiteral("(select coalesce(max(\"%1\"), 0) from \"%2\")").arg(column, table);
+    QSqlQuery query(db);
+    if (backendOf(db) == SqlBackend::PostgreSQL) {
+        // The next number handed out is the one after both.
+        query.prepare(QStringLiteral("select setval(pg_get_serial_sequence(?, ?), greatest(?, %1) + 1, false)").arg(largest));
+        query.addBindValue(table.toLower());
+        query.addBindValue(column.toLower());
+        query.addBindValue(last);
+        return query.exec();
+    }
+    query.prepare(QStringLiteral("delete from sqlite_sequence where name = ?"));
+    query.addBindValue(table);
+    if (!query.exec())
+        return false;
+    query.prepare(QStringLiteral("insert into sqlite_sequence (name, seq) values (?, max(?, %1))").arg(largest));
+    query.addBindValue(table);
+    query.addBindValue(last);
+    return query.exec();
+}
+
 DbResult::Cause causeOf(SqlBackend backend, const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();

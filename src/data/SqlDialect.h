@@ -69,6 +69,26 @@ QString migrationUnlock(SqlBackend backend);
 // Empty on the file, whose write transaction locks the whole database.
 QString forUpdate(SqlBackend backend);
 
+// The statement that starts a transaction reading one consistent snapshot
+// of the whole database, unchanged by what other programs commit meanwhile
+// (a backup of the server while the desks go on writing).
+QString beginSnapshot(SqlBackend backend);
+
+// The statement that keeps every other program from writing to tables
+// until the transaction ends (they may still read); empty on SQLite, whose
+// write transaction locks the whole file anyway.
+QString lockAgainstWriters(SqlBackend backend, const QStringList &tables);
+
+// The column of table whose values the database numbers itself (an
+// identity on the server, AUTOINCREMENT in the file); empty when none.
+QString identityColumn(QSqlDatabase db, const QString &table);
+// The last number that column of table has handed out (0 before the
+// first), which may be above every ID left; nullopt when unreadable.
+std::optional<qint64> lastIdentity(QSqlDatabase db, const QString &table, const QString &column);
+// Makes that column go on after last and after every ID in table, so a
+// row added later never takes a number handed out before.
+bool continueIdentityAfter(QSqlDatabase db, const QString &table, const QString &column, qint64 last);
+
 // What a refusal of the database means to the program.
 DbResult::Cause causeOf(SqlBackend backend, const QSqlError &error);
 

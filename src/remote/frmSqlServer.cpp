@@ -1,7 +1,11 @@
 #include "remote/frmSqlServer.h"
 
 #include "data/AdoHelper.h"
+#include "data/AppPaths.h"
+#include "data/BackupTask.h"
 #include "data/Clock.h"
+#include "data/MessageBoxes.h"
+#include "data/ServerBackup.h"
 #include "i18n/LanguageHelper.h"
 #include "i18n/UiText.h"
 #include "remote/RemoteSettings.h"
@@ -64,12 +68,15 @@ TfrmSqlServer::TfrmSqlServer(QWidget *owner)
     btnTest = named(new QPushButton(QStringLiteral("测试"), this), "btnTest");
     btnSave = named(new QPushButton(QStringLiteral("保存"), this), "btnSave");
     btnCencel = named(new QPushButton(QStringLiteral("关闭"), this), "btnCencel");
+    btnUpload = named(new QPushButton(QStringLiteral("上传本地数据到服务器"), this), "btnUpload");
     // Enter anywhere saves.
     btnTest->setAutoDefault(false);
     btnCencel->setAutoDefault(false);
+    btnUpload->setAutoDefault(false);
     btnSave->setDefault(true);
 
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnUpload);
     buttons->addStretch(1);
     buttons->addWidget(btnTest);
     buttons->addWidget(btnSave);
@@ -85,6 +92,24 @@ TfrmSqlServer::TfrmSqlServer(QWidget *owner)
     connect(btnTest, &QPushButton::clicked, this, &TfrmSqlServer::btnTestClick);
     connect(btnSave, &QPushButton::clicked, this, &TfrmSqlServer::btnSaveClick);
     connect(btnCencel, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnUpload, &QPushButton::clicked, this, &TfrmSqlServer::btnUploadClick);
+
+    m_upload = new BackupTask(this);
+    connect(m_upload, &BackupTask::progress, this, [this](int percent) {
+        if (percent >= 0)
+            lblMsg->setText(tx("正在上传本地数据……") + QStringLiteral(" %1%").arg(percent));
+    });
+    connect(m_upload, &BackupTask::finished, this, [this](const DatabaseBackup::Outcome &outcome) {
+        setBusy(false);
+        if (outcome.ok) {
+            showMessage(tx("上传成功，共复制了 %1 张收据").arg(outcome.receipts));
+        } else {
+            showMessage(tx("上传失败"));
+            lblMsg->setText(lblMsg->text() + QLatin1Char('\n') + outcome.error);
+        }
+        setFixedHeight(sizeHint().height());
+        emit uploadFinished(outcome.ok);
+    });
 
     TranslateForm(this);
     // Fixed at the size the (translated) texts need.
@@ -140,7 +165,7 @@ void TfrmSqlServer::btnTestClick()
             lblMsg->setText(lblMsg->text() + QLatin1Char('\n') + result->second);
             setFixedHeight(sizeHint().height());
         }
-        btnTest->setEnabled(true);
+        btnTest->setEnabled(!m_upload->isRunning());
         emit connectionTested(result->first);
     });
     trial->start();
@@ -161,4 +186,33 @@ RemoteSettings TfrmSqlServer::settingsInWindow() const
 void TfrmSqlServer::showMessage(const QString &text)
 {
     lblMsg->setText(text + QLatin1Char(' ') + Clock::now().toString(QStringLiteral("HH:mm:ss")));
+}
+
+bool TfrmSqlServer::isUploading() const
+{
+    return m_upload->isRunning();
+}
+
+void TfrmSqlServer::btnUploadClick()
+{
+    if (m_upload->isRunning())
+        return;
+    const ServerAddress address = settingsInWindow().serverAddress();
+    if (!ShowConfirm(tx("将本机的全部数据复制到服务器上的数据库 %1 中，该数据库必须是空的，本机的数据不会改变。")
+                         .arg(address.displayName())
+                     + QStringLiteral("\r\r") + tx("先【是】执行操作，选【否】取消操作")))
+        return;
+    // The program's own file, whichever database the program works on now.
+    const QString file = AppPaths::databaseFile();
+    setBusy(true);
+    lblMsg->setText(tx("正在上传本地数据……"));
+    m_upload->start([file, address](const DatabaseBackup::Progress &progress) {
+        return ServerBackup::upload(file, address, progress);
+    });
+}
+
+void TfrmSqlServer::setBusy(bool busy)
+{
+    for (QPushButton *button : {btnTest, btnSave, btnUpload})
+        button->setEnabled(!busy);
 }

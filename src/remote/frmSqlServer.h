@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class BackupTask;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -14,8 +15,9 @@ class QPushButton;
 // the program keeps its data there from its next start (chkUseRemote),
 // kept in the settings file (the password enciphered) and shown again each
 // time the window is shown. 测试 checks the server in the edits when the
-// box is ticked, the program's own database file otherwise. Modeless and
-// of fixed size; Esc and 关闭 hide it, Enter saves.
+// box is ticked, the program's own database file otherwise. 上传本地数据到服务器
+// copies Data.db into the (empty) server database in the edits, in the
+// background. Modeless and of fixed size; Esc and 关闭 hide it, Enter saves.
 class TfrmSqlServer : public QDialog
 {
     Q_OBJECT
@@ -25,10 +27,15 @@ public:
     void LoadSettings();
     void btnTestClick();
     void btnSaveClick();
+    // Asks, then copies the local data into the server in the edits;
+    // uploadFinished() follows once it has been started.
+    void btnUploadClick();
+    bool isUploading() const;
 
 signals:
     // A server test has finished (a file test answers at once).
     void connectionTested(bool connected);
+    void uploadFinished(bool ok);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -38,6 +45,8 @@ private:
     RemoteSettings settingsInWindow() const;
     // The outcome followed by the time it happened.
     void showMessage(const QString &text);
+    // The buttons that start work take no clicks while an upload runs.
+    void setBusy(bool busy);
 
     QLineEdit *edDataSource = nullptr;
     QLineEdit *edtPort = nullptr;
@@ -49,4 +58,6 @@ private:
     QPushButton *btnTest = nullptr;
     QPushButton *btnSave = nullptr;
     QPushButton *btnCencel = nullptr;
+    QPushButton *btnUpload = nullptr;
+    BackupTask *m_upload = nullptr;
 };

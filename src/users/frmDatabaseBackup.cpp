@@ -9,6 +9,7 @@
 #include "data/DatabaseBackup.h"
 #include "data/IniHelper.h"
 #include "data/MessageBoxes.h"
+#include "data/ServerBackup.h"
 #include "i18n/LanguageHelper.h"
 #include "users/Session.h"
 
@@ -57,19 +58,21 @@ void TfrmDatabaseBackup::btnBackupClick()
 {
     if (m_task->isRunning())
         return;
-    // A backup copies the database file; the data on a shared server is not
-    // in it, and a copy of the stale file must not pass for a backup.
-    if (Database::backend() == SqlBackend::PostgreSQL) {
-        m_c.lblMsg->setText(tx("提示：使用远程数据库时暂不能在本程序中备份") + QLatin1Char(' ') + messageTime());
-        return;
-    }
-    const QString database = Database::filePath();
     const QString folder = Session::CurrentBackupPath;
     const QString name = DatabaseBackup::backupFileName(Clock::now());
     m_c.btnAction->setEnabled(false);
-    m_task->start([database, folder, name](const DatabaseBackup::Progress &progress) {
-        return DatabaseBackup::backup(database, folder, name, progress);
-    });
+    // On a shared server the data is read from the server into the same
+    // kind of file, never from a Data.db that is not in use.
+    if (const std::optional<ServerAddress> server = Database::server()) {
+        m_task->start([server = *server, folder, name](const DatabaseBackup::Progress &progress) {
+            return ServerBackup::backup(server, folder, name, progress);
+        });
+    } else {
+        const QString database = Database::filePath();
+        m_task->start([database, folder, name](const DatabaseBackup::Progress &progress) {
+            return DatabaseBackup::backup(database, folder, name, progress);
+        });
+    }
     showProgressSoon(m_task, m_c.pbProgress);
 }
 

@@ -9,8 +9,9 @@ namespace DatabaseBackup {
 struct Outcome;
 }
 
-// The backup window "备份数据": copies the database into the backup folder
-// as Data_yyyy_MM_dd_HH：mm：ss.bak, lets the user choose that folder (stored
+// The backup window "备份数据": copies the database (the file, or the data
+// on the shared server) into the backup folder as
+// Data_yyyy_MM_dd_HH：mm：ss.bak, lets the user choose that folder (stored
 // at once) and open it. The copy runs in the background with the outcome
 // in the message line and no box. The main window also runs the backup,
 // silently, when the program closes. Modeless; Esc hides it.

@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/DatabaseBackup.h"
 #include "data/MessageBoxes.h"
+#include "data/ServerBackup.h"
 #include "i18n/LanguageHelper.h"
 #include "users/Session.h"
 
@@ -89,10 +90,6 @@ void TfrmDatabaseRestore::btnRestoreClick()
         m_c.lblMsg->setText(tx("提示：只有管理员才能还原数据") + QLatin1Char(' ') + messageTime());
         return;
     }
-    if (Database::backend() == SqlBackend::PostgreSQL) {
-        m_c.lblMsg->setText(tx("提示：使用远程数据库时暂不能在本程序中还原") + QLatin1Char(' ') + messageTime());
-        return;
-    }
     if (!ShowConfirm(tx("还原数据会将当前软件中所有的数据恢复到备份时的状态，且不能恢复！") + QStringLiteral("\r\r")
                      + tx("先【是】执行操作，选【否】取消操作")))
         return;
@@ -106,9 +103,17 @@ void TfrmDatabaseRestore::btnRestoreClick()
     const QString folder = Session::CurrentBackupPath;
     const QString safetyName = DatabaseBackup::safetyFileName(Clock::now());
     lockProgram(true);
-    m_task->start([path, database, folder, safetyName](const DatabaseBackup::Progress &progress) {
-        return DatabaseBackup::prepareRestore(path, database, folder, safetyName, progress);
-    });
+    if (const std::optional<ServerAddress> server = Database::server()) {
+        // The server's data is replaced in one transaction on the worker;
+        // nothing is left to finish here.
+        m_task->start([path, server = *server, folder, safetyName](const DatabaseBackup::Progress &progress) {
+            return ServerBackup::restore(path, server, folder, safetyName, progress);
+        });
+    } else {
+        m_task->start([path, database, folder, safetyName](const DatabaseBackup::Progress &progress) {
+            return DatabaseBackup::prepareRestore(path, database, folder, safetyName, progress);
+        });
+    }
     showProgressSoon(m_task, m_c.pbProgress);
 }
 
@@ -119,13 +124,16 @@ void TfrmDatabaseRestore::prepared(const DatabaseBackup::Outcome &outcome)
         showFailure(outcome.error);
         return;
     }
-    const DatabaseBackup::Outcome replaced = DatabaseBackup::finishRestore(outcome.file, Database::filePath());
-    if (!replaced.ok) {
-        lockProgram(false);
-        showFailure(replaced.error);
-        return;
+    if (!Database::server()) {
+        const DatabaseBackup::Outcome replaced = DatabaseBackup::finishRestore(outcome.file, Database::filePath());
+        if (!replaced.ok) {
+            lockProgram(false);
+            showFailure(replaced.error);
+            return;
+        }
     }
-    // The program stays locked: nothing may write before it ends.
+    // The program stays locked: nothing may write before it ends, and what
+    // it holds in memory (the account, the lists) is of the old data.
     m_c.lblMsg->setToolTip(QString());
     emit restoreFinished(true);
     ShowTip(tx("提示：还原数据成功，请重新运行程序！"));

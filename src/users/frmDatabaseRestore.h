@@ -12,8 +12,9 @@ struct Outcome;
 }
 
 // The restore window "还原数据", for administrators: replaces the database
-// by a backup file the user names, after checking that file and keeping a
-// copy of the current data in the backup folder. The program then has to
+// (the file, or all data on the shared server) by a backup file the user
+// names, after checking that file and keeping a copy of the current data
+// in the backup folder. The program then has to
 // start again, so a successful restore ends it. A failure at any step
 // leaves the current data as it was. Modeless; Esc hides it.
 class TfrmDatabaseRestore : public QDialog
