@@ -1,8 +1,11 @@
+// The access layer as the windows use it, on the database file and on a
+// server; what happens when the file is missing, unusable or replaced.
 #include "data/AdoHelper.h"
 #include "data/AppPaths.h"
 #include "widgets/ComboHelper.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "data/SqlDialect.h"
 #include "support/TestSupport.h"
 #include "users/Login.h"
 
@@ -13,9 +16,11 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using Call = std::function<void()>;
 Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(SqlBackend)
 
 namespace {
 
@@ -55,6 +60,10 @@ class TestAccess : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
+    void init();
+    void cleanup();
+
     void existsIgnoresAsciiCase_data();
     void existsIgnoresAsciiCase();
     void valuesTravelUnchanged_data();
@@ -77,7 +86,38 @@ private slots:
     void bindComboKeepsItemsOnError();
     void setComboItem_data();
     void setComboItem();
+
+private:
+    std::unique_ptr<BackendDatabase> m_database;
 };
+
+void TestAccess::initTestCase_data()
+{
+    QTest::addColumn<SqlBackend>("backend");
+    QTest::newRow("file") << SqlBackend::SQLite;
+    QTest::newRow("server") << SqlBackend::PostgreSQL;
+}
+
+void TestAccess::init()
+{
+    QFETCH_GLOBAL(SqlBackend, backend);
+    // A missing, unusable or replaced file, and the drop-down that needs no
+    // database, are run once, on the file.
+    static const QByteArrayList onlyOnce{"missingFileIsSilent", "unusableFileIsSilent", "vanishedFileIsSilent",
+                                         "fileCanBeReplaced", "setComboItem"};
+    if (onlyOnce.contains(QTest::currentTestFunction())) {
+        if (backend == SqlBackend::PostgreSQL)
+            QSKIP("about the database file, or uses no database");
+        return;
+    }
+    m_database = std::make_unique<BackendDatabase>(backend);
+    QUILLORA_REQUIRE_SERVER(*m_database);
+}
+
+void TestAccess::cleanup()
+{
+    m_database.reset();
+}
 
 void TestAccess::existsIgnoresAsciiCase_data()
 {
@@ -98,7 +138,6 @@ void TestAccess::existsIgnoresAsciiCase()
     QFETCH(QString, stored);
     QFETCH(QString, asked);
     QFETCH(bool, found);
-    TempProgram program;
     RecordingPrompter prompter;
     QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {stored}));
     QCOMPARE(NameExists("tb_Payee", asked), found);
@@ -119,7 +158,6 @@ void TestAccess::valuesTravelUnchanged_data()
 void TestAccess::valuesTravelUnchanged()
 {
     QFETCH(QString, value);
-    TempProgram program;
     RecordingPrompter prompter;
     QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {"other"}));
     QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {value}));
@@ -147,7 +185,6 @@ void TestAccess::existsRefusesOddNames()
 {
     QFETCH(QString, table);
     QFETCH(QString, column);
-    TempProgram program;
     RecordingPrompter prompter;
     QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {"x"}));
     QVERIFY(!Exists(table, column, "x"));
@@ -250,7 +287,6 @@ void TestAccess::sqlErrorReportedOnce()
 {
     QFETCH(Call, call);
     QFETCH(QString, function);
-    TempProgram program;
     RecordingPrompter prompter;
     call();
     QCOMPARE(prompter.messages.size(), 1);
@@ -265,7 +301,6 @@ void TestAccess::sqlErrorReportedOnce()
 
 void TestAccess::updateOfNoRowIsSilent()
 {
-    TempProgram program;
     RecordingPrompter prompter;
     QVERIFY(!UpdateData("update tb_PrintSetting set ReceiptTitle = ? where id = ?", {"x", 2}));
     QVERIFY(!DeleteData("delete from tb_Payee where ID = ?", {1}));
@@ -275,7 +310,6 @@ void TestAccess::updateOfNoRowIsSilent()
 
 void TestAccess::stringList()
 {
-    TempProgram program;
     const auto none = GetStringList("select Name from tb_Payee");
     QVERIFY(none);
     QVERIFY(none->isEmpty());
@@ -301,7 +335,6 @@ void TestAccess::transaction()
 {
     QFETCH(bool, commit);
     QFETCH(QStringList, payees);
-    TempProgram program;
     RecordingPrompter prompter;
     {
         Transaction transaction;
@@ -349,7 +382,6 @@ void TestAccess::fileCanBeReplaced()
 
 void TestAccess::bindComboFills()
 {
-    TempProgram program;
     QComboBox combo;
     combo.addItems({"old 1", "old 2"});
     combo.setCurrentIndex(1);
@@ -370,7 +402,6 @@ void TestAccess::bindComboFills()
 
 void TestAccess::bindComboWithoutRows()
 {
-    TempProgram program;
     RecordingPrompter prompter;
     for (bool editable : {false, true}) {
         QComboBox combo;
@@ -386,7 +417,6 @@ void TestAccess::bindComboWithoutRows()
 
 void TestAccess::bindComboKeepsItemsOnError()
 {
-    TempProgram program;
     RecordingPrompter prompter;
     QComboBox combo;
     combo.addItems({"kept"});
