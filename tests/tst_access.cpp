@@ -77,6 +77,7 @@ private slots:
     void sqlErrorReportedOnce_data();
     void sqlErrorReportedOnce();
     void updateOfNoRowIsSilent();
+    void statementsWithoutValues();
     void stringList();
     void transaction_data();
     void transaction();
@@ -306,6 +307,21 @@ void TestAccess::updateOfNoRowIsSilent()
     QVERIFY(!DeleteData("delete from tb_Payee where ID = ?", {1}));
     QVERIFY(UpdateData("update tb_PrintSetting set ReceiptTitle = ? where id = ?", {"x", 1}));
     QVERIFY(prompter.messages.isEmpty());
+}
+
+// Statements the server cannot prepare (changes of the tables themselves)
+// run through the same helpers as on the file.
+void TestAccess::statementsWithoutValues()
+{
+    RecordingPrompter prompter;
+    ExecSql("create table tb_Scratch (Name text not null default '')");
+    QVERIFY(InsertData("insert into tb_Scratch (Name) values (?)", {"a"}));
+    QVERIFY(InsertData("insert into tb_Scratch (Name) values ('b')"));
+    QCOMPARE(*GetStringList("select Name from tb_Scratch order by Name"), (QStringList{"a", "b"}));
+    ExecSql("drop table tb_Scratch");
+    QVERIFY(prompter.messages.isEmpty());
+    QVERIFY(!GetStringList("select Name from tb_Scratch"));
+    QCOMPARE(prompter.messages.size(), 1);
 }
 
 void TestAccess::stringList()
