@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QUuid>
 #include <QtTest>
 
 #include <functional>
@@ -66,6 +68,7 @@ private slots:
 
     void existsIgnoresAsciiCase_data();
     void existsIgnoresAsciiCase();
+    void onlyAToZFoldInAnyLocale();
     void valuesTravelUnchanged_data();
     void valuesTravelUnchanged();
     void existsRefusesOddNames_data();
@@ -143,6 +146,88 @@ void TestAccess::existsIgnoresAsciiCase()
     QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {stored}));
     QCOMPARE(NameExists("tb_Payee", asked), found);
     QCOMPARE(Exists("tb_Payee", "Name", asked), found);
+    QVERIFY(prompter.messages.isEmpty());
+}
+
+// A database on the server in a Chinese locale, where the server's own
+// lower() folds Ä to ä as well; dropped again at the end.
+class ChineseServerDatabase
+{
+public:
+    explicit ChineseServerDatabase(const ServerAddress &server)
+        : m_address(server)
+        , m_beside(server.database)
+    {
+        m_address.database = server.database + QStringLiteral("_zh");
+        m_valid = run(QStringLiteral("create database %1 template template0 encoding 'UTF8'"
+                                     " locale_provider icu icu_locale 'zh-CN' locale 'C'")
+                          .arg(m_address.database));
+    }
+    ~ChineseServerDatabase()
+    {
+        Database::setServer(std::nullopt);
+        if (m_valid)
+            run(QStringLiteral("drop database if exists %1 with (force)").arg(m_address.database));
+        QSqlDatabase::removeDatabase(Admin);
+    }
+
+    bool isValid() const { return m_valid; }
+    QString why() const { return m_why; }
+    ServerAddress address() const { return m_address; }
+
+private:
+    // Runs statement on the server database this one was made beside.
+    bool run(const QString &statement)
+    {
+        QSqlDatabase db = QSqlDatabase::database(Admin, false);
+        if (!db.isValid()) {
+            db = QSqlDatabase::addDatabase(SqlDialect::driverName(SqlBackend::PostgreSQL), Admin);
+            db.setHostName(m_address.host);
+            db.setPort(m_address.port);
+            db.setUserName(m_address.user);
+            db.setDatabaseName(m_beside);
+        }
+        if (!db.isOpen() && !db.open()) {
+            m_why = db.lastError().text();
+            return false;
+        }
+        QSqlQuery query(db);
+        if (query.exec(statement))
+            return true;
+        m_why = query.lastError().text();
+        return false;
+    }
+
+    static inline const QString Admin = QStringLiteral("chinese-server-admin");
+    ServerAddress m_address;
+    QString m_beside;
+    bool m_valid = false;
+    QString m_why;
+};
+
+// Names and receipt numbers fold A-Z only, as on the file, also on a
+// server whose locale folds more letters.
+void TestAccess::onlyAToZFoldInAnyLocale()
+{
+    std::optional<ChineseServerDatabase> chinese;
+    if (Database::server()) {
+        chinese.emplace(*Database::server());
+        if (!chinese->isValid())
+            QSKIP(qPrintable("the test server has no Chinese locale: " + chinese->why()));
+        Database::setServer(chinese->address());
+    }
+    RecordingPrompter prompter;
+    QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {"Ä"}));
+    QVERIFY(!NameExists("tb_Payee", "ä"));
+    QVERIFY(NameExists("tb_Payee", "Ä"));
+
+    const QString insert = QStringLiteral("insert into tb_ReceiptMain (ReceiptNO) values (?)");
+    QVERIFY(RunWrite(insert, {"Ä-1"}).ok);
+    QVERIFY(RunWrite(insert, {"ä-1"}).ok);
+    QVERIFY(RunWrite(insert, {"ab-1"}).ok);
+    QCOMPARE(RunWrite(insert, {"AB-1"}).cause, DbResult::Cause::Duplicate);
+    QVERIFY(Exists("tb_ReceiptMain", "ReceiptNO", "aB-1"));
+    QVERIFY(!Exists("tb_ReceiptMain", "ReceiptNO", "Ä-2"));
     QVERIFY(prompter.messages.isEmpty());
 }
 
