@@ -1,8 +1,11 @@
+// The access layer as the windows use it, on the database file and on a
+// server; what happens when the file is missing, unusable or replaced.
 #include "data/AdoHelper.h"
 #include "data/AppPaths.h"
 #include "widgets/ComboHelper.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "data/SqlDialect.h"
 #include "support/TestSupport.h"
 #include "users/Login.h"
 
@@ -10,12 +13,16 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QUuid>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using Call = std::function<void()>;
 Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(SqlBackend)
 
 namespace {
 
@@ -55,8 +62,13 @@ class TestAccess : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
+    void init();
+    void cleanup();
+
     void existsIgnoresAsciiCase_data();
     void existsIgnoresAsciiCase();
+    void onlyAToZFoldInAnyLocale();
     void valuesTravelUnchanged_data();
     void valuesTravelUnchanged();
     void existsRefusesOddNames_data();
@@ -68,6 +80,7 @@ private slots:
     void sqlErrorReportedOnce_data();
     void sqlErrorReportedOnce();
     void updateOfNoRowIsSilent();
+    void statementsWithoutValues();
     void stringList();
     void transaction_data();
     void transaction();
@@ -77,7 +90,38 @@ private slots:
     void bindComboKeepsItemsOnError();
     void setComboItem_data();
     void setComboItem();
+
+private:
+    std::unique_ptr<BackendDatabase> m_database;
 };
+
+void TestAccess::initTestCase_data()
+{
+    QTest::addColumn<SqlBackend>("backend");
+    QTest::newRow("file") << SqlBackend::SQLite;
+    QTest::newRow("server") << SqlBackend::PostgreSQL;
+}
+
+void TestAccess::init()
+{
+    QFETCH_GLOBAL(SqlBackend, backend);
+    // A missing, unusable or replaced file, and the drop-down that needs no
+    // database, are run once, on the file.
+    static const QByteArrayList onlyOnce{"missingFileIsSilent", "unusableFileIsSilent", "vanishedFileIsSilent",
+                                         "fileCanBeReplaced", "setComboItem"};
+    if (onlyOnce.contains(QTest::currentTestFunction())) {
+        if (backend == SqlBackend::PostgreSQL)
+            QSKIP("about the database file, or uses no database");
+        return;
+    }
+    m_database = std::make_unique<BackendDatabase>(backend);
+    QUILLORA_REQUIRE_SERVER(*m_database);
+}
+
+void TestAccess::cleanup()
+{
+    m_database.reset();
+}
 
 void TestAccess::existsIgnoresAsciiCase_data()
 {
@@ -98,11 +142,92 @@ void TestAccess::existsIgnoresAsciiCase()
     QFETCH(QString, stored);
     QFETCH(QString, asked);
     QFETCH(bool, found);
-    TempProgram program;
     RecordingPrompter prompter;
     QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {stored}));
     QCOMPARE(NameExists("tb_Payee", asked), found);
     QCOMPARE(Exists("tb_Payee", "Name", asked), found);
+    QVERIFY(prompter.messages.isEmpty());
+}
+
+// A database on the server in a Chinese locale, where the server's own
+// lower() folds Ä to ä as well; dropped again at the end.
+class ChineseServerDatabase
+{
+public:
+    explicit ChineseServerDatabase(const ServerAddress &server)
+        : m_address(server)
+        , m_beside(server.database)
+    {
+        m_address.database = server.database + QStringLiteral("_zh");
+        m_valid = run(QStringLiteral("create database %1 template template0 encoding 'UTF8'"
+                                     " locale_provider icu icu_locale 'zh-CN' locale 'C'")
+                          .arg(m_address.database));
+    }
+    ~ChineseServerDatabase()
+    {
+        Database::setServer(std::nullopt);
+        if (m_valid)
+            run(QStringLiteral("drop database if exists %1 with (force)").arg(m_address.database));
+        QSqlDatabase::removeDatabase(Admin);
+    }
+
+    bool isValid() const { return m_valid; }
+    QString why() const { return m_why; }
+    ServerAddress address() const { return m_address; }
+
+private:
+    // Runs statement on the server database this one was made beside.
+    bool run(const QString &statement)
+    {
+        QSqlDatabase db = QSqlDatabase::database(Admin, false);
+        if (!db.isValid()) {
+            db = QSqlDatabase::addDatabase(SqlDialect::driverName(SqlBackend::PostgreSQL), Admin);
+            db.setHostName(m_address.host);
+            db.setPort(m_address.port);
+            db.setUserName(m_address.user);
+            db.setDatabaseName(m_beside);
+        }
+        if (!db.isOpen() && !db.open()) {
+            m_why = db.lastError().text();
+            return false;
+        }
+        QSqlQuery query(db);
+        if (query.exec(statement))
+            return true;
+        m_why = query.lastError().text();
+        return false;
+    }
+
+    static inline const QString Admin = QStringLiteral("chinese-server-admin");
+    ServerAddress m_address;
+    QString m_beside;
+    bool m_valid = false;
+    QString m_why;
+};
+
+// Names and receipt numbers fold A-Z only, as on the file, also on a
+// server whose locale folds more letters.
+void TestAccess::onlyAToZFoldInAnyLocale()
+{
+    std::optional<ChineseServerDatabase> chinese;
+    if (Database::server()) {
+        chinese.emplace(*Database::server());
+        if (!chinese->isValid())
+            QSKIP(qPrintable("the test server has no Chinese locale: " + chinese->why()));
+        Database::setServer(chinese->address());
+    }
+    RecordingPrompter prompter;
+    QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {"Ä"}));
+    QVERIFY(!NameExists("tb_Payee", "ä"));
+    QVERIFY(NameExists("tb_Payee", "Ä"));
+
+    const QString insert = QStringLiteral("insert into tb_ReceiptMain (ReceiptNO) values (?)");
+    QVERIFY(RunWrite(insert, {"Ä-1"}).ok);
+    QVERIFY(RunWrite(insert, {"ä-1"}).ok);
+    QVERIFY(RunWrite(insert, {"ab-1"}).ok);
+    QCOMPARE(RunWrite(insert, {"AB-1"}).cause, DbResult::Cause::Duplicate);
+    QVERIFY(Exists("tb_ReceiptMain", "ReceiptNO", "aB-1"));
+    QVERIFY(!Exists("tb_ReceiptMain", "ReceiptNO", "Ä-2"));
     QVERIFY(prompter.messages.isEmpty());
 }
 
@@ -119,7 +244,6 @@ void TestAccess::valuesTravelUnchanged_data()
 void TestAccess::valuesTravelUnchanged()
 {
     QFETCH(QString, value);
-    TempProgram program;
     RecordingPrompter prompter;
     QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {"other"}));
     QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {value}));
@@ -147,7 +271,6 @@ void TestAccess::existsRefusesOddNames()
 {
     QFETCH(QString, table);
     QFETCH(QString, column);
-    TempProgram program;
     RecordingPrompter prompter;
     QVERIFY(InsertData("insert into tb_Payee (Name) values (?)", {"x"}));
     QVERIFY(!Exists(table, column, "x"));
@@ -250,7 +373,6 @@ void TestAccess::sqlErrorReportedOnce()
 {
     QFETCH(Call, call);
     QFETCH(QString, function);
-    TempProgram program;
     RecordingPrompter prompter;
     call();
     QCOMPARE(prompter.messages.size(), 1);
@@ -265,7 +387,6 @@ void TestAccess::sqlErrorReportedOnce()
 
 void TestAccess::updateOfNoRowIsSilent()
 {
-    TempProgram program;
     RecordingPrompter prompter;
     QVERIFY(!UpdateData("update tb_PrintSetting set ReceiptTitle = ? where id = ?", {"x", 2}));
     QVERIFY(!DeleteData("delete from tb_Payee where ID = ?", {1}));
@@ -273,9 +394,23 @@ void TestAccess::updateOfNoRowIsSilent()
     QVERIFY(prompter.messages.isEmpty());
 }
 
+// Statements the server cannot prepare (changes of the tables themselves)
+// run through the same helpers as on the file.
+void TestAccess::statementsWithoutValues()
+{
+    RecordingPrompter prompter;
+    ExecSql("create table tb_Scratch (Name text not null default '')");
+    QVERIFY(InsertData("insert into tb_Scratch (Name) values (?)", {"a"}));
+    QVERIFY(InsertData("insert into tb_Scratch (Name) values ('b')"));
+    QCOMPARE(*GetStringList("select Name from tb_Scratch order by Name"), (QStringList{"a", "b"}));
+    ExecSql("drop table tb_Scratch");
+    QVERIFY(prompter.messages.isEmpty());
+    QVERIFY(!GetStringList("select Name from tb_Scratch"));
+    QCOMPARE(prompter.messages.size(), 1);
+}
+
 void TestAccess::stringList()
 {
-    TempProgram program;
     const auto none = GetStringList("select Name from tb_Payee");
     QVERIFY(none);
     QVERIFY(none->isEmpty());
@@ -301,7 +436,6 @@ void TestAccess::transaction()
 {
     QFETCH(bool, commit);
     QFETCH(QStringList, payees);
-    TempProgram program;
     RecordingPrompter prompter;
     {
         Transaction transaction;
@@ -349,7 +483,6 @@ void TestAccess::fileCanBeReplaced()
 
 void TestAccess::bindComboFills()
 {
-    TempProgram program;
     QComboBox combo;
     combo.addItems({"old 1", "old 2"});
     combo.setCurrentIndex(1);
@@ -370,7 +503,6 @@ void TestAccess::bindComboFills()
 
 void TestAccess::bindComboWithoutRows()
 {
-    TempProgram program;
     RecordingPrompter prompter;
     for (bool editable : {false, true}) {
         QComboBox combo;
@@ -386,7 +518,6 @@ void TestAccess::bindComboWithoutRows()
 
 void TestAccess::bindComboKeepsItemsOnError()
 {
-    TempProgram program;
     RecordingPrompter prompter;
     QComboBox combo;
     combo.addItems({"kept"});

@@ -1,3 +1,5 @@
+// The program's database: its tables and required rows, on the database
+// file and on a server alike; creating, migrating and opening the file.
 #include "data/AdoHelper.h"
 #include "data/AppPaths.h"
 #include "data/Database.h"
@@ -12,16 +14,84 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(SqlBackend)
+
 namespace {
 
-QStringList columnsOf(const QString &table)
+SqlBackend currentBackend()
 {
-    QStringList columns;
-    QSqlQuery query(Database::connection());
-    query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
-    while (query.next())
-        columns << query.value(1).toString();
-    return columns;
+    QFETCH_GLOBAL(SqlBackend, backend);
+    return backend;
+}
+
+// A new, empty database of either kind on a connection of its own: a file
+// in a temporary folder, or a database on the test server. The program can
+// be pointed at it afterwards.
+class EmptyDatabase
+{
+public:
+    explicit EmptyDatabase(SqlBackend backend)
+        : m_connection(QStringLiteral("empty-database"))
+    {
+        if (backend == SqlBackend::SQLite) {
+            m_file.emplace(m_dir.filePath(QStringLiteral("old.db")));
+            return;
+        }
+        m_server.emplace();
+        if (!m_server->isValid())
+            return;
+        const ServerAddress address = m_server->address();
+        QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driverName(backend), m_connection);
+        db.setHostName(address.host);
+        db.setPort(address.port);
+        db.setUserName(address.user);
+        db.setDatabaseName(address.database);
+        db.open();
+    }
+    ~EmptyDatabase()
+    {
+        Database::setFilePath(QString());
+        Database::setServer(std::nullopt);
+        if (m_server) {
+            db().close();
+            QSqlDatabase::removeDatabase(m_connection);
+        }
+    }
+    EmptyDatabase(const EmptyDatabase &) = delete;
+    EmptyDatabase &operator=(const EmptyDatabase &) = delete;
+
+    bool isValid() const { return !m_server || (m_server->isValid() && db().isOpen()); }
+    QString why() const { return m_server ? m_server->why() : QString(); }
+    QSqlDatabase db() const { return m_file ? m_file->db() : QSqlDatabase::database(m_connection, false); }
+    bool exec(const QString &sql) const { return QSqlQuery(db()).exec(sql); }
+    // The program works on this database from now on.
+    void useAsProgramDatabase() const
+    {
+        if (m_server)
+            Database::setServer(m_server->address());
+        else
+            Database::setFilePath(m_dir.filePath(QStringLiteral("old.db")));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_connection;
+    std::optional<ScratchConnection> m_file;
+    std::optional<ServerDatabase> m_server;
+};
+
+// Table names as the database spells them: the server keeps unquoted names
+// in lower case.
+QStringList spelled(QStringList names)
+{
+    if (currentBackend() == SqlBackend::PostgreSQL) {
+        for (QString &name : names)
+            name = name.toLower();
+    }
+    return names;
 }
 
 bool rawExec(const QString &sql, const QVariantList &params = {})
@@ -40,6 +110,10 @@ class TestDatabase : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
+    void init();
+    void cleanup();
+
     void tableColumns_data();
     void tableColumns();
     void administratorAccount();
@@ -48,7 +122,8 @@ private slots:
     void starterLists();
     void storesCurrentVersion();
     void receiptNumberUniqueIgnoringCase();
-    void indexColumnInBrackets();
+    void indexColumnQuoted_data();
+    void indexColumnQuoted();
     void idsAreNeverReused();
     void createRefusesExistingFile();
     void createFailureLeavesNoFile();
@@ -59,7 +134,43 @@ private slots:
     void openFailureSaysWhy_data();
     void openFailureSaysWhy();
     void adoptsUnversionedDatabase();
+
+private:
+    std::unique_ptr<BackendDatabase> m_database;
 };
+
+void TestDatabase::initTestCase_data()
+{
+    QTest::addColumn<SqlBackend>("backend");
+    QTest::newRow("file") << SqlBackend::SQLite;
+    QTest::newRow("server") << SqlBackend::PostgreSQL;
+}
+
+void TestDatabase::init()
+{
+    // Creating, migrating and opening the database file are the file's own
+    // business: run once, on the file.
+    static const QByteArrayList aboutTheFile{
+        "createRefusesExistingFile", "createFailureLeavesNoFile", "openNeverCreatesFile",
+        "openFailureSaysWhy", "adoptsUnversionedDatabase"};
+    // Migrations make databases of their own, on either backend.
+    static const QByteArrayList ownDatabase{"migratesEmptyDatabase", "failedMigrationChangesNothing",
+                                            "newerVersionRefused"};
+    if (ownDatabase.contains(QTest::currentTestFunction()))
+        return;
+    if (aboutTheFile.contains(QTest::currentTestFunction())) {
+        if (currentBackend() == SqlBackend::PostgreSQL)
+            QSKIP("about the database file");
+        return;
+    }
+    m_database = std::make_unique<BackendDatabase>(currentBackend());
+    QUILLORA_REQUIRE_SERVER(*m_database);
+}
+
+void TestDatabase::cleanup()
+{
+    m_database.reset();
+}
 
 void TestDatabase::tableColumns_data()
 {
@@ -92,15 +203,18 @@ void TestDatabase::tableColumns()
 {
     QFETCH(QString, table);
     QFETCH(QStringList, columns);
-    TempProgram program;
-    QVERIFY(program.isValid());
     QVERIFY(ConnectDatabase());
-    QCOMPARE(columnsOf(table), columns);
+    // The server keeps unquoted names in lower case and matches them
+    // without regard to case.
+    if (currentBackend() == SqlBackend::PostgreSQL) {
+        for (QString &column : columns)
+            column = column.toLower();
+    }
+    QCOMPARE(SqlDialect::columnNames(Database::connection(), table), columns);
 }
 
 void TestDatabase::administratorAccount()
 {
-    TempProgram program;
     QVERIFY(ConnectDatabase());
     QSqlQuery query = GetQuery(
         "select UserName, RealName, PWD, Power, Status from tb_User order by ID");
@@ -117,7 +231,6 @@ void TestDatabase::administratorAccount()
 
 void TestDatabase::printSettingRow()
 {
-    TempProgram program;
     QSqlQuery query = GetQuery(
         "select id, Logo, QRCode, ReceiptTitle, BottomRemark from tb_PrintSetting");
     QVERIFY(query.next());
@@ -144,7 +257,6 @@ void TestDatabase::starterLists()
 {
     QFETCH(QString, table);
     QFETCH(QStringList, newestFirst);
-    TempProgram program;
     const auto names = GetStringList(QStringLiteral("select Name from %1 order by ID desc").arg(table));
     QVERIFY(names);
     QCOMPARE(*names, newestFirst);
@@ -152,7 +264,6 @@ void TestDatabase::starterLists()
 
 void TestDatabase::storesCurrentVersion()
 {
-    TempProgram program;
     QVERIFY(ConnectDatabase());
     QVERIFY(Schema::currentVersion() >= 1);
     QCOMPARE(Schema::storedVersion(Database::connection()), Schema::currentVersion());
@@ -160,7 +271,6 @@ void TestDatabase::storesCurrentVersion()
 
 void TestDatabase::receiptNumberUniqueIgnoringCase()
 {
-    TempProgram program;
     QVERIFY(ConnectDatabase());
     const QString insert = "insert into tb_ReceiptMain (ReceiptNO) values (?)";
     QVERIFY(rawExec(insert, {"NO-a1"}));
@@ -171,16 +281,25 @@ void TestDatabase::receiptNumberUniqueIgnoringCase()
              (QStringList{"NO-a1", "NO-a2"}));
 }
 
-void TestDatabase::indexColumnInBrackets()
+void TestDatabase::indexColumnQuoted_data()
 {
-    TempProgram program;
+    QTest::addColumn<QString>("index");
+    QTest::newRow("brackets") << "[index]";
+    QTest::newRow("double quotes") << "\"index\"";
+}
+
+void TestDatabase::indexColumnQuoted()
+{
+    QFETCH(QString, index);
+    if (index.startsWith('[') && currentBackend() == SqlBackend::PostgreSQL)
+        QSKIP("brackets quote a name on the database file only");
     const QString insert =
-        "insert into tb_ReceiptDetail ([index], ReceiptNO, Product, Price, Num, SubTotal)\r\n"
+        "insert into tb_ReceiptDetail (" + index + ", ReceiptNO, Product, Price, Num, SubTotal)\r\n"
         "values (?, ?, ?, ?, ?, ?)";
     QVERIFY(InsertData(insert, {2, "000001", "B", 1.5, 2.0, 3.0}));
     QVERIFY(InsertData(insert, {1, "000001", "A", 10.25, 1.0, 10.25}));
     QSqlQuery query = GetQuery(
-        "select [index], Product, SubTotal from tb_ReceiptDetail where ReceiptNO = ? order by [index]",
+        "select " + index + ", Product, SubTotal from tb_ReceiptDetail where ReceiptNO = ? order by " + index,
         {"000001"});
     QVERIFY(query.next());
     QCOMPARE(query.value("index").toInt(), 1);
@@ -193,7 +312,6 @@ void TestDatabase::indexColumnInBrackets()
 
 void TestDatabase::idsAreNeverReused()
 {
-    TempProgram program;
     const QString insert = "insert into tb_ReceiptMain (ReceiptNO) values (?)";
     QVERIFY(InsertData(insert, {"000001"}));
     QVERIFY(InsertData(insert, {"000002"}));
@@ -235,31 +353,28 @@ void TestDatabase::createFailureLeavesNoFile()
 
 void TestDatabase::migratesEmptyDatabase()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("old.db");
-    {
-        ScratchConnection old(path);
-        QCOMPARE(Schema::storedVersion(old.db()), 0);
-        QString error;
-        QVERIFY2(Schema::migrate(old.db(), &error), qPrintable(error));
-        QCOMPARE(Schema::storedVersion(old.db()), Schema::currentVersion());
-        QVERIFY(old.tables().contains("tb_ReceiptDetail"));
-        // Migrating an up-to-date database changes nothing.
-        QVERIFY(Schema::migrate(old.db()));
-        QCOMPARE(Schema::storedVersion(old.db()), Schema::currentVersion());
-    }
+    EmptyDatabase old(currentBackend());
+    QUILLORA_REQUIRE_SERVER(old);
+    QCOMPARE(Schema::storedVersion(old.db()), 0);
+    QString error;
+    QVERIFY2(Schema::migrate(old.db(), &error), qPrintable(error));
+    QCOMPARE(Schema::storedVersion(old.db()), Schema::currentVersion());
+    QVERIFY(SqlDialect::tableNames(old.db()).contains(spelled({"tb_ReceiptDetail"}).first()));
+    // Migrating an up-to-date database changes nothing.
+    QVERIFY(Schema::migrate(old.db()));
+    QCOMPARE(Schema::storedVersion(old.db()), Schema::currentVersion());
+
     RecordingPrompter prompter;
-    Database::setFilePath(path);
+    old.useAsProgramDatabase();
     QVERIFY(ConnectDatabase());
     QCOMPARE(*GetStringList("select UserName from tb_User"), QStringList{"admin"});
-    Database::setFilePath(QString());
     QVERIFY(prompter.messages.isEmpty());
 }
 
 void TestDatabase::failedMigrationChangesNothing()
 {
-    QTemporaryDir dir;
-    ScratchConnection db(dir.filePath("clash.db"));
+    EmptyDatabase db(currentBackend());
+    QUILLORA_REQUIRE_SERVER(db);
     // The last table of the first migration is already there, so the step
     // fails after creating everything else.
     QVERIFY(db.exec("create table tb_PrintSetting (x integer)"));
@@ -267,21 +382,23 @@ void TestDatabase::failedMigrationChangesNothing()
     QVERIFY(!Schema::migrate(db.db(), &error));
     QVERIFY(error.contains("tb_PrintSetting"));
     QCOMPARE(Schema::storedVersion(db.db()), 0);
-    QCOMPARE(db.tables(), QStringList{"tb_PrintSetting"});
+    QCOMPARE(SqlDialect::tableNames(db.db()), spelled({"tb_PrintSetting"}));
 }
 
 void TestDatabase::newerVersionRefused()
 {
-    TempProgram program;
-    {
-        ScratchConnection db(AppPaths::databaseFile());
-        QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = %1").arg(Schema::currentVersion() + 1)));
-        QString error;
-        QVERIFY(!Schema::migrate(db.db(), &error));
-        QVERIFY(!error.isEmpty());
-        QCOMPARE(Schema::storedVersion(db.db()), Schema::currentVersion() + 1);
-    }
+    EmptyDatabase db(currentBackend());
+    QUILLORA_REQUIRE_SERVER(db);
+    QVERIFY(Schema::migrate(db.db()));
+    for (const QString &statement : SqlDialect::versionStamp(currentBackend(), Schema::currentVersion() + 1))
+        QVERIFY(db.exec(statement));
+    QString error;
+    QVERIFY(!Schema::migrate(db.db(), &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(Schema::storedVersion(db.db()), Schema::currentVersion() + 1);
+
     RecordingPrompter prompter;
+    db.useAsProgramDatabase();
     QVERIFY(!ConnectDatabase());
     QVERIFY(!Database::isOpen());
     QVERIFY(prompter.messages.isEmpty());

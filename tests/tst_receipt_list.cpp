@@ -1,6 +1,7 @@
 #include "data/AdoHelper.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
+#include "data/SqlDialect.h"
 #include "print/TemplateList.h"
 #include "receipt/ReceiptListFilter.h"
 #include "receipt/ReceiptListModel.h"
@@ -14,6 +15,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(ReceiptListFilter)
+Q_DECLARE_METATYPE(SqlBackend)
 
 namespace {
 
@@ -87,12 +89,14 @@ QDateTime at(const char *text)
 }
 
 // Stores receipts "N00001" to "N<count>" (IDs 1 to count in a fresh
-// database) with total i and pay unit "unit i", in one statement.
+// database) with total i and pay unit "unit i", in one statement that both
+// databases understand (the number padded to at least five digits).
 bool storeMany(int count)
 {
     return ExecSql("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?)"
                    " insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, TotalMoney, PayUnit)"
-                   " select printf('N%05d', i), '2024-02-29 10:00:00', i, 'unit ' || i from n",
+                   " select 'N' || substr('0000' || i, length('0000' || i) - 4), '2024-02-29 10:00:00', i,"
+                   " 'unit ' || i from n",
                    {count});
 }
 
@@ -118,6 +122,7 @@ class TestReceiptList : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
     void init();
     void cleanup();
 
@@ -163,26 +168,42 @@ private slots:
 
 private:
     std::unique_ptr<TempProgram> m_program;
+    std::unique_ptr<BackendDatabase> m_database;
     std::unique_ptr<RecordingPrompter> m_prompter;
 };
 
+void TestReceiptList::initTestCase_data()
+{
+    QTest::addColumn<SqlBackend>("backend");
+    QTest::newRow("file") << SqlBackend::SQLite;
+    QTest::newRow("server") << SqlBackend::PostgreSQL;
+}
+
 void TestReceiptList::init()
 {
+    QFETCH_GLOBAL(SqlBackend, backend);
     m_prompter = std::make_unique<RecordingPrompter>();
+    Clock::setFixed(QDateTime(QDate(2024, 2, 29), QTime(8, 0)));
     // Creating a database hashes a password; the tests of ranges and
-    // templates do without one.
+    // templates do without one, and so run once.
     static const QByteArrayList withoutDatabase{"dateRanges", "filterTexts", "templateNames",
                                                 "missingTemplateFolder", "templateIndexOrFirst",
                                                 "chosenTemplate"};
-    const bool needsDatabase = !withoutDatabase.contains(QTest::currentTestFunction());
-    m_program = std::make_unique<TempProgram>(needsDatabase ? TempProgram::WithDatabase : TempProgram::EmptyData);
-    QVERIFY(m_program->isValid());
-    Clock::setFixed(QDateTime(QDate(2024, 2, 29), QTime(8, 0)));
+    if (withoutDatabase.contains(QTest::currentTestFunction())) {
+        if (backend == SqlBackend::PostgreSQL)
+            QSKIP("uses no database");
+        m_program = std::make_unique<TempProgram>(TempProgram::EmptyData);
+        QVERIFY(m_program->isValid());
+        return;
+    }
+    m_database = std::make_unique<BackendDatabase>(backend);
+    QUILLORA_REQUIRE_SERVER(*m_database);
 }
 
 void TestReceiptList::cleanup()
 {
     Clock::setFixed(QDateTime());
+    m_database.reset();
     m_program.reset();
     m_prompter.reset();
 }

@@ -1,12 +1,17 @@
 // The receipt store below every window: it refuses to replace or delete
 // receipts for an account that may not change them, and finds stored
-// numbers whatever their letter case.
+// numbers whatever their letter case, on the database file and on a server.
 #include "data/AdoHelper.h"
+#include "data/SqlDialect.h"
 #include "receipt/ReceiptStore.h"
 #include "support/TestSupport.h"
 #include "users/Session.h"
 
 #include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(SqlBackend)
 
 namespace {
 
@@ -46,6 +51,22 @@ class TestReceiptStore : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<SqlBackend>("backend");
+        QTest::newRow("file") << SqlBackend::SQLite;
+        QTest::newRow("server") << SqlBackend::PostgreSQL;
+    }
+
+    void init()
+    {
+        QFETCH_GLOBAL(SqlBackend, backend);
+        m_database = std::make_unique<BackendDatabase>(backend);
+        QUILLORA_REQUIRE_SERVER(*m_database);
+    }
+
+    void cleanup() { m_database.reset(); }
+
     void changesNeedTheRight_data()
     {
         QTest::addColumn<QString>("power");
@@ -62,8 +83,6 @@ private slots:
         QFETCH(QString, power);
         QFETCH(bool, allowed);
 
-        TempProgram program;
-        QVERIFY(program.isValid());
         RecordingPrompter prompts;
         QVERIFY(ReceiptStore::insertReceipt(receipt(QStringLiteral("R1"), QStringLiteral("纸"), "1")));
         QVERIFY(ReceiptStore::insertReceipt(receipt(QStringLiteral("R2"), QStringLiteral("笔"), "2")));
@@ -109,14 +128,15 @@ private slots:
         QFETCH(QString, number);
         QFETCH(bool, exists);
 
-        TempProgram program;
-        QVERIFY(program.isValid());
         RecordingPrompter prompts;
         QVERIFY(ReceiptStore::insertReceipt(receipt(QStringLiteral("A0000001"), QStringLiteral("纸"), "1")));
         QVERIFY(ReceiptStore::insertReceipt(receipt(QStringLiteral("O'Brien-1"), QStringLiteral("纸"), "1")));
         QCOMPARE(ReceiptStore::ReceiptNOExists(number), exists);
         QVERIFY(prompts.messages.isEmpty());
     }
+
+private:
+    std::unique_ptr<BackendDatabase> m_database;
 };
 
 QTEST_GUILESS_MAIN(TestReceiptStore)

@@ -10,38 +10,51 @@
 namespace {
 
 
-// Prepares, binds and runs sql on the program's connection.
+// The failure of a statement run on query, with what it means to the
+// program.
+DbResult failed(const QString &function, QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    query = QSqlQuery();
+    DbResult result = DbResult::failure(function, error);
+    // The driver reports a connection the server dropped without a
+    // SQLSTATE; a second statement that fails too tells it apart.
+    if (result.cause == DbResult::Cause::Other && Database::backend() == SqlBackend::PostgreSQL
+        && error.nativeErrorCode().isEmpty() && !QSqlQuery(Database::connection()).exec(QStringLiteral("select 1")))
+        result.cause = DbResult::Cause::Disconnected;
+    // Such a connection stays "open" to the driver; closed here, the next
+    // statement connects afresh.
+    if (result.cause == DbResult::Cause::Disconnected)
+        Database::close();
+    return result;
+}
+
+// Runs sql on the program's connection with its values bound.
 DbResult execute(const QString &function, const QString &sql, const QVariantList &params, QSqlQuery &query)
 {
     query = QSqlQuery(Database::connection());
     query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    if (ok) {
-        for (const QVariant &param : params) {
-            // A null QString (an empty drop-down's text) is an empty text to
-            // the program, never SQL NULL.
-            if (param.typeId() == QMetaType::QString && param.toString().isNull())
-                query.addBindValue(QString(QLatin1String("")));
-            else
-                query.addBindValue(param);
+    bool ok = false;
+    if (params.isEmpty()) {
+        // The server prepares only queries and data changes, never a
+        // statement such as "drop table"; one without values is sent as it is.
+        ok = query.exec(sql);
+    } else {
+        ok = query.prepare(sql);
+        if (ok) {
+            for (const QVariant &param : params) {
+                // A null QString (an empty drop-down's text) is an empty text
+                // to the program, never SQL NULL.
+                if (param.typeId() == QMetaType::QString && param.toString().isNull())
+                    query.addBindValue(QString(QLatin1String("")));
+                else
+                    query.addBindValue(param);
+            }
+            ok = query.exec();
         }
-        ok = query.exec();
     }
-    if (!ok) {
-        const QSqlError error = query.lastError();
-        query = QSqlQuery();
-        DbResult result = DbResult::failure(function, error);
-        // The driver reports a connection the server dropped without a
-        // SQLSTATE; a second statement that fails too tells it apart.
-        if (result.cause == DbResult::Cause::Other && Database::backend() == SqlBackend::PostgreSQL
-            && error.nativeErrorCode().isEmpty() && !QSqlQuery(Database::connection()).exec(QStringLiteral("select 1")))
-            result.cause = DbResult::Cause::Disconnected;
-        // Such a connection stays "open" to the driver; closed here, the next
-        // statement connects afresh.
-        if (result.cause == DbResult::Cause::Disconnected)
-            Database::close();
-        return result;
-    }
+    if (!ok)
+        return failed(function, query);
     return DbResult::success(query.isSelect() ? 0 : query.numRowsAffected());
 }
 

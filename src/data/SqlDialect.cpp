@@ -103,10 +103,12 @@ QStringList columnNames(QSqlDatabase db, const QString &table)
 
 QString equalsIgnoringCase(SqlBackend backend, const QString &column, const QString &other)
 {
-    // NOCASE folds A-Z only; lower() folds more letters, which only ever
-    // finds a name the clerk would call the same.
-    return backend == SqlBackend::PostgreSQL ? QStringLiteral("lower(%1) = lower(%2)").arg(column, other)
-                                             : QStringLiteral("%1 = %2 collate nocase").arg(column, other);
+    // NOCASE folds A-Z only; so does the server's lower() in the "C"
+    // collation, whatever the server's own locale (which would fold Ä to ä
+    // as well). The same expression is the receipt numbers' index.
+    return backend == SqlBackend::PostgreSQL
+        ? QStringLiteral("lower(%1 collate \"C\") = lower(%2 collate \"C\")").arg(column, other)
+        : QStringLiteral("%1 = %2 collate nocase").arg(column, other);
 }
 
 QString textSortKey(SqlBackend backend, const QString &column, TextOrder order)
@@ -114,7 +116,7 @@ QString textSortKey(SqlBackend backend, const QString &column, TextOrder order)
     if (backend == SqlBackend::SQLite)
         return order == TextOrder::IgnoringCase ? column + QStringLiteral(" collate nocase") : column;
     // The server's own collation follows its locale; "C" is by code.
-    return order == TextOrder::IgnoringCase ? QStringLiteral("lower(%1)").arg(column)
+    return order == TextOrder::IgnoringCase ? QStringLiteral("lower(%1 collate \"C\")").arg(column)
                                             : column + QStringLiteral(" collate \"C\"");
 }
 

@@ -39,8 +39,9 @@ QStringList columnNames(QSqlDatabase db, const QString &table);
 
 // A condition comparing column with other (one bound text unless given)
 // without regard to the letter case of A-Z: "column = ? collate nocase" on
-// SQLite, "lower(column) = lower(?)" on the server, each served by the
-// receipt numbers' index. Both are our own column names, never input.
+// SQLite, "lower(column) = lower(?)" in the "C" collation on the server
+// (whatever its locale), each served by the receipt numbers' index. Both
+// are our own column names, never input.
 QString equalsIgnoringCase(SqlBackend backend, const QString &column, const QString &other = QStringLiteral("?"));
 
 // The sort key of a text column in the same order on both: by character
