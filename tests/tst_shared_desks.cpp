@@ -4,7 +4,6 @@
 // on the wrong data.
 #include "data/AdoHelper.h"
 #include "data/Database.h"
-#include "stats/frmStatReceipt.h"
 #include "users/Session.h"
 #include "users/frmDatabaseBackup.h"
 #include "users/frmDatabaseRestore.h"
@@ -81,11 +80,6 @@ private slots:
         Session::CurrentUserPower = Session::PowerAdmin;
         QTemporaryDir backups;
         Session::CurrentBackupPath = backups.path();
-
-        TfrmStatReceipt statistics;
-        statistics.show();
-        child<QPushButton>(statistics, "btnStat")->click();
-        QCOMPARE(child<QLabel>(statistics, "lblSum")->text(), QStringLiteral("使用远程数据库时暂不能统计"));
 
         TfrmDatabaseBackup backup;
         backup.show();

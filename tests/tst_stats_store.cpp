@@ -1,4 +1,5 @@
-// The statistics queries against a small hand-made database: every
+// The statistics queries against a small hand-made database, on the file
+// and on the test server alike (every case once per database): every
 // condition alone and together, the receipt number as a part in any letter
 // case, quotes and SQL in the inputs, empty results, exact sums; the grids'
 // raw-value sorting and the chart data.
@@ -15,6 +16,7 @@
 using namespace StatTestData;
 
 Q_DECLARE_METATYPE(StatConditions)
+Q_DECLARE_METATYPE(SqlBackend)
 
 namespace {
 
@@ -78,7 +80,25 @@ class TestStatsStore : public QObject
 {
     Q_OBJECT
 
+    std::optional<BackendDatabase> m_database;
+
 private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<SqlBackend>("backend");
+        QTest::newRow("file") << SqlBackend::SQLite;
+        QTest::newRow("server") << SqlBackend::PostgreSQL;
+    }
+
+    // Every case on a database of its own.
+    void init()
+    {
+        QFETCH_GLOBAL(SqlBackend, backend);
+        m_database.emplace(backend);
+        QUILLORA_REQUIRE_SERVER(*m_database);
+    }
+    void cleanup() { m_database.reset(); }
+
     void receiptStatistics_data()
     {
         QTest::addColumn<StatConditions>("conditions");
@@ -130,7 +150,6 @@ private slots:
         QFETCH(StatConditions, conditions);
         QFETCH(QStringList, expected);
         QFETCH(QString, sum);
-        TempProgram program;
         RecordingPrompter prompter;
         storeAll();
 
@@ -146,7 +165,6 @@ private slots:
 
     void receiptRowsHoldTheStoredValues()
     {
-        TempProgram program;
         storeAll();
         const auto result = StatStore().receiptStatistics(with([](StatConditions &c) { c.payUnit = QuotedPayUnit; }));
         QVERIFY(result);
@@ -208,7 +226,6 @@ private slots:
         QFETCH(StatConditions, conditions);
         QFETCH(QStringList, expected);
         QFETCH(QString, sum);
-        TempProgram program;
         storeAll();
 
         StatStore store;
@@ -220,8 +237,16 @@ private slots:
 
     void missingDatabaseIsAnErrorNotAnEmptyResult()
     {
-        TempProgram program(TempProgram::EmptyData);
-        StatStore store;
+        QFETCH_GLOBAL(SqlBackend, backend);
+        std::optional<StatStore> missing;
+        if (backend == SqlBackend::SQLite) {
+            missing.emplace(nullptr, Database::filePath() + QStringLiteral(".gone"));
+        } else {
+            ServerAddress gone = *Database::server();
+            gone.database += QStringLiteral("_gone");
+            missing.emplace(nullptr, gone);
+        }
+        StatStore &store = *missing;
         QVERIFY(!store.receiptStatistics(StatConditions()));
         QVERIFY(!store.errorText().isEmpty());
         QVERIFY(!store.cancelled());
@@ -231,7 +256,6 @@ private slots:
 
     void cancelledRunStops()
     {
-        TempProgram program;
         storeAll();
         const std::atomic_bool cancel(true);
         StatStore store(&cancel);
@@ -243,7 +267,6 @@ private slots:
 
     void receiptLinesInLineOrder()
     {
-        TempProgram program;
         storeAll();
         const auto lines = StatStore::receiptLines(QStringLiteral("sj002"));
         QVERIFY(lines);
@@ -256,7 +279,6 @@ private slots:
 
     void runnerDeliversOnlyTheLastRun()
     {
-        TempProgram program;
         storeAll();
         StatRunner runner;
         QSignalSpy receipts(&runner, &StatRunner::receiptsReady);
@@ -273,7 +295,6 @@ private slots:
 
     void gridsSortByRawValues()
     {
-        TempProgram program;
         storeAll();
         ReceiptStatModel model;
         model.setResult(std::make_shared<const ReceiptStatResult>(*StatStore().receiptStatistics(StatConditions())));

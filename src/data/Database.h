@@ -62,4 +62,9 @@ SqlBackend backend();
 // to call from a worker thread.
 bool canConnect(const ServerAddress &address, QString *why);
 
+// A connection of its own to address under name, not opened yet, for work
+// on another thread (a connection serves only the thread that made it).
+// The caller opens it and removes it by name when done.
+QSqlDatabase addServerConnection(const ServerAddress &address, const QString &name);
+
 } // namespace Database
