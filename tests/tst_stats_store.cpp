@@ -235,6 +235,40 @@ private slots:
         QCOMPARE(result->sum.toMoneyText(), sum);
     }
 
+    // The server keeps exact decimals, and they arrive exactly: these
+    // eighteen digits do not survive a trip through a double.
+    void serverMoneyArrivesExactly()
+    {
+        QFETCH_GLOBAL(SqlBackend, backend);
+        if (backend == SqlBackend::SQLite)
+            QSKIP("the file keeps amounts as binary floating point");
+        const QString amount = QStringLiteral("123456789012.345678");
+        QVERIFY(RunWrite(QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, TotalMoney)"
+                                        " values (?, ?, ?)"),
+                         {QStringLiteral("BIG1"), QStringLiteral("2017-05-01 09:00:00"), amount})
+                    .ok);
+        for (const char *number : {"big1", "BIG1"})
+            QVERIFY(RunWrite(QStringLiteral("insert into tb_ReceiptDetail (\"index\", ReceiptNO, Product, ProUnit,"
+                                            " Price, Num, SubTotal) values (?, ?, ?, ?, ?, ?, ?)"),
+                             {1, QLatin1String(number), QStringLiteral("大件"), QStringLiteral("台"), amount,
+                              QStringLiteral("1"), amount})
+                        .ok);
+        const Decimal exact = *Decimal::parse(amount);
+        QVERIFY(Decimal::fromDouble(amount.toDouble()) != exact);
+
+        const auto receipts = StatStore().receiptStatistics(StatConditions());
+        QVERIFY(receipts);
+        QCOMPARE(receipts->rows.size(), size_t(1));
+        QCOMPARE(receipts->rows.front().total.units(), exact.units());
+        QCOMPARE(receipts->sum.units(), exact.units());
+        const auto sales = StatStore().saleStatistics(StatConditions());
+        QVERIFY(sales);
+        QCOMPARE(sales->rows.size(), size_t(1));
+        QCOMPARE(sales->rows.front().price.units(), exact.units());
+        QCOMPARE(sales->rows.front().amount.units(), (exact + exact).units());
+        QCOMPARE(plainNumberText(sales->rows.front().totalNum), QStringLiteral("2"));
+    }
+
     void missingDatabaseIsAnErrorNotAnEmptyResult()
     {
         QFETCH_GLOBAL(SqlBackend, backend);
