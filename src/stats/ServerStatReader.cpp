@@ -85,18 +85,20 @@ bool ServerStatReader::begin()
 {
     if (m_begun)
         return true;
-    if (!m_name.isEmpty())
-        return false; // connecting failed before; errorText() says why
+    if (!m_name.isEmpty()) {
+        m_error = m_beginError; // connecting failed before
+        return false;
+    }
     static QAtomicInt count;
     m_name = QStringLiteral("quillora-stats-%1").arg(count.fetchAndAddRelaxed(1));
     QSqlDatabase db = Database::addServerConnection(m_address, m_name);
     if (!db.open()) {
-        m_error = m_address.displayName() + QStringLiteral("：") + db.lastError().text().trimmed();
+        m_error = m_beginError = m_address.displayName() + QStringLiteral("：") + db.lastError().text().trimmed();
         return false;
     }
     QSqlQuery query(db);
     if (!query.exec(SqlDialect::beginReadSnapshot(Server))) {
-        m_error = query.lastError().text().trimmed();
+        m_error = m_beginError = query.lastError().text().trimmed();
         return false;
     }
     m_begun = true;

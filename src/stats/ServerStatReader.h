@@ -44,6 +44,7 @@ private:
     const std::atomic_bool *m_cancel;
     QString m_name;
     bool m_begun = false;
+    QString m_beginError;
     QString m_error;
     bool m_cancelled = false;
 };
