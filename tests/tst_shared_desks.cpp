@@ -4,6 +4,7 @@
 // on the wrong data.
 #include "data/AdoHelper.h"
 #include "data/Database.h"
+#include "stats/frmStatReceipt.h"
 #include "users/Session.h"
 #include "users/frmDatabaseBackup.h"
 #include "users/frmDatabaseRestore.h"

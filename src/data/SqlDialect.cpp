@@ -109,6 +109,22 @@ QString equalsIgnoringCase(SqlBackend backend, const QString &column, const QStr
                                              : QStringLiteral("%1 = %2 collate nocase").arg(column, other);
 }
 
+QString containsIgnoringCase(SqlBackend backend, const QString &column)
+{
+    // SQLite's lower() folds A-Z only, the same rule as the receipt
+    // numbers' unique index; the server's, like its index, folds more.
+    return backend == SqlBackend::PostgreSQL ? QStringLiteral("strpos(lower(%1), lower(?)) > 0").arg(column)
+                                             : QStringLiteral("instr(lower(%1), lower(?)) > 0").arg(column);
+}
+
+QString beginReadSnapshot(SqlBackend backend)
+{
+    // A deferred SQLite transaction keeps the snapshot of its first read;
+    // the server's default (READ COMMITTED) takes one per statement.
+    return backend == SqlBackend::PostgreSQL ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                                             : QStringLiteral("BEGIN");
+}
+
 QString textSortKey(SqlBackend backend, const QString &column, TextOrder order)
 {
     if (backend == SqlBackend::SQLite)
@@ -124,27 +140,11 @@ QString likeIgnoringCase(SqlBackend backend, const QString &column)
                                                        : QStringLiteral(" like ? escape '\\'"));
 }
 
-QString containsIgnoringCase(SqlBackend backend, const QString &column)
-{
-    // SQLite's lower() folds A-Z only, the same rule as the receipt
-    // numbers' unique index; the server's, like its index, folds more.
-    return backend == SqlBackend::PostgreSQL ? QStringLiteral("strpos(lower(%1), lower(?)) > 0").arg(column)
-                                             : QStringLiteral("instr(lower(%1), lower(?)) > 0").arg(column);
-}
-
 QString beginWriteTransaction(SqlBackend backend)
 {
     // The server has no "immediate" transactions; its receipts take their
     // number under a unique index and retry on a conflict instead.
     return backend == SqlBackend::PostgreSQL ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
-}
-
-QString beginReadSnapshot(SqlBackend backend)
-{
-    // A deferred SQLite transaction keeps the snapshot of its first read;
-    // the server's default (READ COMMITTED) takes one per statement.
-    return backend == SqlBackend::PostgreSQL ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
-                                             : QStringLiteral("BEGIN");
 }
 
 DbResult::Cause causeOf(SqlBackend backend, const QSqlError &error)

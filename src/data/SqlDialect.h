@@ -43,6 +43,16 @@ QStringList columnNames(QSqlDatabase db, const QString &table);
 // receipt numbers' index. Both are our own column names, never input.
 QString equalsIgnoringCase(SqlBackend backend, const QString &column, const QString &other = QStringLiteral("?"));
 
+// A condition that column holds the bound text (one '?') anywhere, without
+// regard to the case of A-Z; an empty text is in every value. No pattern
+// characters, so nothing in the text needs escaping.
+QString containsIgnoringCase(SqlBackend backend, const QString &column);
+
+// The statement that starts a transaction which only reads, and reads one
+// snapshot throughout: statements after the first see no change another
+// program commits meanwhile.
+QString beginReadSnapshot(SqlBackend backend);
+
 // The sort key of a text column in the same order on both: by character
 // code, or ignoring the case of A-Z (receipt numbers).
 enum class TextOrder { ByCode, IgnoringCase };
@@ -52,20 +62,10 @@ QString textSortKey(SqlBackend backend, const QString &column, TextOrder order);
 // % and _ in the bound pattern: SQLite's LIKE, the server's ILIKE.
 QString likeIgnoringCase(SqlBackend backend, const QString &column);
 
-// A condition that column holds the bound text (one '?') anywhere, without
-// regard to the case of A-Z; an empty text is in every value. No pattern
-// characters, so nothing in the text needs escaping.
-QString containsIgnoringCase(SqlBackend backend, const QString &column);
-
 // The statement that starts a transaction which writes from its first
 // statement on, so a read inside it (the next receipt number) cannot be
 // overtaken by another program on the same database.
 QString beginWriteTransaction(SqlBackend backend);
-
-// The statement that starts a transaction which only reads, and reads one
-// snapshot throughout: statements after the first see no change another
-// program commits meanwhile.
-QString beginReadSnapshot(SqlBackend backend);
 
 // What a refusal of the database means to the program.
 DbResult::Cause causeOf(SqlBackend backend, const QSqlError &error);
