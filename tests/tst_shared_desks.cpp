@@ -1,11 +1,10 @@
 // Several desks on one server at once: two processes store receipts at the
-// same time; every receipt lands whole under a number of its own. And what
-// works on the database file only says so on a server instead of working
-// on the wrong data.
+// same time; every receipt lands whole under a number of its own, taken in
+// turn from the shared sequence. Two desks starting on a new database both
+// work. The backup and restore windows serve the server too.
 #include "data/AdoHelper.h"
 #include "data/Database.h"
 #include "receipt/ReceiptNumbering.h"
-#include "stats/frmStatReceipt.h"
 #include "users/Session.h"
 #include "users/frmDatabaseBackup.h"
 #include "users/frmDatabaseRestore.h"
@@ -105,7 +104,7 @@ private slots:
         QVERIFY(prompts.messages.isEmpty());
     }
 
-    void whatOnlyTheFileCanDoSaysSo()
+    void backupAndRestoreWindowsServeTheServer()
     {
         BackendDatabase database(SqlBackend::PostgreSQL);
         QUILLORA_REQUIRE_SERVER(database);
@@ -116,13 +115,8 @@ private slots:
         QTemporaryDir backups;
         Session::CurrentBackupPath = backups.path();
 
-        TfrmStatReceipt statistics;
-        statistics.show();
-        child<QPushButton>(statistics, "btnStat")->click();
-        QCOMPARE(child<QLabel>(statistics, "lblSum")->text(), QStringLiteral("使用远程数据库时暂不能统计"));
-
-        // Backup and restore read and write the server itself
-        // (tst_backup_windows, tst_server_backup): no refusal.
+        // No refusal: the windows read and write the server itself (the
+        // details are in tst_backup_windows and tst_server_backup).
         TfrmDatabaseBackup backup;
         backup.show();
         QSignalSpy backedUp(&backup, &TfrmDatabaseBackup::backupFinished);

@@ -1,4 +1,5 @@
-// The statistics queries against a small hand-made database: every
+// The statistics queries against a small hand-made database, on the file
+// and on the test server alike (every case once per database): every
 // condition alone and together, the receipt number as a part in any letter
 // case, quotes and SQL in the inputs, empty results, exact sums; the grids'
 // raw-value sorting and the chart data.
@@ -15,6 +16,7 @@
 using namespace StatTestData;
 
 Q_DECLARE_METATYPE(StatConditions)
+Q_DECLARE_METATYPE(SqlBackend)
 
 namespace {
 
@@ -78,7 +80,25 @@ class TestStatsStore : public QObject
 {
     Q_OBJECT
 
+    std::optional<BackendDatabase> m_database;
+
 private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<SqlBackend>("backend");
+        QTest::newRow("file") << SqlBackend::SQLite;
+        QTest::newRow("server") << SqlBackend::PostgreSQL;
+    }
+
+    // Every case on a database of its own.
+    void init()
+    {
+        QFETCH_GLOBAL(SqlBackend, backend);
+        m_database.emplace(backend);
+        QUILLORA_REQUIRE_SERVER(*m_database);
+    }
+    void cleanup() { m_database.reset(); }
+
     void receiptStatistics_data()
     {
         QTest::addColumn<StatConditions>("conditions");
@@ -130,7 +150,6 @@ private slots:
         QFETCH(StatConditions, conditions);
         QFETCH(QStringList, expected);
         QFETCH(QString, sum);
-        TempProgram program;
         RecordingPrompter prompter;
         storeAll();
 
@@ -146,7 +165,6 @@ private slots:
 
     void receiptRowsHoldTheStoredValues()
     {
-        TempProgram program;
         storeAll();
         const auto result = StatStore().receiptStatistics(with([](StatConditions &c) { c.payUnit = QuotedPayUnit; }));
         QVERIFY(result);
@@ -208,7 +226,6 @@ private slots:
         QFETCH(StatConditions, conditions);
         QFETCH(QStringList, expected);
         QFETCH(QString, sum);
-        TempProgram program;
         storeAll();
 
         StatStore store;
@@ -218,10 +235,52 @@ private slots:
         QCOMPARE(result->sum.toMoneyText(), sum);
     }
 
+    // The server keeps exact decimals, and they arrive exactly: these
+    // eighteen digits do not survive a trip through a double.
+    void serverMoneyArrivesExactly()
+    {
+        QFETCH_GLOBAL(SqlBackend, backend);
+        if (backend == SqlBackend::SQLite)
+            QSKIP("the file keeps amounts as binary floating point");
+        const QString amount = QStringLiteral("123456789012.345678");
+        QVERIFY(RunWrite(QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, TotalMoney)"
+                                        " values (?, ?, ?)"),
+                         {QStringLiteral("BIG1"), QStringLiteral("2017-05-01 09:00:00"), amount})
+                    .ok);
+        for (const char *number : {"big1", "BIG1"})
+            QVERIFY(RunWrite(QStringLiteral("insert into tb_ReceiptDetail (\"index\", ReceiptNO, Product, ProUnit,"
+                                            " Price, Num, SubTotal) values (?, ?, ?, ?, ?, ?, ?)"),
+                             {1, QLatin1String(number), QStringLiteral("大件"), QStringLiteral("台"), amount,
+                              QStringLiteral("1"), amount})
+                        .ok);
+        const Decimal exact = *Decimal::parse(amount);
+        QVERIFY(Decimal::fromDouble(amount.toDouble()) != exact);
+
+        const auto receipts = StatStore().receiptStatistics(StatConditions());
+        QVERIFY(receipts);
+        QCOMPARE(receipts->rows.size(), size_t(1));
+        QCOMPARE(receipts->rows.front().total.units(), exact.units());
+        QCOMPARE(receipts->sum.units(), exact.units());
+        const auto sales = StatStore().saleStatistics(StatConditions());
+        QVERIFY(sales);
+        QCOMPARE(sales->rows.size(), size_t(1));
+        QCOMPARE(sales->rows.front().price.units(), exact.units());
+        QCOMPARE(sales->rows.front().amount.units(), (exact + exact).units());
+        QCOMPARE(plainNumberText(sales->rows.front().totalNum), QStringLiteral("2"));
+    }
+
     void missingDatabaseIsAnErrorNotAnEmptyResult()
     {
-        TempProgram program(TempProgram::EmptyData);
-        StatStore store;
+        QFETCH_GLOBAL(SqlBackend, backend);
+        std::optional<StatStore> missing;
+        if (backend == SqlBackend::SQLite) {
+            missing.emplace(nullptr, Database::filePath() + QStringLiteral(".gone"));
+        } else {
+            ServerAddress gone = *Database::server();
+            gone.database += QStringLiteral("_gone");
+            missing.emplace(nullptr, gone);
+        }
+        StatStore &store = *missing;
         QVERIFY(!store.receiptStatistics(StatConditions()));
         QVERIFY(!store.errorText().isEmpty());
         QVERIFY(!store.cancelled());
@@ -231,7 +290,6 @@ private slots:
 
     void cancelledRunStops()
     {
-        TempProgram program;
         storeAll();
         const std::atomic_bool cancel(true);
         StatStore store(&cancel);
@@ -243,7 +301,6 @@ private slots:
 
     void receiptLinesInLineOrder()
     {
-        TempProgram program;
         storeAll();
         const auto lines = StatStore::receiptLines(QStringLiteral("sj002"));
         QVERIFY(lines);
@@ -256,7 +313,6 @@ private slots:
 
     void runnerDeliversOnlyTheLastRun()
     {
-        TempProgram program;
         storeAll();
         StatRunner runner;
         QSignalSpy receipts(&runner, &StatRunner::receiptsReady);
@@ -273,7 +329,6 @@ private slots:
 
     void gridsSortByRawValues()
     {
-        TempProgram program;
         storeAll();
         ReceiptStatModel model;
         model.setResult(std::make_shared<const ReceiptStatResult>(*StatStore().receiptStatistics(StatConditions())));

@@ -1,8 +1,9 @@
 // The two statistics windows driven like a user would: conditions
 // remembered and shared through the settings file, the display styles with
 // the chart and the export buttons, Enter running 统计, the line view of a
-// clicked receipt, the suggested export file names and the outcome of an
-// export, and the main menu items that open the windows.
+// clicked receipt, the same results on the file and on a server, the
+// suggested export file names and the outcome of an export, and the main
+// menu items that open the windows.
 #include "widgets/FileDialogs.h"
 #include "app/frmMain.h"
 #include "data/Clock.h"
@@ -29,6 +30,8 @@
 #include <QtTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(SqlBackend)
 
 namespace {
 
@@ -154,6 +157,13 @@ const QStringList ConditionKeys = {"StatReceiptDate", "StatReceiptNO", "StatPayU
 QString stored(const QString &key)
 {
     return IniReadString(QStringLiteral("Main"), key, QStringLiteral("<missing>"));
+}
+
+void addBackendRows()
+{
+    QTest::addColumn<SqlBackend>("backend");
+    QTest::newRow("file") << SqlBackend::SQLite;
+    QTest::newRow("server") << SqlBackend::PostgreSQL;
 }
 
 void clickRow(QTableView *grid, int row)
@@ -341,9 +351,12 @@ private slots:
         }
     }
 
+    void clickingAReceiptShowsItsLines_data() { addBackendRows(); }
     void clickingAReceiptShowsItsLines()
     {
-        TempProgram program;
+        QFETCH(SqlBackend, backend);
+        BackendDatabase database(backend);
+        QUILLORA_REQUIRE_SERVER(database);
         RecordingPrompter prompter;
         StatTestData::storeAll();
         StatWindow w(false);
@@ -375,6 +388,49 @@ private slots:
         QVERIFY(w.run());
         QCOMPARE(sgDetail->model()->rowCount(), 0);
         QVERIFY(prompter.messages.isEmpty());
+    }
+
+    // The same data gives the same lists and sums on the file and on a
+    // server, and the lists export from either.
+    void bothDatabasesListTheSameResult_data()
+    {
+        QTest::addColumn<SqlBackend>("backend");
+        QTest::addColumn<bool>("sales");
+        QTest::newRow("file, receipts") << SqlBackend::SQLite << false;
+        QTest::newRow("file, sales") << SqlBackend::SQLite << true;
+        QTest::newRow("server, receipts") << SqlBackend::PostgreSQL << false;
+        QTest::newRow("server, sales") << SqlBackend::PostgreSQL << true;
+    }
+    void bothDatabasesListTheSameResult()
+    {
+        QFETCH(SqlBackend, backend);
+        QFETCH(bool, sales);
+        BackendDatabase database(backend);
+        QUILLORA_REQUIRE_SERVER(database);
+        RecordingPrompter prompter;
+        FakeFileDialogs dialogs;
+        QTemporaryDir folder;
+        StatTestData::storeAll();
+        StatWindow w(sales);
+        w.allConditionsOff();
+        w.click(1);
+        w.edtReceiptNO->setText(QStringLiteral("sJ00"));
+        QVERIFY(w.run());
+        const QLabel *sum = child<QLabel>(*w.window, "lblSum");
+        if (sales) {
+            QCOMPARE(w.gridColumn(SaleStatModel::ColProduct),
+                     (QStringList{"复印纸", "复印纸", "签字笔", "大小写", StatTestData::Script}));
+            QCOMPARE(w.gridColumn(SaleStatModel::ColNum), (QStringList{"3.5", "1", "1.5", "1", "3"}));
+            QCOMPARE(w.gridColumn(SaleStatModel::ColAmount), (QStringList{"350.00", "90.00", "45.00", "1.00", "0.30"}));
+            QCOMPARE(sum->text(), QStringLiteral("共 5 种产品，合计 ￥486.30"));
+        } else {
+            QCOMPARE(w.gridColumn(1), (QStringList{"AB-SJ003", "sj002", "SJ001"}));
+            QCOMPARE(sum->text(), QStringLiteral("共 3 张收据，合计 ￥485.30"));
+        }
+        dialogs.answer = folder.filePath(QStringLiteral("list.xlsx"));
+        w.button("btnExportExcel")->click();
+        QVERIFY(QFileInfo(dialogs.answer).size() > 0);
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("导出成功！")});
     }
 
     void exportsSuggestTheirFileNames()

@@ -139,24 +139,6 @@ bool finishOpening(bool usable, const QString &where, const QString &why)
     return true;
 }
 
-} // namespace
-
-QSqlDatabase addServerConnection(const ServerAddress &address, const QString &name)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driverName(SqlBackend::PostgreSQL), name);
-    db.setHostName(address.host);
-    db.setPort(address.port);
-    db.setDatabaseName(address.database);
-    db.setUserName(address.user);
-    db.setPassword(address.password);
-    // A server that does not answer is reported after a few seconds
-    // instead of freezing the window.
-    db.setConnectOptions(QStringLiteral("connect_timeout=3"));
-    return db;
-}
-
-namespace {
-
 bool openServer(const ServerAddress &address)
 {
     const QString name = address.displayName();
@@ -265,6 +247,20 @@ void setFilePath(const QString &path)
 {
     close();
     setPath() = path;
+}
+
+QSqlDatabase addServerConnection(const ServerAddress &address, const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driverName(SqlBackend::PostgreSQL), name);
+    db.setHostName(address.host);
+    db.setPort(address.port);
+    db.setDatabaseName(address.database);
+    db.setUserName(address.user);
+    db.setPassword(address.password);
+    // A server that does not answer is reported after a few seconds
+    // instead of freezing the window.
+    db.setConnectOptions(QStringLiteral("connect_timeout=3"));
+    return db;
 }
 
 bool canConnect(const ServerAddress &address, QString *why)

@@ -222,7 +222,7 @@ Outcome backup(const ServerAddress &server, const QString &folder, const QString
         if (!source.isOpen())
             return tx("无法连接服务器：%1").arg(source.why());
         // Every table from the same moment, also while receipts are saved.
-        if (!source.exec(SqlDialect::beginSnapshot(SqlBackend::PostgreSQL)))
+        if (!source.exec(SqlDialect::beginReadSnapshot(SqlBackend::PostgreSQL)))
             return tx("无法读取服务器上的数据：%1").arg(source.why());
         const int version = Schema::storedVersion(source.db());
         if (version != Schema::currentVersion()) {
@@ -323,7 +323,7 @@ Outcome upload(const QString &databaseFile, const ServerAddress &server, const P
 
     OwnConnection from(source.path(), true);
     // The program may go on saving into the file meanwhile: one snapshot.
-    if (!from.isOpen() || !from.exec(SqlDialect::beginSnapshot(SqlBackend::SQLite)))
+    if (!from.isOpen() || !from.exec(SqlDialect::beginReadSnapshot(SqlBackend::SQLite)))
         return failed(tx("无法读取数据文件"));
     const qint64 receipts = TableCopy::rowCount(from.db(), QStringLiteral("tb_ReceiptMain"));
     if (!target.exec(QStringLiteral("BEGIN")))

@@ -111,6 +111,22 @@ QString equalsIgnoringCase(SqlBackend backend, const QString &column, const QStr
         : QStringLiteral("%1 = %2 collate nocase").arg(column, other);
 }
 
+QString containsIgnoringCase(SqlBackend backend, const QString &column)
+{
+    // SQLite's lower() folds A-Z only, the same rule as the receipt
+    // numbers' unique index; the server's, like its index, folds more.
+    return backend == SqlBackend::PostgreSQL ? QStringLiteral("strpos(lower(%1), lower(?)) > 0").arg(column)
+                                             : QStringLiteral("instr(lower(%1), lower(?)) > 0").arg(column);
+}
+
+QString beginReadSnapshot(SqlBackend backend)
+{
+    // A deferred SQLite transaction keeps the snapshot of its first read;
+    // the server's default (READ COMMITTED) takes one per statement.
+    return backend == SqlBackend::PostgreSQL ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                                             : QStringLiteral("BEGIN");
+}
+
 QString textSortKey(SqlBackend backend, const QString &column, TextOrder order)
 {
     if (backend == SqlBackend::SQLite)
@@ -150,13 +166,6 @@ QString migrationUnlock(SqlBackend backend)
 QString forUpdate(SqlBackend backend)
 {
     return backend == SqlBackend::PostgreSQL ? QStringLiteral(" for update") : QString();
-}
-
-QString beginSnapshot(SqlBackend backend)
-{
-    // A read transaction on the file already sees one state of it.
-    return backend == SqlBackend::PostgreSQL ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY")
-                                             : QStringLiteral("BEGIN");
 }
 
 QString lockAgainstWriters(SqlBackend backend, const QStringList &tables)

@@ -44,6 +44,16 @@ QStringList columnNames(QSqlDatabase db, const QString &table);
 // are our own column names, never input.
 QString equalsIgnoringCase(SqlBackend backend, const QString &column, const QString &other = QStringLiteral("?"));
 
+// A condition that column holds the bound text (one '?') anywhere, without
+// regard to the case of A-Z; an empty text is in every value. No pattern
+// characters, so nothing in the text needs escaping.
+QString containsIgnoringCase(SqlBackend backend, const QString &column);
+
+// The statement that starts a transaction which only reads, and reads one
+// snapshot throughout: statements after the first see no change another
+// program commits meanwhile.
+QString beginReadSnapshot(SqlBackend backend);
+
 // The sort key of a text column in the same order on both: by character
 // code, or ignoring the case of A-Z (receipt numbers).
 enum class TextOrder { ByCode, IgnoringCase };
@@ -69,11 +79,6 @@ QString migrationUnlock(SqlBackend backend);
 // (the shared receipt numbering): other desks wait for this one's commit.
 // Empty on the file, whose write transaction locks the whole database.
 QString forUpdate(SqlBackend backend);
-
-// The statement that starts a transaction reading one consistent snapshot
-// of the whole database, unchanged by what other programs commit meanwhile
-// (a backup of the server while the desks go on writing).
-QString beginSnapshot(SqlBackend backend);
 
 // The statement that keeps every other program from writing to tables
 // until the transaction ends (they may still read); empty on SQLite, whose

@@ -38,9 +38,11 @@ void StatRunner::start(Work work, Deliver deliver)
     m_threads.erase(std::remove_if(m_threads.begin(), m_threads.end(), [](const QPointer<QThread> &t) { return t.isNull(); }),
                     m_threads.end());
 
-    // The file is named here: the program's paths belong to this thread.
-    QThread *thread = QThread::create([this, run, cancel = m_cancel, work, deliver, file = Database::filePath()] {
-        StatStore store(cancel.get(), file);
+    // The database is named here: the program's paths and settings belong
+    // to this thread.
+    QThread *thread = QThread::create([this, run, cancel = m_cancel, work, deliver, file = Database::filePath(),
+                                       server = Database::server()] {
+        StatStore store = server ? StatStore(cancel.get(), *server) : StatStore(cancel.get(), file);
         auto result = work(store);
         if (store.cancelled())
             return;

@@ -2,6 +2,8 @@
 
 #include "data/AdoHelper.h"
 #include "data/Database.h"
+#include "stats/ServerStatReader.h"
+#include "stats/StatQueries.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -9,11 +11,8 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -24,44 +23,6 @@ constexpr int CancelCheckRows = 4096;
 // number index receipt by receipt; above it one pass over all lines with a
 // look-up of each line's receipt is cheaper.
 constexpr qint64 IndexedShareDivisor = 4;
-
-// The receipts' condition as SQL over tb_ReceiptMain (with the column prefix
-// given) and its text parameters in order.
-struct Where
-{
-    QString sql;
-    std::vector<QByteArray> params;
-};
-
-Where whereFor(const StatConditions &c, const QString &prefix = QString())
-{
-    Where where;
-    QStringList parts;
-    auto add = [&](const QString &condition, const QString &value) {
-        parts << condition.arg(prefix);
-        where.params.push_back(value.toUtf8());
-    };
-    if (c.begin && c.end) {
-        // Stored dates are "yyyy-MM-dd hh:mm:ss" (or the day alone), so a
-        // text comparison with the days themselves takes both days whole.
-        add(QStringLiteral("%1ReceiptDate >= ?"), c.begin->toString(QStringLiteral("yyyy-MM-dd")));
-        add(QStringLiteral("%1ReceiptDate < ?"), c.end->addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
-    }
-    // lower() folds A-Z only, the same rule as the number's unique index.
-    if (c.receiptNO)
-        add(QStringLiteral("instr(lower(%1ReceiptNO), lower(?)) > 0"), *c.receiptNO);
-    if (c.payUnit)
-        add(QStringLiteral("%1PayUnit = ?"), *c.payUnit);
-    if (c.payType)
-        add(QStringLiteral("%1PayType = ?"), *c.payType);
-    if (c.accountant)
-        add(QStringLiteral("%1Accountant = ?"), *c.accountant);
-    if (c.payee)
-        add(QStringLiteral("%1Payee = ?"), *c.payee);
-    if (!parts.isEmpty())
-        where.sql = QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
-    return where;
-}
 
 QString errorOf(sqlite3 *db)
 {
@@ -89,6 +50,14 @@ public:
     ReadConnection &operator=(const ReadConnection &) = delete;
 
     sqlite3 *handle() const { return m_db; }
+    // Runs a statement without parameters or rows; false with *error.
+    bool exec(const QString &sql, QString *error) const
+    {
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+        *error = errorOf(m_db);
+        return false;
+    }
 
 private:
     sqlite3 *m_db = nullptr;
@@ -97,8 +66,7 @@ private:
 class Statement
 {
 public:
-    Statement(const ReadConnection &connection, const QString &sql, const std::vector<QByteArray> &params,
-              QString *error)
+    Statement(const ReadConnection &connection, const QString &sql, const QStringList &params, QString *error)
         : m_db(connection.handle())
     {
         if (!m_db)
@@ -108,8 +76,10 @@ public:
             *error = errorOf(m_db);
             return;
         }
-        for (size_t i = 0; i < params.size(); ++i)
-            sqlite3_bind_text(m_stmt, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_TRANSIENT);
+        for (qsizetype i = 0; i < params.size(); ++i) {
+            const QByteArray param = params[i].toUtf8();
+            sqlite3_bind_text(m_stmt, int(i) + 1, param.constData(), int(param.size()), SQLITE_TRANSIENT);
+        }
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement &) = delete;
@@ -132,43 +102,12 @@ public:
     }
     double number(int column) const { return sqlite3_column_double(m_stmt, column); }
     qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    Decimal decimal(int column) const { return storedDecimal(number(column)); }
 
 private:
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
 };
-
-int digitsAt(std::string_view text, size_t from, size_t count)
-{
-    int value = 0;
-    for (size_t i = from; i < from + count; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-// "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-dd", read without Qt's general date
-// parser, which would cost more than the rest of a row.
-QDateTime storedDate(std::string_view text)
-{
-    if (text.size() != 10 && !(text.size() == 19 && text[10] == ' '))
-        return QDateTime();
-    if (text[4] != '-' || text[7] != '-')
-        return QDateTime();
-    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
-    QTime time(0, 0);
-    if (text.size() == 19) {
-        if (text[13] != ':' || text[16] != ':')
-            return QDateTime();
-        time = QTime(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
-    }
-    if (!date.isValid() || !time.isValid())
-        return QDateTime();
-    return QDateTime(date, time, Qt::UTC);
-}
 
 // Receipt numbers compare ignoring the case of A-Z, as the stored ones do.
 void foldInto(std::string_view text, std::string &folded)
@@ -177,27 +116,6 @@ void foldInto(std::string_view text, std::string &folded)
     for (char &c : folded)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
-}
-
-struct SaleTotals
-{
-    size_t productSize = 0;
-    size_t unitSize = 0;
-    Decimal price;
-    Decimal num;
-    Decimal amount;
-};
-
-// The group key: name and unit (each ended by a byte no UTF-8 text holds)
-// and the price's exact units.
-void saleKey(std::string_view product, std::string_view unit, Decimal price, std::string &key)
-{
-    key.assign(product.data(), product.size());
-    key.push_back('\xff');
-    key.append(unit.data(), unit.size());
-    key.push_back('\xff');
-    const qint64 units = price.units();
-    key.append(reinterpret_cast<const char *>(&units), sizeof units);
 }
 
 } // namespace
@@ -264,23 +182,43 @@ Decimal storedDecimal(double value)
 
 StatStore::StatStore(const std::atomic_bool *cancel, const QString &database)
     : m_cancel(cancel)
-    , m_database(database.isEmpty() ? Database::filePath() : database)
 {
+    if (!database.isEmpty())
+        m_database = database;
+    else if (const std::optional<ServerAddress> server = Database::server())
+        m_server = server;
+    else
+        m_database = Database::filePath();
+}
+
+StatStore::StatStore(const std::atomic_bool *cancel, const ServerAddress &server)
+    : m_cancel(cancel)
+    , m_server(server)
+{
+}
+
+template <typename Result>
+std::optional<Result> StatStore::fromServer(std::optional<Result> (ServerStatReader::*read)(const StatConditions &),
+                                            const StatConditions &conditions)
+{
+    ServerStatReader reader(*m_server, m_cancel);
+    std::optional<Result> result = (reader.*read)(conditions);
+    m_error = reader.errorText();
+    m_cancelled = reader.cancelled();
+    return result;
 }
 
 std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditions &conditions)
 {
+    if (m_server)
+        return fromServer(&ServerStatReader::receiptStatistics, conditions);
     m_error.clear();
     m_cancelled = false;
     ReadConnection connection(m_database, &m_error);
     if (!connection.handle())
         return std::nullopt;
-    const Where where = whereFor(conditions);
-    Statement query(connection,
-                    QStringLiteral("select ID, ReceiptNO, ReceiptDate, PayUnit, PayUnitPhone, PayUnitAddress,"
-                                   " PayType, Accountant, Payee, TotalMoney, Remark from tb_ReceiptMain")
-                        + where.sql + QStringLiteral(" order by ReceiptDate desc, ID desc"),
-                    where.params, &m_error);
+    const StatQueries::Where where = StatQueries::whereFor(SqlBackend::SQLite, conditions);
+    Statement query(connection, StatQueries::receiptSelect(where), where.params, &m_error);
     if (!query.isValid())
         return std::nullopt;
 
@@ -292,12 +230,7 @@ std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditio
             return std::nullopt;
         }
         ReceiptStatRow &r = result.rows.emplace_back();
-        r.id = query.integer(0);
-        const std::string_view date = query.bytes(2);
-        r.date = storedDate(date);
-        r.total = storedDecimal(query.number(9));
-        r.setTexts({query.bytes(1), r.date.isValid() ? std::string_view() : date, query.bytes(3), query.bytes(4),
-                    query.bytes(5), query.bytes(6), query.bytes(7), query.bytes(8), query.bytes(10)});
+        StatQueries::readReceipt(query, r);
         result.sum += r.total;
     }
     if (rc != SQLITE_DONE) {
@@ -309,15 +242,21 @@ std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditio
 
 std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &conditions)
 {
+    if (m_server)
+        return fromServer(&ServerStatReader::saleStatistics, conditions);
     m_error.clear();
     m_cancelled = false;
     ReadConnection connection(m_database, &m_error);
     if (!connection.handle())
         return std::nullopt;
     const auto cancelled = [this] { return m_cancel && m_cancel->load(); };
+    // The receipts and their lines are read from one snapshot, so a receipt
+    // stored meanwhile is counted whole or not at all.
+    if (!connection.exec(SqlDialect::beginReadSnapshot(SqlBackend::SQLite), &m_error))
+        return std::nullopt;
 
     // The numbers of the receipts that count, folded.
-    const Where where = whereFor(conditions);
+    const StatQueries::Where where = StatQueries::whereFor(SqlBackend::SQLite, conditions);
     std::unordered_set<std::string> receipts;
     {
         Statement query(connection, QStringLiteral("select ReceiptNO from tb_ReceiptMain") + where.sql, where.params,
@@ -353,25 +292,17 @@ std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &co
     // receipt. Many: every line once, in file order, kept when its receipt
     // counts.
     const bool indexed = qint64(receipts.size()) * IndexedShareDivisor < allReceipts;
-    const Where joined = whereFor(conditions, QStringLiteral("m."));
-    Statement lines(connection,
-                    indexed ? QStringLiteral("select d.ReceiptNO, d.Product, d.ProUnit, d.Price, d.Num, d.SubTotal"
-                                             " from tb_ReceiptMain m cross join tb_ReceiptDetail d"
-                                             " on d.ReceiptNO = m.ReceiptNO")
-                                  + joined.sql
-                            : QStringLiteral("select ReceiptNO, Product, ProUnit, Price, Num, SubTotal"
-                                             " from tb_ReceiptDetail"),
-                    indexed ? joined.params : std::vector<QByteArray>(), &m_error);
+    const StatQueries::Where joined = StatQueries::whereFor(SqlBackend::SQLite, conditions, QStringLiteral("m."));
+    Statement lines(connection, StatQueries::lineSelect(SqlBackend::SQLite, joined, indexed),
+                    indexed ? joined.params : QStringList(), &m_error);
     if (!lines.isValid())
         return std::nullopt;
 
-    std::unordered_map<std::string, SaleTotals> totals;
-    totals.reserve(16384);
+    StatQueries::SaleTotals totals;
     std::string folded;
     std::string lastReceipt;
     bool haveLast = false;
     bool lastCounts = false;
-    std::string key;
     qint64 row = 0;
     int rc;
     while ((rc = lines.step()) == SQLITE_ROW) {
@@ -382,7 +313,7 @@ std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &co
         if (!indexed) {
             // Lines of one receipt lie together: most lines ask about the
             // receipt of the line before.
-            const std::string_view number = lines.bytes(0);
+            const std::string_view number = lines.bytes(StatQueries::LNumber);
             if (!haveLast || number != lastReceipt) {
                 haveLast = true;
                 lastReceipt.assign(number.data(), number.size());
@@ -392,53 +323,24 @@ std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &co
             if (!lastCounts)
                 continue;
         }
-        const std::string_view product = lines.bytes(1);
-        const std::string_view unit = lines.bytes(2);
-        const Decimal price = storedDecimal(lines.number(3));
-        saleKey(product, unit, price, key);
-        auto found = totals.find(key);
-        if (found == totals.end()) {
-            SaleTotals fresh;
-            fresh.productSize = product.size();
-            fresh.unitSize = unit.size();
-            fresh.price = price;
-            found = totals.emplace(key, fresh).first;
-        }
-        found->second.num += storedDecimal(lines.number(4));
-        found->second.amount += storedDecimal(lines.number(5));
+        totals.addLine(lines);
     }
     if (rc != SQLITE_DONE) {
         m_error = lines.error();
         return std::nullopt;
     }
-
-    SaleStatResult result;
-    result.rows.reserve(totals.size());
-    for (const auto &[groupKey, t] : totals) {
-        SaleStatRow &r = result.rows.emplace_back();
-        r.product = QString::fromUtf8(groupKey.data(), qsizetype(t.productSize));
-        r.unit = QString::fromUtf8(groupKey.data() + t.productSize + 1, qsizetype(t.unitSize));
-        r.price = t.price;
-        r.totalNum = t.num;
-        r.amount = t.amount;
-        result.sum += t.amount;
-    }
-    std::sort(result.rows.begin(), result.rows.end(), [](const SaleStatRow &a, const SaleStatRow &b) {
-        if (a.amount != b.amount)
-            return b.amount < a.amount;
-        if (a.product != b.product)
-            return a.product < b.product;
-        if (a.unit != b.unit)
-            return a.unit < b.unit;
-        return a.price < b.price;
-    });
-    return result;
+    return totals.result();
 }
 
 std::optional<std::vector<StatLineRow>> StatStore::receiptLines(const QString &receiptNO)
 {
+    // The lines stored under the number in any letter case, as the
+    // receipt's own lines are found.
+    const SqlBackend backend = Database::backend();
     QSqlQuery query = GetQuery(QStringLiteral("select ReceiptNO, Product, ProUnit, Num, Price, SubTotal, Remark"
-                                              " from tb_ReceiptDetail where ReceiptNO = ? order by [index], ID"),
+                                              " from tb_ReceiptDetail where ")
+                                   + SqlDialect::equalsIgnoringCase(backend, QStringLiteral("ReceiptNO"))
+                                   + QStringLiteral(" order by \"index\", ID"),
                                {receiptNO});
     if (!query.isActive())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Database.h"
 #include "receipt/Money.h"
 #include "stats/StatConditions.h"
 
@@ -11,6 +12,8 @@
 #include <optional>
 #include <string_view>
 #include <vector>
+
+class ServerStatReader;
 
 // One listed receipt of the receipt statistics. date is the stored
 // wall-clock time in Qt::UTC (as in the history list); when the stored text
@@ -85,20 +88,25 @@ struct StatLineRow
 
 // The statistics queries over the stored receipts.
 //
-// A run opens a read-only connection of its own to the database file, so it
-// may run on any thread while the program's connection goes on serving the
-// windows. Values travel as bound parameters. The receipts are selected in
-// SQL through the date and number indexes; their lines are added up in one
-// pass into a hash table, which is several times faster than letting SQLite
-// group and sort millions of lines.
+// A run opens a read-only connection of its own, so it may run on any
+// thread while the program's connection goes on serving the windows: to
+// the database file through SQLite's C interface, or to the server
+// (ServerStatReader). Values travel as bound parameters. The receipts are
+// selected in SQL through the date and number indexes; their lines are
+// added up in one pass into a hash table, which is several times faster
+// than letting SQLite group and sort millions of lines. Receipts and lines
+// are read from one snapshot.
 //
 // A run stops early when *cancel becomes true; it then returns nullopt with
 // cancelled() true. Any other nullopt comes with errorText().
 class StatStore
 {
 public:
-    // database is the file to read, by default the program's.
+    // database is the file to read; by default the program's database, its
+    // file or its server.
     explicit StatStore(const std::atomic_bool *cancel = nullptr, const QString &database = QString());
+    // Reads the database on server.
+    StatStore(const std::atomic_bool *cancel, const ServerAddress &server);
 
     std::optional<ReceiptStatResult> receiptStatistics(const StatConditions &conditions);
     std::optional<SaleStatResult> saleStatistics(const StatConditions &conditions);
@@ -111,8 +119,13 @@ public:
     static std::optional<std::vector<StatLineRow>> receiptLines(const QString &receiptNO);
 
 private:
+    template <typename Result>
+    std::optional<Result> fromServer(std::optional<Result> (ServerStatReader::*read)(const StatConditions &),
+                                     const StatConditions &conditions);
+
     const std::atomic_bool *m_cancel;
     QString m_database;
+    std::optional<ServerAddress> m_server;
     QString m_error;
     bool m_cancelled = false;
 };

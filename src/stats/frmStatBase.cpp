@@ -1,6 +1,5 @@
 #include "stats/frmStatBase.h"
 
-#include "data/Database.h"
 #include "i18n/UiText.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/FileDialogs.h"
@@ -267,13 +266,6 @@ StatConditions TfrmStatBase::conditions() const
 
 void TfrmStatBase::btnStatClick()
 {
-    // The statistics read the database file; with the data on a shared
-    // server they would count the wrong receipts, so they say so instead.
-    if (Database::backend() == SqlBackend::PostgreSQL) {
-        lblSum->setText(tx("使用远程数据库时暂不能统计"));
-        emit resultShown();
-        return;
-    }
     showRunning();
     runStatistics(conditions());
 }

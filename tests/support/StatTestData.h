@@ -68,10 +68,11 @@ inline void storeAll()
         clips << line(QStringLiteral("回形针"), QStringLiteral("盒"), "1", "0.1");
     QVERIFY(storeReceipt(QStringLiteral("Y005"), QDateTime(QDate(2016, 1, 1), QTime(8, 0)), QStringLiteral("丙"),
                          QStringLiteral("现金"), QStringLiteral("王会计"), QStringLiteral("张伟"), clips));
-    const QString lineSql = QStringLiteral("insert into tb_ReceiptDetail ([index], ReceiptNO, Product, ProUnit, Price,"
-                                           " Num, SubTotal) values (?, ?, ?, ?, ?, ?, ?)");
-    QVERIFY(ExecSql(lineSql, {3, QStringLiteral("SJ002"), QStringLiteral("大小写"), QStringLiteral("个"), 1.0, 1.0, 1.0}));
-    QVERIFY(ExecSql(lineSql, {1, QStringLiteral("ghost"), QStringLiteral("幽灵"), QStringLiteral("个"), 5.0, 1.0, 5.0}));
+    // Written through the program's connection, so on either database.
+    const QString lineSql = QStringLiteral("insert into tb_ReceiptDetail (\"index\", ReceiptNO, Product, ProUnit,"
+                                           " Price, Num, SubTotal) values (?, ?, ?, ?, ?, ?, ?)");
+    QVERIFY(RunWrite(lineSql, {3, QStringLiteral("SJ002"), QStringLiteral("大小写"), QStringLiteral("个"), 1.0, 1.0, 1.0}).ok);
+    QVERIFY(RunWrite(lineSql, {1, QStringLiteral("ghost"), QStringLiteral("幽灵"), QStringLiteral("个"), 5.0, 1.0, 5.0}).ok);
 }
 
 } // namespace StatTestData
