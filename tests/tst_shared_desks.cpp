@@ -114,6 +114,8 @@ private slots:
         Session::CurrentUserPower = Session::PowerAdmin;
         QTemporaryDir backups;
         Session::CurrentBackupPath = backups.path();
+        // The program has opened the database (and set it up) at login.
+        QVERIFY2(Database::open(), qPrintable(Database::lastError()));
 
         // No refusal: the windows read and write the server itself (the
         // details are in tst_backup_windows and tst_server_backup).

@@ -1,6 +1,8 @@
 #include "basedata/PayUnitStore.h"
 
 #include "data/AdoHelper.h"
+#include "data/Database.h"
+#include "data/SqlDialect.h"
 
 namespace {
 const QString Table = QStringLiteral("tb_PayUnit");
@@ -38,8 +40,9 @@ std::optional<PayUnitRow> findByName(const QString &name)
 
 std::optional<PayUnitRow> findByNameIgnoringCase(const QString &name)
 {
-    QSqlQuery query = GetQuery(QStringLiteral("select ID, Name, Phone, Address from tb_PayUnit"
-                                              " where lower(Name) = lower(?) order by Name = ? desc, ID desc limit 1"),
+    QSqlQuery query = GetQuery(QStringLiteral("select ID, Name, Phone, Address from tb_PayUnit where ")
+                                   + SqlDialect::equalsIgnoringCase(Database::backend(), QStringLiteral("Name"))
+                                   + QStringLiteral(" order by Name = ? desc, ID desc limit 1"),
                                {name, name});
     if (!query.next())
         return std::nullopt;

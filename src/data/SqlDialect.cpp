@@ -114,9 +114,10 @@ QString equalsIgnoringCase(SqlBackend backend, const QString &column, const QStr
 QString containsIgnoringCase(SqlBackend backend, const QString &column)
 {
     // SQLite's lower() folds A-Z only, the same rule as the receipt
-    // numbers' unique index; the server's, like its index, folds more.
-    return backend == SqlBackend::PostgreSQL ? QStringLiteral("strpos(lower(%1), lower(?)) > 0").arg(column)
-                                             : QStringLiteral("instr(lower(%1), lower(?)) > 0").arg(column);
+    // numbers' unique index; so does the server's in the "C" collation.
+    return backend == SqlBackend::PostgreSQL
+        ? QStringLiteral("strpos(lower(%1 collate \"C\"), lower(? collate \"C\")) > 0").arg(column)
+        : QStringLiteral("instr(lower(%1), lower(?)) > 0").arg(column);
 }
 
 QString beginReadSnapshot(SqlBackend backend)
@@ -138,7 +139,8 @@ QString textSortKey(SqlBackend backend, const QString &column, TextOrder order)
 
 QString likeIgnoringCase(SqlBackend backend, const QString &column)
 {
-    return column + (backend == SqlBackend::PostgreSQL ? QStringLiteral(" ilike ? escape '\\'")
+    // ILIKE in the "C" collation folds A-Z only, as SQLite's LIKE does.
+    return column + (backend == SqlBackend::PostgreSQL ? QStringLiteral(" collate \"C\" ilike ? escape '\\'")
                                                        : QStringLiteral(" like ? escape '\\'"));
 }
 

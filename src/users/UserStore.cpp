@@ -1,7 +1,9 @@
 #include "users/UserStore.h"
 
 #include "data/AdoHelper.h"
+#include "data/Database.h"
 #include "data/Password.h"
+#include "data/SqlDialect.h"
 #include "users/Session.h"
 
 namespace {
@@ -58,8 +60,9 @@ std::optional<QList<LoginCandidate>> loginCandidates(const QString &userName)
 {
     if (!ConnectDatabase(3))
         return std::nullopt;
-    QSqlQuery query = GetQuery(QStringLiteral("select ID, UserName, RealName, Power, Status, PWD from tb_User"
-                                              " where lower(UserName) = lower(?) and Status = ? order by ID"),
+    QSqlQuery query = GetQuery(QStringLiteral("select ID, UserName, RealName, Power, Status, PWD from tb_User where ")
+                                   + SqlDialect::equalsIgnoringCase(Database::backend(), QStringLiteral("UserName"))
+                                   + QStringLiteral(" and Status = ? order by ID"),
                                {userName, Session::StatusActive});
     if (!query.isActive())
         return std::nullopt;
