@@ -3,8 +3,6 @@
 #include "data/AdoHelper.h"
 #include "data/Database.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -96,62 +94,6 @@ Decimal totalOf(const QList<StoredReceiptLine> &lines)
     return total;
 }
 
-
-namespace {
-
-// Runs one statement on the server's own "postgres" database.
-bool administer(const ServerAddress &address, const QString &statement, QString *why)
-{
-    const QString name = QStringLiteral("quillora-bench-admin");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(address.host);
-        db.setPort(address.port);
-        db.setUserName(address.user);
-        db.setDatabaseName(QStringLiteral("postgres"));
-        QSqlQuery query(db);
-        ok = db.open() && query.exec(statement);
-        if (!ok)
-            *why = db.isOpen() ? query.lastError().text() : db.lastError().text();
-        query.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
-
-} // namespace
-
-ServerRun::ServerRun(const QString &serverFile)
-{
-    QFile file(serverFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_why = serverFile + QStringLiteral(" cannot be read");
-        return;
-    }
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QString key = QString::fromUtf8(line.left(line.indexOf('=')));
-        const QString value = QString::fromUtf8(line.mid(line.indexOf('=') + 1)).trimmed();
-        if (key == QLatin1String("host"))
-            m_address.host = value;
-        else if (key == QLatin1String("port"))
-            m_address.port = value.toInt();
-        else if (key == QLatin1String("user"))
-            m_address.user = value;
-    }
-    m_address.database = QStringLiteral("quillora_bench_") + QString::number(QCoreApplication::applicationPid());
-    m_valid = administer(m_address, QStringLiteral("create database ") + m_address.database, &m_why);
-}
-
-ServerRun::~ServerRun()
-{
-    if (!m_valid)
-        return;
-    Database::close();
-    QString why;
-    administer(m_address, QStringLiteral("drop database if exists %1 with (force)").arg(m_address.database), &why);
-}
 
 // Binds values in order and runs the statement. As in the access layer, a
 // null text is stored as an empty one, never as SQL NULL.

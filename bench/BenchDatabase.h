@@ -4,7 +4,6 @@
 // their lines, as a desk that has worked for two years would have them.
 // Shared by the benchmark programs.
 
-#include "data/Database.h"
 #include "receipt/Money.h"
 #include "receipt/ReceiptStore.h"
 
@@ -48,27 +47,6 @@ QString receiptNumber(int sequence);
 // The lines of one receipt, drawn from the product list.
 QList<StoredReceiptLine> randomLines(int count, const std::vector<Product> &products, std::mt19937 &random);
 Decimal totalOf(const QList<StoredReceiptLine> &lines);
-
-// A fresh database on a PostgreSQL server for one run, dropped again at
-// the end: the server named by a file of "host=", "port=" and "user=" lines
-// (scripts/test-postgres.sh writes one as server.env).
-class ServerRun
-{
-public:
-    explicit ServerRun(const QString &serverFile);
-    ~ServerRun();
-    ServerRun(const ServerRun &) = delete;
-    ServerRun &operator=(const ServerRun &) = delete;
-
-    bool isValid() const { return m_valid; }
-    QString why() const { return m_why; }
-    ServerAddress address() const { return m_address; }
-
-private:
-    bool m_valid = false;
-    QString m_why;
-    ServerAddress m_address;
-};
 
 // Writes the products, paying parties and n receipts (dated over the two
 // years before Now, oldest first, as they would have been added) in one

@@ -22,6 +22,7 @@
 #include "receipt/ReceiptListModel.h"
 #include "receipt/ReceiptNumbering.h"
 #include "receipt/ReceiptStore.h"
+#include "support/ServerDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -95,7 +96,7 @@ double databaseMegabytes()
 }
 
 // server: run on this fresh server database instead of a file.
-void runSize(int n, std::vector<Result> &results, const ServerRun *server = nullptr)
+void runSize(int n, std::vector<Result> &results, const ServerDatabase *server = nullptr)
 {
     QTemporaryDir dir;
     if (!makeProgramFolder(dir))
@@ -264,7 +265,7 @@ int main(int argc, char *argv[])
     }
     printTable(results);
     if (const QString serverFile = qEnvironmentVariable("QUILLORA_BENCH_SERVER"); !serverFile.isEmpty()) {
-        const ServerRun server(serverFile);
+        const ServerDatabase server(serverFile);
         if (!server.isValid()) {
             std::fprintf(stderr, "no server database: %s\n", qPrintable(server.why()));
             return 1;

@@ -22,7 +22,6 @@
 
 using Call = std::function<void()>;
 Q_DECLARE_METATYPE(Call)
-Q_DECLARE_METATYPE(SqlBackend)
 
 namespace {
 
@@ -97,9 +96,7 @@ private:
 
 void TestAccess::initTestCase_data()
 {
-    QTest::addColumn<SqlBackend>("backend");
-    QTest::newRow("file") << SqlBackend::SQLite;
-    QTest::newRow("server") << SqlBackend::PostgreSQL;
+    addBackendRows();
 }
 
 void TestAccess::init()

@@ -17,15 +17,8 @@
 #include <memory>
 #include <optional>
 
-Q_DECLARE_METATYPE(SqlBackend)
 
 namespace {
-
-SqlBackend currentBackend()
-{
-    QFETCH_GLOBAL(SqlBackend, backend);
-    return backend;
-}
 
 // A new, empty database of either kind on a connection of its own: a file
 // in a temporary folder, or a database on the test server. The program can
@@ -87,7 +80,7 @@ private:
 // in lower case.
 QStringList spelled(QStringList names)
 {
-    if (currentBackend() == SqlBackend::PostgreSQL) {
+    if (globalBackend() == SqlBackend::PostgreSQL) {
         for (QString &name : names)
             name = name.toLower();
     }
@@ -141,9 +134,7 @@ private:
 
 void TestDatabase::initTestCase_data()
 {
-    QTest::addColumn<SqlBackend>("backend");
-    QTest::newRow("file") << SqlBackend::SQLite;
-    QTest::newRow("server") << SqlBackend::PostgreSQL;
+    addBackendRows();
 }
 
 void TestDatabase::init()
@@ -159,11 +150,11 @@ void TestDatabase::init()
     if (ownDatabase.contains(QTest::currentTestFunction()))
         return;
     if (aboutTheFile.contains(QTest::currentTestFunction())) {
-        if (currentBackend() == SqlBackend::PostgreSQL)
+        if (globalBackend() == SqlBackend::PostgreSQL)
             QSKIP("about the database file");
         return;
     }
-    m_database = std::make_unique<BackendDatabase>(currentBackend());
+    m_database = std::make_unique<BackendDatabase>(globalBackend());
     QUILLORA_REQUIRE_SERVER(*m_database);
 }
 
@@ -206,7 +197,7 @@ void TestDatabase::tableColumns()
     QVERIFY(ConnectDatabase());
     // The server keeps unquoted names in lower case and matches them
     // without regard to case.
-    if (currentBackend() == SqlBackend::PostgreSQL) {
+    if (globalBackend() == SqlBackend::PostgreSQL) {
         for (QString &column : columns)
             column = column.toLower();
     }
@@ -291,7 +282,7 @@ void TestDatabase::indexColumnQuoted_data()
 void TestDatabase::indexColumnQuoted()
 {
     QFETCH(QString, index);
-    if (index.startsWith('[') && currentBackend() == SqlBackend::PostgreSQL)
+    if (index.startsWith('[') && globalBackend() == SqlBackend::PostgreSQL)
         QSKIP("brackets quote a name on the database file only");
     const QString insert =
         "insert into tb_ReceiptDetail (" + index + ", ReceiptNO, Product, Price, Num, SubTotal)\r\n"
@@ -353,7 +344,7 @@ void TestDatabase::createFailureLeavesNoFile()
 
 void TestDatabase::migratesEmptyDatabase()
 {
-    EmptyDatabase old(currentBackend());
+    EmptyDatabase old(globalBackend());
     QUILLORA_REQUIRE_SERVER(old);
     QCOMPARE(Schema::storedVersion(old.db()), 0);
     QString error;
@@ -373,7 +364,7 @@ void TestDatabase::migratesEmptyDatabase()
 
 void TestDatabase::failedMigrationChangesNothing()
 {
-    EmptyDatabase db(currentBackend());
+    EmptyDatabase db(globalBackend());
     QUILLORA_REQUIRE_SERVER(db);
     // The last table of the first migration is already there, so the step
     // fails after creating everything else.
@@ -387,10 +378,10 @@ void TestDatabase::failedMigrationChangesNothing()
 
 void TestDatabase::newerVersionRefused()
 {
-    EmptyDatabase db(currentBackend());
+    EmptyDatabase db(globalBackend());
     QUILLORA_REQUIRE_SERVER(db);
     QVERIFY(Schema::migrate(db.db()));
-    for (const QString &statement : SqlDialect::versionStamp(currentBackend(), Schema::currentVersion() + 1))
+    for (const QString &statement : SqlDialect::versionStamp(globalBackend(), Schema::currentVersion() + 1))
         QVERIFY(db.exec(statement));
     QString error;
     QVERIFY(!Schema::migrate(db.db(), &error));

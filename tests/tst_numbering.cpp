@@ -32,17 +32,11 @@ void writeScheme(const TempProgram &program, const QString &prefix, const QStrin
                         QStringLiteral("ReceiptNOBeginNum=") + sequence});
 }
 
-SqlBackend backendOfRow()
-{
-    QFETCH_GLOBAL(SqlBackend, backend);
-    return backend;
-}
-
 // Where the sequence is kept: the settings file, or on a server the shared
 // row once a desk has written it.
 QString storedBeginNum()
 {
-    if (backendOfRow() == SqlBackend::PostgreSQL) {
+    if (globalBackend() == SqlBackend::PostgreSQL) {
         std::optional<NumberingScheme> shared;
         if (ReceiptNumberingStore::load(&shared) && shared)
             return shared->beginNum;
@@ -83,9 +77,7 @@ class TestNumbering : public QObject
 private slots:
     void initTestCase_data()
     {
-        QTest::addColumn<SqlBackend>("backend");
-        QTest::newRow("file") << SqlBackend::SQLite;
-        QTest::newRow("server") << SqlBackend::PostgreSQL;
+        addBackendRows();
     }
     void cleanup() { Clock::setFixed(QDateTime()); }
 
@@ -234,7 +226,7 @@ void TestNumbering::advance()
     QFETCH(bool, advanced);
     QFETCH(QString, after);
 
-    BackendDatabase database(backendOfRow());
+    BackendDatabase database(globalBackend());
     QUILLORA_REQUIRE_SERVER(database);
     const TempProgram &program = database.program();
     RecordingPrompter prompts;
@@ -262,7 +254,7 @@ void TestNumbering::advance()
 
 void TestNumbering::dateChangeKeepsTheSequence()
 {
-    BackendDatabase database(backendOfRow());
+    BackendDatabase database(globalBackend());
     QUILLORA_REQUIRE_SERVER(database);
     const TempProgram &program = database.program();
     RecordingPrompter prompts;
@@ -325,7 +317,7 @@ void TestNumbering::plan()
     QFETCH(QString, number);
     QFETCH(QString, sequenceAfter);
 
-    BackendDatabase database(backendOfRow());
+    BackendDatabase database(globalBackend());
     QUILLORA_REQUIRE_SERVER(database);
     const TempProgram &program = database.program();
     RecordingPrompter prompts;
@@ -351,7 +343,7 @@ void TestNumbering::plan()
     // Planning only looks.
     QCOMPARE(program.readFile(QStringLiteral("Data/Config.ini")), configBefore);
     QCOMPARE(receiptCount(), int(stored.size()));
-    if (backendOfRow() == SqlBackend::PostgreSQL)
+    if (globalBackend() == SqlBackend::PostgreSQL)
         QVERIFY(!sharedScheme());
 }
 
@@ -359,7 +351,7 @@ void TestNumbering::consecutiveAddsNeverShareANumber()
 {
     // The add action's order: plan, write the receipt, then store the
     // sequence. The start was set back below a stored receipt.
-    BackendDatabase database(backendOfRow());
+    BackendDatabase database(globalBackend());
     QUILLORA_REQUIRE_SERVER(database);
     const TempProgram &program = database.program();
     RecordingPrompter prompts;
@@ -383,7 +375,7 @@ void TestNumbering::storedReceiptsAdvanceTheSequenceTheyWereNumberedFrom()
 {
     // The receipt desk's path: the store takes the number in its
     // transaction, then the desk stores the sequence.
-    BackendDatabase database(backendOfRow());
+    BackendDatabase database(globalBackend());
     QUILLORA_REQUIRE_SERVER(database);
     const TempProgram &program = database.program();
     RecordingPrompter prompts;
@@ -403,7 +395,7 @@ void TestNumbering::storedReceiptsAdvanceTheSequenceTheyWereNumberedFrom()
     QCOMPARE(written, QStringList({"A0000001", "A0000002", "A0000003"}));
     QCOMPARE(GetNewReceiptNO(), QStringLiteral("A0000004"));
     QCOMPARE(storedBeginNum(), QStringLiteral("0000004"));
-    if (backendOfRow() == SqlBackend::PostgreSQL) {
+    if (globalBackend() == SqlBackend::PostgreSQL) {
         // Shared in the database; this desk's own settings are left alone.
         QCOMPARE(program.readFile(QStringLiteral("Data/Config.ini")), deskSettings);
         const auto shared = sharedScheme();
@@ -416,9 +408,9 @@ void TestNumbering::storedReceiptsAdvanceTheSequenceTheyWereNumberedFrom()
 
 void TestNumbering::serverKeepsOneNumberingForEveryDesk()
 {
-    if (backendOfRow() == SqlBackend::SQLite)
+    if (globalBackend() == SqlBackend::SQLite)
         QSKIP("a database file serves one desk, whose settings hold the numbering");
-    BackendDatabase database(backendOfRow());
+    BackendDatabase database(globalBackend());
     QUILLORA_REQUIRE_SERVER(database);
     const TempProgram &program = database.program();
     RecordingPrompter prompts;

@@ -15,7 +15,6 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(ReceiptListFilter)
-Q_DECLARE_METATYPE(SqlBackend)
 
 namespace {
 
@@ -174,9 +173,7 @@ private:
 
 void TestReceiptList::initTestCase_data()
 {
-    QTest::addColumn<SqlBackend>("backend");
-    QTest::newRow("file") << SqlBackend::SQLite;
-    QTest::newRow("server") << SqlBackend::PostgreSQL;
+    addBackendRows();
 }
 
 void TestReceiptList::init()

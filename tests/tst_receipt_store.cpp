@@ -11,7 +11,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(SqlBackend)
 
 namespace {
 
@@ -53,9 +52,7 @@ class TestReceiptStore : public QObject
 private slots:
     void initTestCase_data()
     {
-        QTest::addColumn<SqlBackend>("backend");
-        QTest::newRow("file") << SqlBackend::SQLite;
-        QTest::newRow("server") << SqlBackend::PostgreSQL;
+        addBackendRows();
     }
 
     void init()

@@ -11,16 +11,8 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(SqlBackend)
 
 namespace {
-
-void addBackendRows()
-{
-    QTest::addColumn<SqlBackend>("backend");
-    QTest::newRow("file") << SqlBackend::SQLite;
-    QTest::newRow("server") << SqlBackend::PostgreSQL;
-}
 
 QVariant firstValue(const QString &sql, const QVariantList &params = {})
 {

@@ -16,7 +16,6 @@
 using namespace StatTestData;
 
 Q_DECLARE_METATYPE(StatConditions)
-Q_DECLARE_METATYPE(SqlBackend)
 
 namespace {
 
@@ -85,9 +84,7 @@ class TestStatsStore : public QObject
 private slots:
     void initTestCase_data()
     {
-        QTest::addColumn<SqlBackend>("backend");
-        QTest::newRow("file") << SqlBackend::SQLite;
-        QTest::newRow("server") << SqlBackend::PostgreSQL;
+        addBackendRows();
     }
 
     // Every case on a database of its own.

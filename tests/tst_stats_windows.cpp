@@ -31,7 +31,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(SqlBackend)
 
 namespace {
 
@@ -157,13 +156,6 @@ const QStringList ConditionKeys = {"StatReceiptDate", "StatReceiptNO", "StatPayU
 QString stored(const QString &key)
 {
     return IniReadString(QStringLiteral("Main"), key, QStringLiteral("<missing>"));
-}
-
-void addBackendRows()
-{
-    QTest::addColumn<SqlBackend>("backend");
-    QTest::newRow("file") << SqlBackend::SQLite;
-    QTest::newRow("server") << SqlBackend::PostgreSQL;
 }
 
 void clickRow(QTableView *grid, int row)

@@ -3,6 +3,7 @@
 #include "app/Desktop.h"
 #include "data/Database.h"
 #include "data/MessageBoxes.h"
+#include "support/ServerDatabase.h"
 
 #include <QList>
 #include <QPair>
@@ -95,28 +96,6 @@ private:
     QString m_name;
 };
 
-// A new, empty database on the test server that CTest starts
-// (scripts/test-postgres.sh, fixture PostgresServer), dropped again at the
-// end. Without a server isValid() is false and why() says so; tests then
-// call QUILLORA_REQUIRE_SERVER, which skips, or fails under CI.
-class ServerDatabase
-{
-public:
-    ServerDatabase();
-    ~ServerDatabase();
-    ServerDatabase(const ServerDatabase &) = delete;
-    ServerDatabase &operator=(const ServerDatabase &) = delete;
-
-    bool isValid() const { return m_valid; }
-    QString why() const { return m_why; }
-    ServerAddress address() const { return m_address; }
-
-private:
-    bool m_valid = false;
-    QString m_why;
-    ServerAddress m_address;
-};
-
 #define QUILLORA_REQUIRE_SERVER(server)                                                   \
     do {                                                                                  \
         if (!(server).isValid()) {                                                        \
@@ -125,6 +104,15 @@ private:
             QSKIP(qPrintable(QStringLiteral("no test server: ") + (server).why()));        \
         }                                                                                 \
     } while (false)
+
+Q_DECLARE_METATYPE(SqlBackend)
+
+// Rows "file" and "server" of a column "backend": called in
+// initTestCase_data() every case of a test runs on both databases, in a
+// test's own _data only that test does.
+void addBackendRows();
+// The backend of the running global row (initTestCase_data).
+SqlBackend globalBackend();
 
 // The program's database on one backend: a temporary program folder with
 // Data.db, or with its settings and a new database on the test server.
