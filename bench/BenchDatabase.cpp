@@ -1,7 +1,7 @@
 #include "BenchDatabase.h"
 
-#include "data/AdoHelper.h"
-#include "data/Database.h"
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,31 +21,31 @@ struct Item
 };
 
 const Item Items[] = {
-    {"FYZ", "复印纸", "箱", 300},     {"DYJ", "打印机", "台", 3000},   {"XG", "硒鼓", "个", 800},
-    {"MH", "墨盒", "个", 400},        {"QZB", "签字笔", "盒", 60},     {"BJB", "笔记本", "本", 30},
-    {"WJJ", "文件夹", "个", 20},      {"DSJ", "订书机", "个", 50},     {"JSQ", "计算器", "台", 200},
-    {"BGY", "办公椅", "把", 1200},    {"BGZ", "办公桌", "张", 2500},   {"WJG", "文件柜", "组", 1800},
-    {"XSQ", "显示器", "台", 2000},    {"JP", "键盘", "个", 300},       {"SB", "鼠标", "个", 150},
-    {"LYQ", "路由器", "台", 600},     {"TYY", "投影仪", "台", 3000},   {"BB", "白板", "块", 400},
-    {"SZJ", "碎纸机", "台", 900},     {"DAH", "档案盒", "个", 15},     {"JS", "胶水", "瓶", 10},
-    {"JD", "剪刀", "把", 20},         {"BLT", "便利贴", "本", 10},     {"YGB", "荧光笔", "支", 8},
-    {"TZS", "桶装水", "桶", 30},      {"CY", "茶叶", "盒", 500},       {"ZB", "纸杯", "包", 25},
-    {"LJD", "垃圾袋", "卷", 15},      {"XSY", "洗手液", "瓶", 40},     {"TB", "拖把", "把", 60},
-    {"CXB", "插线板", "个", 120},     {"DC", "电池", "节", 5},         {"WX", "网线", "箱", 600},
-    {"UP", "U盘", "个", 150},         {"YDYP", "移动硬盘", "个", 900}, {"KTWX", "空调维修", "次", 800},
-    {"BJFW", "保洁服务", "次", 500},  {"KDF", "快递费", "件", 50},     {"HYSZJ", "会议室租金", "天", 2000},
+    {"FYZ", "复印纸", "箱", 300},    {"DYJ", "打印机", "台", 3000},   {"XG", "硒鼓", "个", 800},
+    {"MH", "墨盒", "个", 400},       {"QZB", "签字笔", "盒", 60},     {"BJB", "笔记本", "本", 30},
+    {"WJJ", "文件夹", "个", 20},     {"DSJ", "订书机", "个", 50},     {"JSQ", "计算器", "台", 200},
+    {"BGY", "办公椅", "把", 1200},   {"BGZ", "办公桌", "张", 2500},   {"WJG", "文件柜", "组", 1800},
+    {"XSQ", "显示器", "台", 2000},   {"JP", "键盘", "个", 300},       {"SB", "鼠标", "个", 150},
+    {"LYQ", "路由器", "台", 600},    {"TYY", "投影仪", "台", 3000},   {"BB", "白板", "块", 400},
+    {"SZJ", "碎纸机", "台", 900},    {"DAH", "档案盒", "个", 15},     {"JS", "胶水", "瓶", 10},
+    {"JD", "剪刀", "把", 20},        {"BLT", "便利贴", "本", 10},     {"YGB", "荧光笔", "支", 8},
+    {"TZS", "桶装水", "桶", 30},     {"CY", "茶叶", "盒", 500},       {"ZB", "纸杯", "包", 25},
+    {"LJD", "垃圾袋", "卷", 15},     {"XSY", "洗手液", "瓶", 40},     {"TB", "拖把", "把", 60},
+    {"CXB", "插线板", "个", 120},    {"DC", "电池", "节", 5},         {"WX", "网线", "箱", 600},
+    {"UP", "U盘", "个", 150},        {"YDYP", "移动硬盘", "个", 900}, {"KTWX", "空调维修", "次", 800},
+    {"BJFW", "保洁服务", "次", 500}, {"KDF", "快递费", "件", 50},     {"HYSZJ", "会议室租金", "天", 2000},
     {"WYF", "物业费", "月", 3000},
 };
-const char *const Brands[] = {"得力", "晨光", "齐心", "惠普", "联想", "佳能", "爱普生", "罗技",
-                              "华为", "小米", "公牛", "南孚", "心相印", "农夫山泉", "西湖", "永辉"};
-const char *const Specs[] = {"A4 70g", "A3 80g", "0.5mm 黑色", "大号", "小号", "标准型", "加厚型",
-                             "白色", "蓝色", "500ml", "1.5米", "3米", "经济型", "豪华型", "10只装"};
+const char *const Brands[] = {"得力", "晨光", "齐心", "惠普", "联想",   "佳能",     "爱普生", "罗技",
+                              "华为", "小米", "公牛", "南孚", "心相印", "农夫山泉", "西湖",   "永辉"};
+const char *const Specs[] = {"A4 70g", "A3 80g", "0.5mm 黑色", "大号", "小号",   "标准型", "加厚型", "白色",
+                             "蓝色",   "500ml",  "1.5米",      "3米",  "经济型", "豪华型", "10只装"};
 const char *const Cities[] = {"北京", "上海", "广州", "深圳", "杭州", "南京", "苏州", "成都",
                               "武汉", "西安", "长沙", "青岛", "厦门", "宁波", "合肥", "郑州"};
-const char *const Cores[] = {"华信", "宏达", "远航", "鑫源", "瑞丰", "博雅", "恒通", "金桥",
+const char *const Cores[] = {"华信",   "宏达", "远航", "鑫源", "瑞丰", "博雅", "恒通", "金桥",
                              "新世纪", "东方", "天成", "盛世", "和泰", "明德", "安捷", "康达"};
-const char *const Kinds[] = {"科技有限公司", "商贸有限公司", "物业管理有限公司", "建筑工程有限公司",
-                             "餐饮管理有限公司", "实验小学", "人民医院", "文化传媒有限公司"};
+const char *const Kinds[] = {"科技有限公司",     "商贸有限公司", "物业管理有限公司", "建筑工程有限公司",
+                             "餐饮管理有限公司", "实验小学",     "人民医院",         "文化传媒有限公司"};
 const char *const Roads[] = {"人民路", "解放路", "中山路", "建设大道", "滨江路", "文化街", "工业园路", "长江路"};
 const char *const PayTypes[] = {"现金", "现金", "现金", "微信", "微信", "支付宝", "转账"};
 const char *const Accountants[] = {"王会计", "李敏", "陈静"};
@@ -53,16 +53,13 @@ const char *const Payees[] = {"张伟", "刘洋", "赵磊", "孙丽"};
 const char *const MainRemarks[] = {"", "", "", "", "", "", "预付款", "尾款", "押金", "已开发票"};
 const char *const LineRemarks[] = {"", "", "", "", "", "", "", "", "赠品", "含税", "已验收"};
 
-template<size_t Size>
+template <size_t Size>
 QString pick(const char *const (&texts)[Size], std::mt19937 &random)
 {
     return QString::fromUtf8(texts[std::uniform_int_distribution<size_t>(0, Size - 1)(random)]);
 }
 
-int uniform(std::mt19937 &random, int from, int to)
-{
-    return std::uniform_int_distribution<int>(from, to)(random);
-}
+int uniform(std::mt19937 &random, int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); }
 
 } // namespace
 
@@ -70,8 +67,6 @@ QString receiptNumber(int sequence)
 {
     return NumberPrefix + QStringLiteral("%1").arg(sequence, 7, 10, QLatin1Char('0'));
 }
-
-
 
 // The lines of one receipt, drawn from the product list.
 QList<StoredReceiptLine> randomLines(int count, const std::vector<Product> &products, std::mt19937 &random)
@@ -93,7 +88,6 @@ Decimal totalOf(const QList<StoredReceiptLine> &lines)
         total += line.subTotal;
     return total;
 }
-
 
 // Binds values in order and runs the statement. As in the access layer, a
 // null text is stored as an empty one, never as SQL NULL.
@@ -174,16 +168,30 @@ std::optional<Filled> fill(int n)
         const PayUnit &u = f.payUnits[size_t(uniform(random, 0, PayUnitCount - 1))];
         const QDateTime date(Now.date().addDays(-daysBack[size_t(i - 1)]),
                              QTime(uniform(random, 8, 15), uniform(random, 0, 59), uniform(random, 0, 59)));
-        const QVariantList header = {number, ReceiptStore::storedDateText(date), u.name, u.phone, u.address,
-                                     pick(PayTypes, random), pick(Accountants, random), pick(Payees, random),
-                                     total.toDouble(), MoneyToBig(total), pick(MainRemarks, random)};
+        const QVariantList header = {number,
+                                     ReceiptStore::storedDateText(date),
+                                     u.name,
+                                     u.phone,
+                                     u.address,
+                                     pick(PayTypes, random),
+                                     pick(Accountants, random),
+                                     pick(Payees, random),
+                                     total.toDouble(),
+                                     MoneyToBig(total),
+                                     pick(MainRemarks, random)};
         if (!execWith(main, header))
             return std::nullopt;
         int index = 0;
         for (const StoredReceiptLine &line : lines) {
             const QString amount = line.subTotal.toMoneyText();
-            QVariantList values = {++index, number, line.product, line.unit, line.price.toDouble(),
-                                   line.num.toDouble(), line.subTotal.toDouble(), line.remark};
+            QVariantList values = {++index,
+                                   number,
+                                   line.product,
+                                   line.unit,
+                                   line.price.toDouble(),
+                                   line.num.toDouble(),
+                                   line.subTotal.toDouble(),
+                                   line.remark};
             for (int position : {10, 9, 8, 7, 6, 5, 4, 2, 1})
                 values << GetMoneyDigit(amount, position);
             if (!execWith(detail, values))

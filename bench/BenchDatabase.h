@@ -4,8 +4,8 @@
 // their lines, as a desk that has worked for two years would have them.
 // Shared by the benchmark programs.
 
-#include "receipt/Money.h"
-#include "receipt/ReceiptStore.h"
+#include "core/base/Money.h"
+#include "core/receipt/ReceiptStore.h"
 
 #include <QDateTime>
 #include <QList>

@@ -4,10 +4,10 @@
 // boxes a run would have shown (any one means something failed), timing
 // and the optional number argument.
 
-#include "data/AppPaths.h"
-#include "data/Database.h"
-#include "data/MessageBoxes.h"
-#include "data/Schema.h"
+#include "core/base/AppPaths.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/messages/MessageBoxes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -52,10 +52,7 @@ public:
     int count = 0;
 };
 
-inline double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+inline double elapsedMs(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
 inline double median(std::vector<double> values)
 {

@@ -6,13 +6,13 @@
 // Usage: bench_backup [size in MB]   (default 300)
 
 #include "BenchSupport.h"
-#include "data/AdoHelper.h"
-#include "data/AppPaths.h"
-#include "data/BackupTask.h"
-#include "data/Database.h"
-#include "data/DatabaseBackup.h"
-#include "data/Schema.h"
-#include "receipt/ReceiptStore.h"
+#include "core/backup/BackupTask.h"
+#include "core/backup/DatabaseBackup.h"
+#include "core/base/AppPaths.h"
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/receipt/ReceiptStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,11 +37,11 @@ bool fill(int megabytes)
     const int lines = megabytes * 700;
     Transaction transaction;
     return transaction.active()
-        && ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
-                                  "insert into tb_ReceiptDetail (ReceiptNO, [index], Product, Remark) "
-                                  "select 'SJ' || (i / 20), i % 20, '商品' || i, hex(randomblob(500)) from n"),
-                   {lines})
-        && transaction.commit();
+           && ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                                     "insert into tb_ReceiptDetail (ReceiptNO, [index], Product, Remark) "
+                                     "select 'SJ' || (i / 20), i % 20, '商品' || i, hex(randomblob(500)) from n"),
+                      {lines})
+           && transaction.commit();
 }
 
 StoredReceipt smallReceipt(int sequence)
@@ -63,8 +63,8 @@ StoredReceipt smallReceipt(int sequence)
 // Runs work as the windows do, on a worker; with saveReceipts this thread
 // saves receipts meanwhile. Returns the outcome; *gap is
 // the longest time between progress reports, *slowestSave the longest save.
-DatabaseBackup::Outcome runBeside(const BackupTask::Work &work, bool saveReceipts, double *gap,
-                                  double *slowestSave, int *saves)
+DatabaseBackup::Outcome runBeside(const BackupTask::Work &work, bool saveReceipts, double *gap, double *slowestSave,
+                                  int *saves)
 {
     BackupTask task;
     DatabaseBackup::Outcome outcome;
@@ -141,8 +141,8 @@ int main(int argc, char *argv[])
     timer.restart();
     const auto prepared = runBeside(
         [&](const DatabaseBackup::Progress &progress) {
-            return DatabaseBackup::prepareRestore(backup.file, database, folder,
-                                                  DatabaseBackup::safetyFileName(Moment), progress);
+            return DatabaseBackup::prepareRestore(backup.file, database, folder, DatabaseBackup::safetyFileName(Moment),
+                                                  progress);
         },
         false, &gap, &slowestSave, &saves);
     std::printf("restore, first half: %s in %.0f ms; longest gap between progress reports %.0f ms\n",

@@ -5,15 +5,15 @@
 // Usage: QT_QPA_PLATFORM=offscreen bench_print [repetitions]
 
 #include "BenchSupport.h"
-#include "data/AppPaths.h"
-#include "data/Database.h"
-#include "data/IniHelper.h"
-#include "data/MessageBoxes.h"
-#include "data/Schema.h"
-#include "print/PrintJob.h"
-#include "print/report/ReportRenderer.h"
-#include "receipt/Money.h"
-#include "receipt/ReceiptStore.h"
+#include "core/base/AppPaths.h"
+#include "core/base/Money.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/messages/MessageBoxes.h"
+#include "core/print/PrintJob.h"
+#include "core/receipt/ReceiptStore.h"
+#include "core/report/ReportRenderer.h"
+#include "core/settings/IniHelper.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -74,7 +74,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     if (!makeProgramFolder(dir))
         return 1;
-    const QString source = QStringLiteral(QUILLORA_SOURCE_DIR "/Data/Template/") + TemplateName + QStringLiteral(".fr3");
+    const QString source =
+        QStringLiteral(QUILLORA_SOURCE_DIR "/Data/Template/") + TemplateName + QStringLiteral(".fr3");
     if (!QFile::copy(source, AppPaths::templateDir() + TemplateName + QStringLiteral(".fr3"))) {
         std::fprintf(stderr, "cannot copy the template %s\n", qPrintable(source));
         return 1;

@@ -9,19 +9,20 @@
 
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
-#include "data/AdoHelper.h"
-#include "data/AppPaths.h"
-#include "data/Clock.h"
-#include "data/Database.h"
-#include "data/IniHelper.h"
-#include "data/MessageBoxes.h"
-#include "data/Schema.h"
-#include "receipt/Money.h"
-#include "receipt/ProductLookupModel.h"
-#include "receipt/ReceiptLinesModel.h"
-#include "receipt/ReceiptListModel.h"
-#include "receipt/ReceiptNumbering.h"
-#include "receipt/ReceiptStore.h"
+#include "core/base/AppPaths.h"
+#include "core/base/Clock.h"
+#include "core/base/Formatters.h"
+#include "core/base/Money.h"
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/messages/MessageBoxes.h"
+#include "core/receipt/ReceiptLinesModel.h"
+#include "core/receipt/ReceiptNumbering.h"
+#include "core/receipt/ReceiptStore.h"
+#include "core/settings/IniHelper.h"
+#include "gui/receipt/ProductLookupModel.h"
+#include "gui/receipt/ReceiptListModel.h"
 #include "support/ServerDatabase.h"
 
 #include <QCoreApplication>
@@ -120,18 +121,17 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
     }
     const double fillSeconds = elapsedMs(timer) / 1000;
     Database::close();
-    std::printf("N = %d on %s: %lld lines, filled in %.1f s, database %.1f MB\n", n,
-                server ? "PostgreSQL" : "SQLite", static_cast<long long>(filled->lineCount), fillSeconds,
-                databaseMegabytes());
+    std::printf("N = %d on %s: %lld lines, filled in %.1f s, database %.1f MB\n", n, server ? "PostgreSQL" : "SQLite",
+                static_cast<long long>(filled->lineCount), fillSeconds, databaseMegabytes());
 
-    const std::pair<ReceiptListFilter, QString> filters[] = {{ReceiptListFilter::All, QStringLiteral("All")},
-                                                             {ReceiptListFilter::Today, QStringLiteral("Today")},
-                                                             {ReceiptListFilter::ThisMonth, QStringLiteral("ThisMonth")}};
+    const std::pair<ReceiptListFilter, QString> filters[] = {
+        {ReceiptListFilter::All, QStringLiteral("All")},
+        {ReceiptListFilter::Today, QStringLiteral("Today")},
+        {ReceiptListFilter::ThisMonth, QStringLiteral("ThisMonth")}};
     for (const auto &[filter, name] : filters) {
         ReceiptListModel list;
-        results.push_back(measure(n, QStringLiteral("list refresh ") + name, 300, [&]() -> qint64 {
-            return list.refresh(filter) ? list.count() : -1;
-        }));
+        results.push_back(measure(n, QStringLiteral("list refresh ") + name, 300,
+                                  [&]() -> qint64 { return list.refresh(filter) ? list.count() : -1; }));
     }
     {
         // A refresh and the rows a screen shows, plus one jump into the
@@ -171,9 +171,8 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
     results.push_back(measure(n, QStringLiteral("lookup \"") + TypicalSearch + QLatin1Char('"'), 50, [&]() -> qint64 {
         return lookup.SearchProduct(TypicalSearch) ? lookup.rowCount() : -1;
     }));
-    results.push_back(measure(n, QStringLiteral("lookup \"\" (all)"), 50, [&]() -> qint64 {
-        return lookup.SearchProduct(QString()) ? lookup.rowCount() : -1;
-    }));
+    results.push_back(measure(n, QStringLiteral("lookup \"\" (all)"), 50,
+                              [&]() -> qint64 { return lookup.SearchProduct(QString()) ? lookup.rowCount() : -1; }));
 
     // 新增: the receipt number shown in the form, taken and stored with the
     // paying-party check in one transaction, the sequence advanced and the
@@ -200,9 +199,8 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
         shownNumber = ReceiptNumbering::GetNewReceiptNO();
         return receipt.lines.size();
     }));
-    results.push_back(measure(n, QStringLiteral("  of it: number check"), 0, [&]() -> qint64 {
-        return ReceiptStore::ReceiptNOExists(shownNumber) ? 1 : 0;
-    }));
+    results.push_back(measure(n, QStringLiteral("  of it: number check"), 0,
+                              [&]() -> qint64 { return ReceiptStore::ReceiptNOExists(shownNumber) ? 1 : 0; }));
 
     Database::close();
     Database::setServer(std::nullopt);
@@ -211,7 +209,8 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
 
 void printTable(const std::vector<Result> &results)
 {
-    std::printf("\n| N | operation | rows | median ms | first ms | target at 100,000 |\n|---:|---|---:|---:|---:|---|\n");
+    std::printf(
+        "\n| N | operation | rows | median ms | first ms | target at 100,000 |\n|---:|---|---:|---:|---:|---|\n");
     for (const Result &r : results) {
         QString target = QStringLiteral("-");
         if (r.targetMs > 0) {
@@ -234,9 +233,8 @@ void printComparison(const std::vector<Result> &file, const std::vector<Result> 
                 "|---|---:|---:|---:|\n",
                 server.front().n);
     for (const Result &s : server) {
-        const auto f = std::find_if(file.begin(), file.end(), [&](const Result &r) {
-            return r.n == s.n && r.operation == s.operation;
-        });
+        const auto f = std::find_if(file.begin(), file.end(),
+                                    [&](const Result &r) { return r.n == s.n && r.operation == s.operation; });
         std::printf("| %s | %s | %.2f | %.2f |\n", qPrintable(s.operation.trimmed()),
                     f == file.end() ? "-" : qPrintable(QString::number(f->medianMs, 'f', 2)), s.medianMs, s.firstMs);
     }

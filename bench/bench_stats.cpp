@@ -7,12 +7,12 @@
 
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
-#include "data/AppPaths.h"
-#include "data/Database.h"
-#include "data/Schema.h"
-#include "stats/StatModels.h"
-#include "stats/StatStore.h"
-#include "stats/TableExport.h"
+#include "core/base/AppPaths.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/stats/StatStore.h"
+#include "core/stats/TableExport.h"
+#include "gui/stats/StatModels.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,11 +20,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -40,8 +39,8 @@ struct Result
     qint64 rows;
     double medianMs;
     double firstMs;
-    double targetMs;       // 0: none
-    double bareMs;         // best plain-SQL form of the same result; 0: none
+    double targetMs; // 0: none
+    double bareMs; // best plain-SQL form of the same result; 0: none
 };
 
 // One run on a fresh connection (the statistics open their own), then the
@@ -161,45 +160,54 @@ void runSize(int n, std::vector<Result> &results)
                                                  month.end->addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8()};
     const StatConditions allTime;
 
-    for (const auto &[name, conditions] : {std::pair{QStringLiteral("month"), month},
-                                           std::pair{QStringLiteral("all time"), allTime}}) {
+    for (const auto &[name, conditions] :
+         {std::pair{QStringLiteral("month"), month}, std::pair{QStringLiteral("all time"), allTime}}) {
         const bool byMonth = conditions.begin.has_value();
         const QString where = byMonth ? QStringLiteral(" where ReceiptDate >= ? and ReceiptDate < ?") : QString();
         const std::vector<QByteArray> params = byMonth ? monthParams : std::vector<QByteArray>();
 
         ReceiptStatModel receipts;
-        measureRun(n, QStringLiteral("receipts ") + name, byMonth ? 100 : 500, [&]() -> qint64 {
-            StatStore store;
-            auto result = store.receiptStatistics(conditions);
-            if (!result)
-                return -1;
-            receipts.setResult(std::make_shared<const ReceiptStatResult>(std::move(*result)));
-            return receipts.rowCount();
-        }, {{ReceiptColumns + where + QStringLiteral(" order by ReceiptDate desc, ID desc"), params}}, results);
+        measureRun(
+            n, QStringLiteral("receipts ") + name, byMonth ? 100 : 500,
+            [&]() -> qint64 {
+                StatStore store;
+                auto result = store.receiptStatistics(conditions);
+                if (!result)
+                    return -1;
+                receipts.setResult(std::make_shared<const ReceiptStatResult>(std::move(*result)));
+                return receipts.rowCount();
+            },
+            {{ReceiptColumns + where + QStringLiteral(" order by ReceiptDate desc, ID desc"), params}}, results);
 
         SaleStatModel sales;
-        const QString joinedWhere = byMonth ? QStringLiteral(" where m.ReceiptDate >= ? and m.ReceiptDate < ?") : QString();
-        measureRun(n, QStringLiteral("sales ") + name, byMonth ? 100 : 1000, [&]() -> qint64 {
-            StatStore store;
-            auto result = store.saleStatistics(conditions);
-            if (!result)
-                return -1;
-            sales.setResult(std::make_shared<const SaleStatResult>(std::move(*result)));
-            return sales.rowCount();
-        },
-        {{QStringLiteral("select d.Product, d.ProUnit, d.Price, sum(d.Num), sum(d.SubTotal) from tb_ReceiptMain m"
-                         " join tb_ReceiptDetail d on d.ReceiptNO = m.ReceiptNO")
-              + joinedWhere + SaleGroups, params},
-         {QStringLiteral("select d.Product, d.ProUnit, d.Price, sum(d.Num), sum(d.SubTotal) from tb_ReceiptDetail d"
-                         " where d.ReceiptNO in (select ReceiptNO from tb_ReceiptMain")
-              + where + QLatin1Char(')') + SaleGroups, params}},
-        results);
+        const QString joinedWhere =
+            byMonth ? QStringLiteral(" where m.ReceiptDate >= ? and m.ReceiptDate < ?") : QString();
+        measureRun(
+            n, QStringLiteral("sales ") + name, byMonth ? 100 : 1000,
+            [&]() -> qint64 {
+                StatStore store;
+                auto result = store.saleStatistics(conditions);
+                if (!result)
+                    return -1;
+                sales.setResult(std::make_shared<const SaleStatResult>(std::move(*result)));
+                return sales.rowCount();
+            },
+            {{QStringLiteral("select d.Product, d.ProUnit, d.Price, sum(d.Num), sum(d.SubTotal) from tb_ReceiptMain m"
+                             " join tb_ReceiptDetail d on d.ReceiptNO = m.ReceiptNO")
+                  + joinedWhere + SaleGroups,
+              params},
+             {QStringLiteral("select d.Product, d.ProUnit, d.Price, sum(d.Num), sum(d.SubTotal) from tb_ReceiptDetail d"
+                             " where d.ReceiptNO in (select ReceiptNO from tb_ReceiptMain")
+                  + where + QLatin1Char(')') + SaleGroups,
+              params}},
+            results);
 
         // The exports of the all-time receipt list, once each.
         if (!byMonth && n == 100000) {
             for (const ExportFormat format : {ExportFormat::Excel, ExportFormat::Word, ExportFormat::Html}) {
                 const QString file = dir.filePath(QStringLiteral("export.") + exportExtension(format));
-                const ExportTable table{QStringLiteral("收据统计"), &receipts,
+                const ExportTable table{QStringLiteral("收据统计"),
+                                        &receipts,
                                         {50, 140, 120, 150, 100, 100, 100, 100, 100, 100, 120},
                                         StatTableModel::RawValueRole};
                 timer.restart();
@@ -211,8 +219,8 @@ void runSize(int n, std::vector<Result> &results)
                 }
                 std::printf("  export %-21s %8d rows %10.2f ms once, %.1f MB\n", qPrintable(exportExtension(format)),
                             receipts.rowCount(), ms, double(QFileInfo(file).size()) / (1024 * 1024));
-                results.push_back({n, QStringLiteral("export ") + exportExtension(format), receipts.rowCount(), ms,
-                                   ms, 0, 0});
+                results.push_back(
+                    {n, QStringLiteral("export ") + exportExtension(format), receipts.rowCount(), ms, ms, 0, 0});
             }
         }
     }

@@ -1,13 +1,13 @@
 // The access layer as the windows use it, on the database file and on a
 // server; what happens when the file is missing, unusable or replaced.
-#include "data/AdoHelper.h"
-#include "data/AppPaths.h"
-#include "widgets/ComboHelper.h"
-#include "data/Database.h"
-#include "data/Schema.h"
-#include "data/SqlDialect.h"
+#include "core/base/AppPaths.h"
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/data/SqlDialect.h"
+#include "core/users/Login.h"
+#include "gui/widgets/ComboHelper.h"
 #include "support/TestSupport.h"
-#include "users/Login.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -94,10 +94,7 @@ private:
     std::unique_ptr<BackendDatabase> m_database;
 };
 
-void TestAccess::initTestCase_data()
-{
-    addBackendRows();
-}
+void TestAccess::initTestCase_data() { addBackendRows(); }
 
 void TestAccess::init()
 {
@@ -115,23 +112,27 @@ void TestAccess::init()
     QUILLORA_REQUIRE_SERVER(*m_database);
 }
 
-void TestAccess::cleanup()
-{
-    m_database.reset();
-}
+void TestAccess::cleanup() { m_database.reset(); }
 
 void TestAccess::existsIgnoresAsciiCase_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("asked");
     QTest::addColumn<bool>("found");
-    QTest::newRow("lower") << "ABC" << "abc" << true;
-    QTest::newRow("mixed") << "ABC" << "Abc" << true;
-    QTest::newRow("same") << "ABC" << "ABC" << true;
-    QTest::newRow("prefix") << "ABC" << "AB" << false;
-    QTest::newRow("trailing blank") << "ABC" << "ABC " << false;
-    QTest::newRow("chinese") << "现金" << "现金" << true;
-    QTest::newRow("only A-Z fold") << "Ä" << "ä" << false;
+    QTest::newRow("lower") << "ABC"
+                           << "abc" << true;
+    QTest::newRow("mixed") << "ABC"
+                           << "Abc" << true;
+    QTest::newRow("same") << "ABC"
+                          << "ABC" << true;
+    QTest::newRow("prefix") << "ABC"
+                            << "AB" << false;
+    QTest::newRow("trailing blank") << "ABC"
+                                    << "ABC " << false;
+    QTest::newRow("chinese") << "现金"
+                             << "现金" << true;
+    QTest::newRow("only A-Z fold") << "Ä"
+                                   << "ä" << false;
 }
 
 void TestAccess::existsIgnoresAsciiCase()
@@ -257,11 +258,16 @@ void TestAccess::existsRefusesOddNames_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
-    QTest::newRow("statement in table") << "tb_Payee; delete from tb_Payee" << "Name";
-    QTest::newRow("blank in column") << "tb_Payee" << "Name ";
-    QTest::newRow("empty table") << "" << "Name";
-    QTest::newRow("leading digit") << "1tb" << "Name";
-    QTest::newRow("bracketed") << "tb_Payee" << "[Name]";
+    QTest::newRow("statement in table") << "tb_Payee; delete from tb_Payee"
+                                        << "Name";
+    QTest::newRow("blank in column") << "tb_Payee"
+                                     << "Name ";
+    QTest::newRow("empty table") << ""
+                                 << "Name";
+    QTest::newRow("leading digit") << "1tb"
+                                   << "Name";
+    QTest::newRow("bracketed") << "tb_Payee"
+                               << "[Name]";
 }
 
 void TestAccess::existsRefusesOddNames()
@@ -297,11 +303,9 @@ void TestAccess::missingFileIsSilent()
 void TestAccess::unusableFileIsSilent_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("garbage") << QByteArray("this is not a database at all, just some text\n")
-                                    .repeated(200);
+    QTest::newRow("garbage") << QByteArray("this is not a database at all, just some text\n").repeated(200);
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("text database header") << QByteArray("SQLite format 3").append('\0').append(
-        QByteArray(4080, 'x'));
+    QTest::newRow("text database header") << QByteArray("SQLite format 3").append('\0').append(QByteArray(4080, 'x'));
 }
 
 void TestAccess::unusableFileIsSilent()
@@ -339,19 +343,14 @@ void TestAccess::sqlErrorReportedOnce_data()
 {
     QTest::addColumn<Call>("call");
     QTest::addColumn<QString>("function");
-    QTest::newRow("GetQuery") << Call([] { QVERIFY(!GetQuery("select * from tb_Missing").isActive()); })
-                              << "GetQuery";
-    QTest::newRow("GetQuery syntax") << Call([] { QVERIFY(!GetQuery("selec 1").isActive()); })
-                                     << "GetQuery";
-    QTest::newRow("ExecSql") << Call([] { QVERIFY(!ExecSql("update tb_User set Nope = 1")); })
-                             << "ExecSql";
+    QTest::newRow("GetQuery") << Call([] { QVERIFY(!GetQuery("select * from tb_Missing").isActive()); }) << "GetQuery";
+    QTest::newRow("GetQuery syntax") << Call([] { QVERIFY(!GetQuery("selec 1").isActive()); }) << "GetQuery";
+    QTest::newRow("ExecSql") << Call([] { QVERIFY(!ExecSql("update tb_User set Nope = 1")); }) << "ExecSql";
     QTest::newRow("InsertData") << Call([] {
         QVERIFY(!InsertData("insert into tb_ReceiptMain (ReceiptNO) values (?)", {QVariant()}));
     }) << "ExecSql";
-    QTest::newRow("DeleteData") << Call([] { QVERIFY(!DeleteData("delete from tb_Missing")); })
-                                << "ExecSql";
-    QTest::newRow("GetStringList") << Call([] { QVERIFY(!GetStringList("select Nope from tb_User")); })
-                                   << "GetQuery";
+    QTest::newRow("DeleteData") << Call([] { QVERIFY(!DeleteData("delete from tb_Missing")); }) << "ExecSql";
+    QTest::newRow("GetStringList") << Call([] { QVERIFY(!GetStringList("select Nope from tb_User")); }) << "GetQuery";
     QTest::newRow("BindComboBox1") << Call([] {
         QComboBox combo;
         QCOMPARE(BindComboBox1(&combo, "select Nope from tb_User", "Nope"), 0);
@@ -411,14 +410,10 @@ void TestAccess::stringList()
     const auto none = GetStringList("select Name from tb_Payee");
     QVERIFY(none);
     QVERIFY(none->isEmpty());
-    QVERIFY(InsertData("insert into tb_Product (Code, Name, Price) values (?, ?, ?)",
-                       {"a", "Apple", 1.25}));
-    QVERIFY(InsertData("insert into tb_Product (Code, Name, Price) values (?, ?, ?)",
-                       {"b", "Box", 3}));
-    QCOMPARE(*GetStringList("select Name, Code from tb_Product order by ID"),
-             (QStringList{"Apple", "Box"}));
-    QCOMPARE(*GetStringList("select Price from tb_Product where Code = ?", {"a"}),
-             QStringList{"1.25"});
+    QVERIFY(InsertData("insert into tb_Product (Code, Name, Price) values (?, ?, ?)", {"a", "Apple", 1.25}));
+    QVERIFY(InsertData("insert into tb_Product (Code, Name, Price) values (?, ?, ?)", {"b", "Box", 3}));
+    QCOMPARE(*GetStringList("select Name, Code from tb_Product order by ID"), (QStringList{"Apple", "Box"}));
+    QCOMPARE(*GetStringList("select Price from tb_Product where Code = ?", {"a"}), QStringList{"1.25"});
 }
 
 void TestAccess::transaction_data()
@@ -491,9 +486,7 @@ void TestAccess::bindComboFills()
     QCOMPARE(combo.currentText(), QStringLiteral("现金"));
     QCOMPARE(changed.count(), 0);
 
-    QCOMPARE(BindComboBox1(&combo, "select Name from tb_ProductUnit where Name <> ? order by ID",
-                           "Name", {"次"}),
-             5);
+    QCOMPARE(BindComboBox1(&combo, "select Name from tb_ProductUnit where Name <> ? order by ID", "Name", {"次"}), 5);
     QCOMPARE(combo.currentText(), QStringLiteral("箱"));
     QCOMPARE(changed.count(), 0);
 }

@@ -3,24 +3,24 @@
 // the restore window, a whole round trip through the main window's menu,
 // the silent backup when the main window closes, and both windows on a
 // shared server.
-#include "app/Desktop.h"
-#include "widgets/FileDialogs.h"
-#include "app/frmMain.h"
-#include "basedata/NameListStore.h"
-#include "data/AppPaths.h"
-#include "data/BackupTask.h"
-#include "data/Clock.h"
-#include "data/Database.h"
-#include "data/DatabaseBackup.h"
-#include "data/IniHelper.h"
-#include "receipt/ReceiptStore.h"
+#include "core/backup/BackupTask.h"
+#include "core/backup/DatabaseBackup.h"
+#include "core/base/AppPaths.h"
+#include "core/base/Clock.h"
+#include "core/basedata/NameListStore.h"
+#include "core/data/Database.h"
+#include "core/receipt/ReceiptStore.h"
+#include "core/settings/IniHelper.h"
+#include "core/users/Session.h"
+#include "core/users/UserStore.h"
+#include "gui/backup/BackupWindowParts.h"
+#include "gui/backup/frmDatabaseBackup.h"
+#include "gui/backup/frmDatabaseRestore.h"
+#include "gui/main/frmMain.h"
+#include "gui/widgets/Desktop.h"
+#include "gui/widgets/FileDialogs.h"
 #include "support/DataSnapshot.h"
 #include "support/TestSupport.h"
-#include "users/Session.h"
-#include "users/BackupWindowParts.h"
-#include "users/UserStore.h"
-#include "users/frmDatabaseBackup.h"
-#include "users/frmDatabaseRestore.h"
 
 #include <QAction>
 #include <QDir>
@@ -90,10 +90,7 @@ std::unique_ptr<QDialog> makeWindow(const QString &which, QWidget *owner = nullp
     return std::make_unique<TfrmDatabaseRestore>(owner);
 }
 
-QString message(QWidget &window)
-{
-    return child<QLabel>(window, "lblMsg")->text();
-}
+QString message(QWidget &window) { return child<QLabel>(window, "lblMsg")->text(); }
 
 // Clicks the restore button and waits for the restore to end.
 bool restoreAndWait(TfrmDatabaseRestore &window, bool *ok)
@@ -129,7 +126,7 @@ class TestBackupWindows : public QObject
 private slots:
     void init()
     {
-        logInAs(Session::PowerAdmin);
+        logInAs(Roles::PowerAdmin);
         Clock::setFixed(Moment);
     }
     void cleanup()
@@ -147,14 +144,22 @@ private slots:
         QTest::addColumn<QString>("pathLabel");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("actionText");
-        QTest::newRow("backup") << "backup" << "备份数据" << QSize(493, 257)
-                                << "备份数据是将数据生成另一个文件存放，在当前数据意外损坏时，\r\n可以将备份的数据恢复，"
-                                   "备份数据可以将您的损失减少到最小。\r\n在每次关闭软件时会自动备份一次数据！"
-                                << "备份目录" << "btnBackup" << "备份";
-        QTest::newRow("restore") << "restore" << "还原数据" << QSize(493, 250)
-                                 << "还原数据是指在当前数据意外损坏时，可以使用原先备份的数据进行还原，\r\n在每次关闭软件时会"
-                                    "自动备份一次数据！\r\n\r\n注意：还原数据会将当前软件中所有的数据恢复到备份时的状态！请谨慎操作！"
-                                 << "还原文件" << "btnRestore" << "还原";
+        QTest::newRow("backup")
+            << "backup"
+            << "备份数据" << QSize(493, 257)
+            << "备份数据是将数据生成另一个文件存放，在当前数据意外损坏时，\r\n可以将备份的数据恢复，"
+               "备份数据可以将您的损失减少到最小。\r\n在每次关闭软件时会自动备份一次数据！"
+            << "备份目录"
+            << "btnBackup"
+            << "备份";
+        QTest::newRow("restore")
+            << "restore"
+            << "还原数据" << QSize(493, 250)
+            << "还原数据是指在当前数据意外损坏时，可以使用原先备份的数据进行还原，\r\n在每次关闭软件时会"
+               "自动备份一次数据！\r\n\r\n注意：还原数据会将当前软件中所有的数据恢复到备份时的状态！请谨慎操作！"
+            << "还原文件"
+            << "btnRestore"
+            << "还原";
     }
 
     void windowsHaveTheirControls()
@@ -311,7 +316,8 @@ private slots:
         QCOMPARE(child<QLineEdit>(window, "edtPath")->text(), QDir::toNativeSeparators(dialogs.file));
         dialogs.file.clear();
         child<QToolButton>(window, "imgSelect")->click();
-        QCOMPARE(child<QLineEdit>(window, "edtPath")->text(), QDir::toNativeSeparators(program.path(QStringLiteral("备份/x.bak"))));
+        QCOMPARE(child<QLineEdit>(window, "edtPath")->text(),
+                 QDir::toNativeSeparators(program.path(QStringLiteral("备份/x.bak"))));
         QCOMPARE(dialogs.titles.size(), 2);
     }
 
@@ -319,7 +325,7 @@ private slots:
     {
         TempProgram program;
         RecordingPrompter prompts;
-        logInAs(Session::PowerUser);
+        logInAs(Roles::PowerUser);
         TfrmDatabaseRestore window;
         child<QPushButton>(window, "btnRestore")->click();
         QCOMPARE(message(window), QStringLiteral("提示：只有管理员才能还原数据 09:05:07"));
@@ -393,7 +399,8 @@ private slots:
 
         QWidget owner;
         TfrmDatabaseRestore window(&owner);
-        child<QLineEdit>(window, "edtPath")->setText(QStringLiteral("  ") + program.path(QStringLiteral("其他程序.bak")));
+        child<QLineEdit>(window, "edtPath")
+            ->setText(QStringLiteral("  ") + program.path(QStringLiteral("其他程序.bak")));
         prompts.answers.enqueue(true);
         QSignalSpy finished(&window, &TfrmDatabaseRestore::restoreFinished);
         child<QPushButton>(window, "btnRestore")->click();
@@ -451,7 +458,11 @@ private slots:
             window.show();
             QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A001"), 3)));
             QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A002"), 5)));
-            QVERIFY(UserStore::insert(Actor{QStringLiteral("admin"), Session::PowerAdmin}, {QStringLiteral("clerk"), QStringLiteral("小李"), Session::PowerUser, Session::StatusActive}, QStringLiteral("pw")).ok);
+            QVERIFY(UserStore::insert(
+                        Actor{QStringLiteral("admin"), Roles::PowerAdmin},
+                        {QStringLiteral("clerk"), QStringLiteral("小李"), Roles::PowerUser, Roles::StatusActive},
+                        QStringLiteral("pw"))
+                        .ok);
             QVERIFY(NameListStore::insert(NameList::Payee, QStringLiteral("赵六")).ok);
             backedUp = databaseContents();
 
@@ -465,7 +476,11 @@ private slots:
             QCOMPARE(message(*backupWindow), QStringLiteral("提示：备份数据成功 09:05:07"));
 
             QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A003"), 2)));
-            QVERIFY(UserStore::insert(Actor{QStringLiteral("admin"), Session::PowerAdmin}, {QStringLiteral("clerk2"), QStringLiteral("小王"), Session::PowerUser, Session::StatusActive}, QStringLiteral("pw")).ok);
+            QVERIFY(UserStore::insert(
+                        Actor{QStringLiteral("admin"), Roles::PowerAdmin},
+                        {QStringLiteral("clerk2"), QStringLiteral("小王"), Roles::PowerUser, Roles::StatusActive},
+                        QStringLiteral("pw"))
+                        .ok);
             QVERIFY(NameListStore::insert(NameList::Payee, QStringLiteral("钱七")).ok);
             QVERIFY(DeleteData(QStringLiteral("delete from tb_Payee where Name = ?"), {QStringLiteral("赵六")}));
             QVERIFY(databaseContents() != backedUp);
@@ -511,7 +526,8 @@ private slots:
         TempProgram program;
         RecordingPrompter prompts;
         program.writeFile(QStringLiteral("a file"), "not a folder");
-        const QString folder = program.path(folderPossible ? QStringLiteral("备份/自动") : QStringLiteral("a file/备份"));
+        const QString folder =
+            program.path(folderPossible ? QStringLiteral("备份/自动") : QStringLiteral("a file/备份"));
         IniWriteString(QStringLiteral("Main"), QStringLiteral("DatabaseBackupPath"), folder);
 
         TfrmMain window;
@@ -535,7 +551,8 @@ private slots:
         const QString folder = AppPaths::programDir() + QStringLiteral("备份");
         IniWriteString(QStringLiteral("Main"), QStringLiteral("DatabaseBackupPath"), folder);
         const auto receiptNumbers = [] {
-            return GetStringList(QStringLiteral("select ReceiptNO from tb_ReceiptMain order by ID")).value_or(QStringList());
+            return GetStringList(QStringLiteral("select ReceiptNO from tb_ReceiptMain order by ID"))
+                .value_or(QStringList());
         };
         QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A001"), 3)).ok);
         QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A002"), 5)).ok);

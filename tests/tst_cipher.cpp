@@ -1,5 +1,5 @@
-#include "data/Cipher.h"
-#include "data/IniHelper.h"
+#include "core/settings/Cipher.h"
+#include "core/settings/IniHelper.h"
 #include "support/TestSupport.h"
 
 #include <QRegularExpression>
@@ -38,17 +38,29 @@ void TestCipher::decryptsKnownCiphertexts_data()
     //   'H' 72: (16 + 72) % 255 = 88,  88 ^ 'A' 65 = 25  -> 19
     //   'i' 105: (25 + 105) % 255 = 130, 130 ^ 'B' 66 = 192 -> C0
     //   '!' 33: (192 + 33) % 255 = 225, key wraps, 225 ^ 65 = 160 -> A0
-    QTest::newRow("Hi!") << "1019C0A0" << "AB" << "Hi!";
-    QTest::newRow("lowercase digits") << "1019c0a0" << "AB" << "Hi!";
+    QTest::newRow("Hi!") << "1019C0A0"
+                         << "AB"
+                         << "Hi!";
+    QTest::newRow("lowercase digits") << "1019c0a0"
+                                      << "AB"
+                                      << "Hi!";
     // Start 250, '\n' 10: (250 + 10) % 255 = 5, 5 ^ 65 = 68 -> 44;
     // back: 68 ^ 65 = 5 <= 250, so 5 + 255 - 250 = 10.
-    QTest::newRow("sum past 255") << "FA44" << "AB" << "\n";
+    QTest::newRow("sum past 255") << "FA44"
+                                  << "AB"
+                                  << "\n";
     // "中" is E4 B8 AD in UTF-8; start 0, key "K" 75:
     //   228 ^ 75 = 175 -> AF; (175 + 184) % 255 = 104, 104 ^ 75 = 35 -> 23;
     //   (35 + 173) % 255 = 208, 208 ^ 75 = 155 -> 9B
-    QTest::newRow("chinese as utf-8 bytes") << "00AF239B" << "K" << "中";
-    QTest::newRow("odd length, last digit ignored") << "1019C0A" << "AB" << "Hi";
-    QTest::newRow("start value only") << "7F" << "AB" << "";
+    QTest::newRow("chinese as utf-8 bytes") << "00AF239B"
+                                            << "K"
+                                            << "中";
+    QTest::newRow("odd length, last digit ignored") << "1019C0A"
+                                                    << "AB"
+                                                    << "Hi";
+    QTest::newRow("start value only") << "7F"
+                                      << "AB"
+                                      << "";
 }
 
 void TestCipher::decryptsKnownCiphertexts()
@@ -107,11 +119,16 @@ void TestCipher::badInputIsReported_data()
     QTest::addColumn<QString>("cipher");
     QTest::addColumn<QString>("badPart");
 
-    QTest::newRow("empty") << "" << "''";
-    QTest::newRow("first pair") << "ZZ19C0" << "'ZZ'";
-    QTest::newRow("later pair") << "1019G0A0" << "'G0'";
-    QTest::newRow("sign is no digit") << "10+9" << "'+9'";
-    QTest::newRow("blank is no digit") << " 1" << "' 1'";
+    QTest::newRow("empty") << ""
+                           << "''";
+    QTest::newRow("first pair") << "ZZ19C0"
+                                << "'ZZ'";
+    QTest::newRow("later pair") << "1019G0A0"
+                                << "'G0'";
+    QTest::newRow("sign is no digit") << "10+9"
+                                      << "'+9'";
+    QTest::newRow("blank is no digit") << " 1"
+                                       << "' 1'";
 }
 
 void TestCipher::badInputIsReported()

@@ -2,13 +2,13 @@
 // current language file, editing a custom text (written at once, the rest of
 // the file left byte for byte), restoring a default by double-click, the red
 // colouring, a refresh after a language switch, and a write that fails.
-#include "app/frmMain.h"
-#include "data/IniHelper.h"
-#include "i18n/LanguageHelper.h"
-#include "i18n/TranslationsModel.h"
-#include "i18n/frmTranslate.h"
+#include "core/settings/IniHelper.h"
+#include "core/users/Session.h"
+#include "gui/i18n/LanguageHelper.h"
+#include "gui/i18n/TranslationsModel.h"
+#include "gui/i18n/frmTranslate.h"
+#include "gui/main/frmMain.h"
 #include "support/TestSupport.h"
-#include "users/Session.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,10 +45,7 @@ void useLanguage(const TempProgram &program, const QString &language, const QByt
     QVERIFY(IniWriteString(QStringLiteral("Main"), QStringLiteral("CurrentLanguage"), language));
 }
 
-QTableView *grid(QWidget &window)
-{
-    return child<QTableView>(window, "sg");
-}
+QTableView *grid(QWidget &window) { return child<QTableView>(window, "sg"); }
 
 QString cell(QWidget &window, int row, int column)
 {
@@ -116,7 +113,7 @@ class TestCustomTexts : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { Session::CurrentLanguage = Chinese; }
+    void init() { setCurrentLanguage(Chinese); }
 
     void windowShowsEveryEntry()
     {
@@ -142,7 +139,8 @@ private slots:
         QCOMPARE(view->verticalHeader()->defaultSectionSize(), 25);
 
         QCOMPARE(view->model()->rowCount(), 3);
-        const QList<QStringList> rows = {{"1", "登录", "Login"}, {"2", "用户名", ""}, {"3", "密码", "Password = secret"}};
+        const QList<QStringList> rows = {
+            {"1", "登录", "Login"}, {"2", "用户名", ""}, {"3", "密码", "Password = secret"}};
         for (int row = 0; row < rows.size(); ++row) {
             for (int column = 0; column < 3; ++column)
                 QCOMPARE(cell(window, row, column), rows.at(row).at(column));
@@ -174,7 +172,8 @@ private slots:
         if (fileExists)
             useLanguage(program, English, content);
         else
-            QVERIFY(IniWriteString(QStringLiteral("Main"), QStringLiteral("CurrentLanguage"), QStringLiteral("Nowhere")));
+            QVERIFY(
+                IniWriteString(QStringLiteral("Main"), QStringLiteral("CurrentLanguage"), QStringLiteral("Nowhere")));
         TfrmTranslate window(nullptr);
         QCOMPARE(grid(window)->model()->rowCount(), 0);
         QCOMPARE(grid(window)->model()->columnCount(), 3);
@@ -417,7 +416,7 @@ private slots:
     {
         TempProgram program;
         program.writeFile(languageFile(English), deliveredFile(English));
-        Session::CurrentLanguage = English;
+        setCurrentLanguage(English);
         TfrmTranslate window(nullptr);
         QCOMPARE(window.windowTitle(), QStringLiteral("Custom texts"));
         QCOMPARE(child<QPushButton>(window, "btnRefresh")->text(), QStringLiteral("Refresh"));

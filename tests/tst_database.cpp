@@ -1,12 +1,12 @@
 // The program's database: its tables and required rows, on the database
 // file and on a server alike; creating, migrating and opening the file.
-#include "data/AdoHelper.h"
-#include "data/AppPaths.h"
-#include "data/Database.h"
-#include "data/Schema.h"
-#include "data/SqlDialect.h"
+#include "core/base/AppPaths.h"
+#include "core/base/Password.h"
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/data/SqlDialect.h"
 #include "support/TestSupport.h"
-#include "data/Password.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -16,7 +16,6 @@
 
 #include <memory>
 #include <optional>
-
 
 namespace {
 
@@ -132,18 +131,14 @@ private:
     std::unique_ptr<BackendDatabase> m_database;
 };
 
-void TestDatabase::initTestCase_data()
-{
-    addBackendRows();
-}
+void TestDatabase::initTestCase_data() { addBackendRows(); }
 
 void TestDatabase::init()
 {
     // Creating, migrating and opening the database file are the file's own
     // business: run once, on the file.
-    static const QByteArrayList aboutTheFile{
-        "createRefusesExistingFile", "createFailureLeavesNoFile", "openNeverCreatesFile",
-        "openFailureSaysWhy", "adoptsUnversionedDatabase"};
+    static const QByteArrayList aboutTheFile{"createRefusesExistingFile", "createFailureLeavesNoFile",
+                                             "openNeverCreatesFile", "openFailureSaysWhy", "adoptsUnversionedDatabase"};
     // Migrations make databases of their own, on either backend.
     static const QByteArrayList ownDatabase{"migratesEmptyDatabase", "failedMigrationChangesNothing",
                                             "newerVersionRefused"};
@@ -158,36 +153,27 @@ void TestDatabase::init()
     QUILLORA_REQUIRE_SERVER(*m_database);
 }
 
-void TestDatabase::cleanup()
-{
-    m_database.reset();
-}
+void TestDatabase::cleanup() { m_database.reset(); }
 
 void TestDatabase::tableColumns_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("columns");
 
-    QTest::newRow("user") << "tb_User"
-                          << QStringList{"ID", "UserName", "RealName", "PWD", "Power", "Status"};
+    QTest::newRow("user") << "tb_User" << QStringList{"ID", "UserName", "RealName", "PWD", "Power", "Status"};
     QTest::newRow("receipt") << "tb_ReceiptMain"
-                             << QStringList{"ID", "ReceiptNO", "ReceiptDate", "PayUnit",
-                                            "PayUnitPhone", "PayUnitAddress", "PayType",
-                                            "Accountant", "Payee", "TotalMoney", "TotalMoneyBig",
-                                            "Remark"};
+                             << QStringList{"ID",           "ReceiptNO",      "ReceiptDate",   "PayUnit",
+                                            "PayUnitPhone", "PayUnitAddress", "PayType",       "Accountant",
+                                            "Payee",        "TotalMoney",     "TotalMoneyBig", "Remark"};
     QTest::newRow("line") << "tb_ReceiptDetail"
-                          << QStringList{"ID", "index", "ReceiptNO", "Product", "ProUnit",
-                                         "Price", "Num", "SubTotal", "Remark", "Money9", "Money8",
-                                         "Money7", "Money6", "Money5", "Money4", "Money3",
-                                         "Money2", "Money1"};
-    QTest::newRow("product") << "tb_Product"
-                             << QStringList{"ID", "Code", "Name", "Unit", "Price", "Remark"};
+                          << QStringList{"ID",     "index",    "ReceiptNO", "Product", "ProUnit", "Price",
+                                         "Num",    "SubTotal", "Remark",    "Money9",  "Money8",  "Money7",
+                                         "Money6", "Money5",   "Money4",    "Money3",  "Money2",  "Money1"};
+    QTest::newRow("product") << "tb_Product" << QStringList{"ID", "Code", "Name", "Unit", "Price", "Remark"};
     QTest::newRow("pay unit") << "tb_PayUnit" << QStringList{"ID", "Name", "Phone", "Address"};
-    for (const char *table : {"tb_ProductUnit", "tb_PayType", "tb_Accountant", "tb_Payee",
-                              "tb_Remark"})
+    for (const char *table : {"tb_ProductUnit", "tb_PayType", "tb_Accountant", "tb_Payee", "tb_Remark"})
         QTest::newRow(table) << table << QStringList{"ID", "Name"};
-    QTest::newRow("print") << "tb_PrintSetting"
-                           << QStringList{"id", "Logo", "QRCode", "ReceiptTitle", "BottomRemark"};
+    QTest::newRow("print") << "tb_PrintSetting" << QStringList{"id", "Logo", "QRCode", "ReceiptTitle", "BottomRemark"};
 }
 
 void TestDatabase::tableColumns()
@@ -207,8 +193,7 @@ void TestDatabase::tableColumns()
 void TestDatabase::administratorAccount()
 {
     QVERIFY(ConnectDatabase());
-    QSqlQuery query = GetQuery(
-        "select UserName, RealName, PWD, Power, Status from tb_User order by ID");
+    QSqlQuery query = GetQuery("select UserName, RealName, PWD, Power, Status from tb_User order by ID");
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toString(), QStringLiteral("admin"));
     QCOMPARE(query.value(1).toString(), QStringLiteral("管理员"));
@@ -222,8 +207,7 @@ void TestDatabase::administratorAccount()
 
 void TestDatabase::printSettingRow()
 {
-    QSqlQuery query = GetQuery(
-        "select id, Logo, QRCode, ReceiptTitle, BottomRemark from tb_PrintSetting");
+    QSqlQuery query = GetQuery("select id, Logo, QRCode, ReceiptTitle, BottomRemark from tb_PrintSetting");
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toInt(), 1);
     QCOMPARE(query.value(1).toString(), QString());
@@ -268,8 +252,7 @@ void TestDatabase::receiptNumberUniqueIgnoringCase()
     QVERIFY(!rawExec(insert, {"NO-A1"}));
     QVERIFY(!rawExec(insert, {"NO-a1"}));
     QVERIFY(rawExec(insert, {"NO-a2"}));
-    QCOMPARE(*GetStringList("select ReceiptNO from tb_ReceiptMain order by ID"),
-             (QStringList{"NO-a1", "NO-a2"}));
+    QCOMPARE(*GetStringList("select ReceiptNO from tb_ReceiptMain order by ID"), (QStringList{"NO-a1", "NO-a2"}));
 }
 
 void TestDatabase::indexColumnQuoted_data()
@@ -284,14 +267,14 @@ void TestDatabase::indexColumnQuoted()
     QFETCH(QString, index);
     if (index.startsWith('[') && globalBackend() == SqlBackend::PostgreSQL)
         QSKIP("brackets quote a name on the database file only");
-    const QString insert =
-        "insert into tb_ReceiptDetail (" + index + ", ReceiptNO, Product, Price, Num, SubTotal)\r\n"
-        "values (?, ?, ?, ?, ?, ?)";
+    const QString insert = "insert into tb_ReceiptDetail (" + index
+                           + ", ReceiptNO, Product, Price, Num, SubTotal)\r\n"
+                             "values (?, ?, ?, ?, ?, ?)";
     QVERIFY(InsertData(insert, {2, "000001", "B", 1.5, 2.0, 3.0}));
     QVERIFY(InsertData(insert, {1, "000001", "A", 10.25, 1.0, 10.25}));
-    QSqlQuery query = GetQuery(
-        "select " + index + ", Product, SubTotal from tb_ReceiptDetail where ReceiptNO = ? order by " + index,
-        {"000001"});
+    QSqlQuery query =
+        GetQuery("select " + index + ", Product, SubTotal from tb_ReceiptDetail where ReceiptNO = ? order by " + index,
+                 {"000001"});
     QVERIFY(query.next());
     QCOMPARE(query.value("index").toInt(), 1);
     QCOMPARE(query.value("Product").toString(), QStringLiteral("A"));
@@ -314,8 +297,7 @@ void TestDatabase::idsAreNeverReused()
     QVERIFY(InsertData(insert, {"000001"}));
     QCOMPARE(*GetStringList("select ReceiptNO from tb_ReceiptMain order by ID desc"),
              (QStringList{"000001", "000002"}));
-    QCOMPARE(*GetStringList("select ID from tb_ReceiptMain order by ID desc"),
-             (QStringList{"4", "3"}));
+    QCOMPARE(*GetStringList("select ID from tb_ReceiptMain order by ID desc"), (QStringList{"4", "3"}));
 }
 
 void TestDatabase::createRefusesExistingFile()
@@ -415,9 +397,9 @@ void TestDatabase::openFailureSaysWhy_data()
     QTest::newRow("another program's database")
         << QByteArray("sqlite") << QStringLiteral("create table other (x integer)")
         << QStringLiteral("不是本程序的数据库");
-    QTest::newRow("newer version")
-        << QByteArray("quillora") << QStringLiteral("PRAGMA user_version = %1").arg(Schema::currentVersion() + 1)
-        << QStringLiteral("数据库由更新版本的程序创建");
+    QTest::newRow("newer version") << QByteArray("quillora")
+                                   << QStringLiteral("PRAGMA user_version = %1").arg(Schema::currentVersion() + 1)
+                                   << QStringLiteral("数据库由更新版本的程序创建");
     // No version and a column the program needs is missing: named, nothing
     // is migrated over the existing tables.
     QTest::newRow("unversioned, column missing")

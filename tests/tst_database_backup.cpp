@@ -1,13 +1,13 @@
 // Backup and restore of the database file without windows: the names, a
 // backup that is whole even while a receipt is being written, and every
 // refused restore leaving the current database byte for byte as it was.
-#include "data/AdoHelper.h"
-#include "data/AppPaths.h"
-#include "data/BackupTask.h"
-#include "data/Database.h"
-#include "data/DatabaseBackup.h"
-#include "data/Schema.h"
-#include "receipt/ReceiptStore.h"
+#include "core/backup/BackupTask.h"
+#include "core/backup/DatabaseBackup.h"
+#include "core/base/AppPaths.h"
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/receipt/ReceiptStore.h"
 #include "support/DataSnapshot.h"
 #include "support/TestSupport.h"
 
@@ -16,24 +16,21 @@
 #include <QRandomGenerator>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QThread>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
 
 namespace {
 
 const QDateTime Moment(QDate(2017, 5, 11), QTime(9, 5, 7));
 
-QString backupFolder(const TempProgram &program)
-{
-    return program.path(QStringLiteral("备份/每日"));
-}
+QString backupFolder(const TempProgram &program) { return program.path(QStringLiteral("备份/每日")); }
 
 // A restore as the restore window runs it.
 DatabaseBackup::Outcome restoreFrom(const QString &file, const QString &folder)
 {
-    const DatabaseBackup::Outcome prepared = DatabaseBackup::prepareRestore(
-        file, Database::filePath(), folder, DatabaseBackup::safetyFileName(Moment));
+    const DatabaseBackup::Outcome prepared =
+        DatabaseBackup::prepareRestore(file, Database::filePath(), folder, DatabaseBackup::safetyFileName(Moment));
     if (!prepared.ok)
         return prepared;
     return DatabaseBackup::finishRestore(prepared.file, Database::filePath());
@@ -41,8 +38,8 @@ DatabaseBackup::Outcome restoreFrom(const QString &file, const QString &folder)
 
 QString takeBackup(const TempProgram &program)
 {
-    const DatabaseBackup::Outcome outcome = DatabaseBackup::backup(
-        Database::filePath(), backupFolder(program), DatabaseBackup::backupFileName(Moment));
+    const DatabaseBackup::Outcome outcome =
+        DatabaseBackup::backup(Database::filePath(), backupFolder(program), DatabaseBackup::backupFileName(Moment));
     return outcome.ok ? outcome.file : QString();
 }
 
@@ -54,10 +51,7 @@ QStringList receiptNumbers()
 
 // What the folder holds besides the expected files: leftovers of temporary
 // files would show here.
-QStringList filesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
+QStringList filesIn(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 } // namespace
 
@@ -175,8 +169,8 @@ private slots:
         const QByteArray firstBytes = fileBytes(first);
         QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A002"), 1)));
 
-        const DatabaseBackup::Outcome second = DatabaseBackup::backup(
-            Database::filePath(), backupFolder(program), DatabaseBackup::backupFileName(Moment));
+        const DatabaseBackup::Outcome second =
+            DatabaseBackup::backup(Database::filePath(), backupFolder(program), DatabaseBackup::backupFileName(Moment));
         QVERIFY(!second.ok);
         QVERIFY(!second.error.isEmpty());
         QCOMPARE(fileBytes(first), firstBytes);
@@ -206,18 +200,20 @@ private slots:
             // written on the program's connection but not committed yet.
             Transaction writing;
             QVERIFY(writing.active());
-            QVERIFY(ExecSql(QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, PayUnit, TotalMoney) "
-                                           "values (?, ?, ?, ?)"),
-                            {QStringLiteral("A003"), QStringLiteral("2017-05-11 09:05:07"), QStringLiteral("某某公司"),
-                             100.0}));
-            QVERIFY(ExecSql(QStringLiteral("insert into tb_ReceiptDetail (ReceiptNO, [index], Product) values (?, ?, ?)"),
-                            {QStringLiteral("A003"), 1, QStringLiteral("商品1")}));
+            QVERIFY(ExecSql(
+                QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, PayUnit, TotalMoney) "
+                               "values (?, ?, ?, ?)"),
+                {QStringLiteral("A003"), QStringLiteral("2017-05-11 09:05:07"), QStringLiteral("某某公司"), 100.0}));
+            QVERIFY(
+                ExecSql(QStringLiteral("insert into tb_ReceiptDetail (ReceiptNO, [index], Product) values (?, ?, ?)"),
+                        {QStringLiteral("A003"), 1, QStringLiteral("商品1")}));
             backup = takeBackup(program);
             QVERIFY(!backup.isEmpty());
             // The backup did not keep the writer from finishing.
             QVERIFY(writing.commit());
         }
-        QCOMPARE(receiptNumbers(), QStringList({QStringLiteral("A001"), QStringLiteral("A002"), QStringLiteral("A003")}));
+        QCOMPARE(receiptNumbers(),
+                 QStringList({QStringLiteral("A001"), QStringLiteral("A002"), QStringLiteral("A003")}));
 
         {
             ScratchConnection copy(backup);
@@ -232,15 +228,24 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("truncated backup") << "truncated" << "";
-        QTest::newRow("random bytes") << "random" << "文件不是数据库或已损坏";
-        QTest::newRow("another program's database") << "foreign" << "不是本程序的数据文件";
-        QTest::newRow("empty file") << "empty" << "不是本程序的数据文件";
-        QTest::newRow("newer schema version") << "newer" << "数据文件的版本比本程序新";
-        QTest::newRow("the live database") << "live" << "不能用正在使用的数据文件还原";
-        QTest::newRow("a link to the live database") << "link" << "不能用正在使用的数据文件还原";
-        QTest::newRow("a folder") << "folder" << "备份文件不存在";
-        QTest::newRow("no such file") << "missing" << "备份文件不存在";
+        QTest::newRow("truncated backup") << "truncated"
+                                          << "";
+        QTest::newRow("random bytes") << "random"
+                                      << "文件不是数据库或已损坏";
+        QTest::newRow("another program's database") << "foreign"
+                                                    << "不是本程序的数据文件";
+        QTest::newRow("empty file") << "empty"
+                                    << "不是本程序的数据文件";
+        QTest::newRow("newer schema version") << "newer"
+                                              << "数据文件的版本比本程序新";
+        QTest::newRow("the live database") << "live"
+                                           << "不能用正在使用的数据文件还原";
+        QTest::newRow("a link to the live database") << "link"
+                                                     << "不能用正在使用的数据文件还原";
+        QTest::newRow("a folder") << "folder"
+                                  << "备份文件不存在";
+        QTest::newRow("no such file") << "missing"
+                                      << "备份文件不存在";
     }
 
     void restoreRefusesUnfitFiles()

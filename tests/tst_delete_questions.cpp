@@ -1,12 +1,12 @@
 // 删除 in every list editor asks first and names the row; only a yes
 // removes it.
-#include "basedata/frmNameList.h"
-#include "basedata/frmPayUnit.h"
-#include "basedata/frmProduct.h"
-#include "data/AdoHelper.h"
+#include "core/data/AdoHelper.h"
+#include "core/users/Session.h"
+#include "gui/basedata/frmNameList.h"
+#include "gui/basedata/frmPayUnit.h"
+#include "gui/basedata/frmProduct.h"
+#include "gui/users/frmUser.h"
 #include "support/TestSupport.h"
-#include "users/frmUser.h"
-#include "users/Session.h"
 
 #include <QPushButton>
 #include <QSqlQuery>
@@ -60,10 +60,10 @@ private slots:
     void deleteAsksAndNamesTheRow_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("insert");   // stores the row called "Gone's"
+        QTest::addColumn<QString>("insert"); // stores the row called "Gone's"
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("nameColumn");
-        QTest::addColumn<int>("listColumn");  // where the list shows the name
+        QTest::addColumn<int>("listColumn"); // where the list shows the name
         QTest::addColumn<bool>("answer");
 
         const QString remark = QStringLiteral("insert into tb_Remark (Name) values (?)");
@@ -73,14 +73,14 @@ private slots:
                                             " values (?, 'x', 'x', '普通用户', '有效')");
         for (const bool answer : {false, true}) {
             const char *suffix = answer ? " yes" : " no";
-            QTest::newRow(qPrintable(QStringLiteral("name list") + suffix))
-                << "TfrmRemark" << remark << "tb_Remark" << "Name" << 2 << answer;
-            QTest::newRow(qPrintable(QStringLiteral("product") + suffix))
-                << "TfrmProduct" << product << "tb_Product" << "Name" << 3 << answer;
-            QTest::newRow(qPrintable(QStringLiteral("pay unit") + suffix))
-                << "TfrmPayUnit" << payUnit << "tb_PayUnit" << "Name" << 2 << answer;
-            QTest::newRow(qPrintable(QStringLiteral("user") + suffix))
-                << "TfrmUser" << user << "tb_User" << "UserName" << 2 << answer;
+            QTest::newRow(qPrintable(QStringLiteral("name list") + suffix)) << "TfrmRemark" << remark << "tb_Remark"
+                                                                            << "Name" << 2 << answer;
+            QTest::newRow(qPrintable(QStringLiteral("product") + suffix)) << "TfrmProduct" << product << "tb_Product"
+                                                                          << "Name" << 3 << answer;
+            QTest::newRow(qPrintable(QStringLiteral("pay unit") + suffix)) << "TfrmPayUnit" << payUnit << "tb_PayUnit"
+                                                                           << "Name" << 2 << answer;
+            QTest::newRow(qPrintable(QStringLiteral("user") + suffix)) << "TfrmUser" << user << "tb_User"
+                                                                       << "UserName" << 2 << answer;
         }
     }
     void deleteAsksAndNamesTheRow()
@@ -95,7 +95,7 @@ private slots:
         TempProgram program;
         RecordingPrompter prompts;
         Session::CurrentUserName = QStringLiteral("admin");
-        Session::CurrentUserPower = Session::PowerAdmin;
+        Session::CurrentUserPower = Roles::PowerAdmin;
         const QString name = QStringLiteral("Gone's");
         QVERIFY(ExecSql(insert, {name}));
         auto window = makeWindow(kind);

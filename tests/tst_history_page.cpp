@@ -1,13 +1,13 @@
 // The history page of the main window on the database file and on a
 // server: the same receipts are listed, filtered and sorted alike.
-#include "app/ReceiptHistoryPage.h"
-#include "app/frmMain.h"
-#include "data/Clock.h"
-#include "data/SqlDialect.h"
-#include "receipt/ReceiptListModel.h"
-#include "receipt/ReceiptStore.h"
+#include "core/base/Clock.h"
+#include "core/data/SqlDialect.h"
+#include "core/receipt/ReceiptStore.h"
+#include "core/users/Session.h"
+#include "gui/main/frmMain.h"
+#include "gui/receipt/ReceiptHistoryPage.h"
+#include "gui/receipt/ReceiptListModel.h"
 #include "support/TestSupport.h"
-#include "users/Session.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -16,7 +16,6 @@
 #include <QtTest>
 
 #include <memory>
-
 
 namespace {
 
@@ -27,8 +26,8 @@ StoredReceipt receipt(const QString &number, const char *date, const char *total
     r.date = QDateTime::fromString(QString::fromLatin1(date), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     r.payUnit = payUnit;
     const Decimal amount = *Decimal::parse(QLatin1String(total));
-    r.lines << StoredReceiptLine{QStringLiteral("纸"), QStringLiteral("个"), Decimal::fromInt(1), amount, amount,
-                                 QString()};
+    r.lines << StoredReceiptLine{
+        QStringLiteral("纸"), QStringLiteral("个"), Decimal::fromInt(1), amount, amount, QString()};
     r.total = amount;
     r.totalBig = MoneyToBig(amount);
     return r;
@@ -50,17 +49,14 @@ class TestHistoryPage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase_data()
-    {
-        addBackendRows();
-    }
+    void initTestCase_data() { addBackendRows(); }
 
     void init()
     {
         QFETCH_GLOBAL(SqlBackend, backend);
         Session::CurrentUserName = QStringLiteral("someone");
         Session::CurrentRealName = QStringLiteral("某人");
-        Session::CurrentUserPower = Session::PowerAdmin;
+        Session::CurrentUserPower = Roles::PowerAdmin;
         Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 30, 0)));
         m_database = std::make_unique<BackendDatabase>(backend);
         QUILLORA_REQUIRE_SERVER(*m_database);

@@ -1,31 +1,31 @@
 // The delivered language files cover every translatable text of the
 // windows and every text the code shows, each delivered language has every
 // key, and a window in another language shows no text left untranslated.
-#include "app/frmLogin.h"
-#include "app/frmMain.h"
-#include "basedata/frmNameList.h"
-#include "basedata/frmPayUnit.h"
-#include "basedata/frmProduct.h"
-#include "data/IniFile.h"
-#include "i18n/LanguageHelper.h"
-#include "i18n/frmTranslate.h"
-#include "print/designer/TemplateDocument.h"
-#include "print/designer/TextEditDialog.h"
-#include "print/designer/frmDesigner.h"
-#include "print/PrintJob.h"
-#include "print/frmPreview.h"
-#include "print/frmPrintSetting.h"
-#include "print/frmTemplate.h"
-#include "receipt/frmReceiptNO.h"
-#include "remote/frmSqlServer.h"
-#include "users/frmDatabaseBackup.h"
-#include "users/frmDatabaseRestore.h"
-#include "users/frmHelp.h"
-#include "stats/frmStatReceipt.h"
-#include "stats/frmStatSale.h"
-#include "users/frmUser.h"
+#include "core/base/IniFile.h"
+#include "core/designer/TemplateDocument.h"
+#include "core/print/PrintJob.h"
+#include "core/users/Session.h"
+#include "gui/backup/frmDatabaseBackup.h"
+#include "gui/backup/frmDatabaseRestore.h"
+#include "gui/basedata/frmNameList.h"
+#include "gui/basedata/frmPayUnit.h"
+#include "gui/basedata/frmProduct.h"
+#include "gui/designer/TextEditDialog.h"
+#include "gui/designer/frmDesigner.h"
+#include "gui/designer/frmTemplate.h"
+#include "gui/i18n/LanguageHelper.h"
+#include "gui/i18n/frmTranslate.h"
+#include "gui/main/frmHelp.h"
+#include "gui/main/frmLogin.h"
+#include "gui/main/frmMain.h"
+#include "gui/print/frmPreview.h"
+#include "gui/print/frmPrintSetting.h"
+#include "gui/receipt/frmReceiptNO.h"
+#include "gui/remote/frmSqlServer.h"
+#include "gui/stats/frmStatReceipt.h"
+#include "gui/stats/frmStatSale.h"
+#include "gui/users/frmUser.h"
 #include "support/TestSupport.h"
-#include "users/Session.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -99,10 +99,16 @@ QStringList placeHolders(const QString &text)
 // Texts the program shows in the current language that are not written as
 // tx("…") in the code: roles and statuses (stored in Chinese) and the paper
 // names of the designer.
-const QStringList ShownStoredTexts = {
-    Session::PowerAdmin, Session::PowerUser, Session::StatusActive, Session::StatusInactive,
-    QStringLiteral("自定义"), QStringLiteral("A4 二等分 (210 × 148.5)"), QStringLiteral("A4 三等分 (210 × 99)"),
-    QStringLiteral("针式 241 × 93"), QStringLiteral("针式 241 × 140"), QStringLiteral("针式 241 × 280")};
+const QStringList ShownStoredTexts = {Roles::PowerAdmin,
+                                      Roles::PowerUser,
+                                      Roles::StatusActive,
+                                      Roles::StatusInactive,
+                                      QStringLiteral("自定义"),
+                                      QStringLiteral("A4 二等分 (210 × 148.5)"),
+                                      QStringLiteral("A4 三等分 (210 × 99)"),
+                                      QStringLiteral("针式 241 × 93"),
+                                      QStringLiteral("针式 241 × 140"),
+                                      QStringLiteral("针式 241 × 280")};
 
 // Every literal key tx("…") in the sources, with the file it is in.
 QList<QPair<QString, QString>> codeTexts()
@@ -158,7 +164,7 @@ QList<QPair<QString, QString>> visibleTexts(QWidget *window)
         if (widget->isWindow() && !qobject_cast<QMenu *>(widget))
             continue;
         where = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                                : widget->objectName();
+                                               : widget->objectName();
         add(widget->toolTip());
         if (auto *label = qobject_cast<QLabel *>(widget))
             add(label->text());
@@ -211,9 +217,9 @@ std::vector<std::unique_ptr<QWidget>> allWindows()
     windows.push_back(std::make_unique<TfrmStatReceipt>(main.get()));
     windows.push_back(std::make_unique<TfrmStatSale>(main.get()));
     windows.push_back(std::make_unique<TfrmHelp>(main.get()));
-    static const PreparedPrint print
-        = PrintJob::prepareDesigned(deliveredFile(QStringLiteral("../Template/三等分（固定行数）.fr3")), QString())
-              .value_or(PreparedPrint());
+    static const PreparedPrint print =
+        PrintJob::prepareDesigned(deliveredFile(QStringLiteral("../Template/三等分（固定行数）.fr3")), QString())
+            .value_or(PreparedPrint());
     windows.push_back(std::make_unique<TfrmPreview>(print, main.get()));
     windows.push_back(std::make_unique<TfrmTranslate>(main.get()));
     windows.push_back(std::make_unique<TfrmSqlServer>(main.get()));
@@ -267,7 +273,7 @@ private slots:
         for (const QString &name : languageNames)
             QVERIFY2(!keys.contains(name.toCaseFolded()), qPrintable(name));
 
-        Session::CurrentLanguage = QStringLiteral("none");
+        setCurrentLanguage(QStringLiteral("none"));
         program.writeFile(QStringLiteral("Data/Config.ini"), "[Main]\nCurrentLanguage=none\n");
         for (const auto &window : allWindows()) {
             for (const QString &text : translatableTexts(window.get())) {
@@ -342,10 +348,10 @@ private slots:
         const QString file = QStringLiteral("Data/Language/") + language + QStringLiteral(".ini");
         program.writeFile(file, deliveredFile(language + QStringLiteral(".ini")));
         program.writeFile(QStringLiteral("Data/Config.ini"), "[Main]\nCurrentLanguage=" + language.toUtf8() + "\n");
-        Session::CurrentLanguage = language;
+        setCurrentLanguage(language);
         Session::CurrentUserName = QStringLiteral("admin");
         Session::CurrentRealName = QStringLiteral("王五");
-        Session::CurrentUserPower = Session::PowerAdmin;
+        Session::CurrentUserPower = Roles::PowerAdmin;
         const QHash<QString, QString> texts = deliveredTexts(language);
         static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
         // Texts with values in them: the key with each place holder standing
@@ -367,16 +373,19 @@ private slots:
             QCoreApplication::processEvents();
             for (const auto &[control, text] : visibleTexts(window.get())) {
                 for (const QString &line : text.split(lineBreak)) {
-                    const QString where = window->objectName() + QLatin1Char('/') + control + QStringLiteral(": ") + line;
+                    const QString where =
+                        window->objectName() + QLatin1Char('/') + control + QStringLiteral(": ") + line;
                     const QString key = line.trimmed().toCaseFolded();
-                    QVERIFY2(key.isEmpty() || !texts.contains(key) || texts.value(key) == line.trimmed(), qPrintable(where));
+                    QVERIFY2(key.isEmpty() || !texts.contains(key) || texts.value(key) == line.trimmed(),
+                             qPrintable(where));
                     for (const auto &[pattern, patternKey] : patterns)
-                        QVERIFY2(!pattern.match(line.trimmed()).hasMatch(), qPrintable(where + QStringLiteral(" ~ ") + patternKey));
+                        QVERIFY2(!pattern.match(line.trimmed()).hasMatch(),
+                                 qPrintable(where + QStringLiteral(" ~ ") + patternKey));
                 }
             }
             window->hide();
         }
-        Session::CurrentLanguage.clear();
+        setCurrentLanguage(QString());
     }
 
     // A language chosen from the menu is stored; after a restart the main
@@ -391,7 +400,7 @@ private slots:
         program.writeFile(QStringLiteral("Data/Config.ini"), "[Main]\nCurrentLanguage=简体中文\n");
         Session::CurrentUserName = QStringLiteral("admin");
         Session::CurrentRealName = QStringLiteral("王五");
-        Session::CurrentUserPower = Session::PowerAdmin;
+        Session::CurrentUserPower = Roles::PowerAdmin;
         {
             TfrmMain window;
             window.show();
@@ -402,18 +411,19 @@ private slots:
                 english = item->text() == QStringLiteral("English") ? item : english;
             QVERIFY(english);
             english->trigger();
-            QCOMPARE(prompts.texts(),
-                     QStringList{QStringLiteral("Done. The change takes effect when the program is restarted!")});
+            // Said in the language of this run, which lasts until the restart.
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("设置成功，重启软件后生效！")});
+            QCOMPARE(currentLanguage(), QStringLiteral("简体中文"));
             QCOMPARE(system->title(), QStringLiteral("系统功能"));
         }
         TfrmMain restarted;
         restarted.show();
-        QCOMPARE(Session::CurrentLanguage, QStringLiteral("English"));
+        QCOMPARE(currentLanguage(), QStringLiteral("English"));
         QCOMPARE(child<QMenu>(restarted, "mnSystem")->title(), QStringLiteral("System"));
         QCOMPARE(child<QLabel>(restarted, "statUser")->text(), QStringLiteral("Current user: 王五 [ Administrator ]"));
         auto *pages = child<QTabWidget>(restarted, "pgc1");
         QVERIFY(pages->tabText(1).startsWith(QStringLiteral("【Receipts: ")));
-        Session::CurrentLanguage.clear();
+        setCurrentLanguage(QString());
     }
 
     void englishLeavesNoChineseText()
@@ -421,7 +431,7 @@ private slots:
         TempProgram program;
         program.writeFile(QStringLiteral("Data/Language/English.ini"), deliveredFile(QStringLiteral("English.ini")));
         program.writeFile(QStringLiteral("Data/Config.ini"), "[Main]\nCurrentLanguage=English\n");
-        Session::CurrentLanguage = QStringLiteral("English");
+        setCurrentLanguage(QStringLiteral("English"));
         for (const auto &window : allWindows()) {
             for (const QString &text : translatableTexts(window.get()))
                 if (text != QStringLiteral("English") && canHaveEntry(text))
@@ -443,4 +453,5 @@ private slots:
 };
 
 QTEST_MAIN(TestLanguageFiles)
+#include "core/i18n/UiText.h"
 #include "tst_language_files.moc"

@@ -1,13 +1,13 @@
 // The list editors from the keyboard and on the screen: Tab walks the
 // fields as they are read, then the buttons, then the list, and leaves the
 // list again; a window reopens where it was left; the product list fits.
-#include "app/frmLogin.h"
-#include "basedata/frmNameList.h"
-#include "basedata/frmPayUnit.h"
-#include "basedata/frmProduct.h"
+#include "core/users/Session.h"
+#include "gui/basedata/frmNameList.h"
+#include "gui/basedata/frmPayUnit.h"
+#include "gui/basedata/frmProduct.h"
+#include "gui/main/frmLogin.h"
+#include "gui/users/frmUser.h"
 #include "support/TestSupport.h"
-#include "users/frmUser.h"
-#include "users/Session.h"
 
 #include <QApplication>
 #include <QImage>
@@ -71,7 +71,7 @@ private slots:
     {
         m_program = std::make_unique<TempProgram>();
         Session::CurrentUserName = QStringLiteral("admin");
-        Session::CurrentUserPower = Session::PowerAdmin;
+        Session::CurrentUserPower = Roles::PowerAdmin;
     }
     void cleanup() { m_program.reset(); }
 

@@ -1,14 +1,14 @@
-#include "data/AdoHelper.h"
+#include "core/base/Password.h"
+#include "core/data/AdoHelper.h"
+#include "core/users/Login.h"
 #include "support/TestSupport.h"
-#include "users/Login.h"
-#include "data/Password.h"
 
 #include <QtTest>
 
 namespace {
 
-bool addUser(const QString &name, const QString &realName, const QString &pwd,
-             const QString &power, const QString &status)
+bool addUser(const QString &name, const QString &realName, const QString &pwd, const QString &power,
+             const QString &status)
 {
     return InsertData("insert into tb_User (UserName, RealName, PWD, Power, Status)"
                       " values (?, ?, ?, ?, ?)",
@@ -68,21 +68,81 @@ void TestLogin::authenticate_data()
     QTest::addColumn<QString>("realName");
     QTest::addColumn<QString>("power");
 
-    QTest::newRow("admin, empty password") << "admin" << "" << "admin" << "管理员" << "管理员";
-    QTest::newRow("admin, blanks only") << "admin" << "   " << "admin" << "管理员" << "管理员";
-    QTest::newRow("name in other case") << "ADMIN" << "" << "admin" << "管理员" << "管理员";
-    QTest::newRow("blank before name") << " admin" << "" << "" << "" << "";
-    QTest::newRow("blank after name") << "admin " << "" << "" << "" << "";
-    QTest::newRow("admin, wrong password") << "admin" << "x" << "" << "" << "";
-    QTest::newRow("user") << "Bob" << "Secret" << "Bob" << "鲍勃" << "普通用户";
-    QTest::newRow("user, name lower case") << "bob" << "Secret" << "Bob" << "鲍勃" << "普通用户";
-    QTest::newRow("password trimmed") << "Bob" << " Secret\t" << "Bob" << "鲍勃" << "普通用户";
-    QTest::newRow("password case counts") << "Bob" << "secret" << "" << "" << "";
-    QTest::newRow("another user's password") << "Bob" << "" << "" << "" << "";
-    QTest::newRow("inactive user") << "carl" << "c" << "" << "" << "";
-    QTest::newRow("unknown user") << "nobody" << "" << "" << "" << "";
-    QTest::newRow("empty name") << "" << "" << "" << "" << "";
-    QTest::newRow("name with wildcard") << "%" << "" << "" << "" << "";
+    QTest::newRow("admin, empty password") << "admin"
+                                           << ""
+                                           << "admin"
+                                           << "管理员"
+                                           << "管理员";
+    QTest::newRow("admin, blanks only") << "admin"
+                                        << "   "
+                                        << "admin"
+                                        << "管理员"
+                                        << "管理员";
+    QTest::newRow("name in other case") << "ADMIN"
+                                        << ""
+                                        << "admin"
+                                        << "管理员"
+                                        << "管理员";
+    QTest::newRow("blank before name") << " admin"
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << "";
+    QTest::newRow("blank after name") << "admin "
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "";
+    QTest::newRow("admin, wrong password") << "admin"
+                                           << "x"
+                                           << ""
+                                           << ""
+                                           << "";
+    QTest::newRow("user") << "Bob"
+                          << "Secret"
+                          << "Bob"
+                          << "鲍勃"
+                          << "普通用户";
+    QTest::newRow("user, name lower case") << "bob"
+                                           << "Secret"
+                                           << "Bob"
+                                           << "鲍勃"
+                                           << "普通用户";
+    QTest::newRow("password trimmed") << "Bob"
+                                      << " Secret\t"
+                                      << "Bob"
+                                      << "鲍勃"
+                                      << "普通用户";
+    QTest::newRow("password case counts") << "Bob"
+                                          << "secret"
+                                          << ""
+                                          << ""
+                                          << "";
+    QTest::newRow("another user's password") << "Bob"
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "";
+    QTest::newRow("inactive user") << "carl"
+                                   << "c"
+                                   << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("unknown user") << "nobody"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("empty name") << ""
+                                << ""
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("name with wildcard") << "%"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "";
 }
 
 void TestLogin::authenticate()

@@ -1,12 +1,12 @@
 // The login window driven like a user would: names in the list, Enter and
 // Esc, success and every failure.
-#include "app/frmLogin.h"
-#include "data/AdoHelper.h"
-#include "data/Database.h"
-#include "data/IniHelper.h"
+#include "core/base/Password.h"
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/settings/IniHelper.h"
+#include "core/users/Session.h"
+#include "gui/main/frmLogin.h"
 #include "support/TestSupport.h"
-#include "data/Password.h"
-#include "users/Session.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -22,7 +22,7 @@ void addUser(const QString &name, const QString &realName, const QString &passwo
 {
     QVERIFY(InsertData(QStringLiteral("insert into tb_User (UserName, RealName, PWD, Power, Status) "
                                       "values (?, ?, ?, ?, ?)"),
-                       {name, realName, Password::hash(password), Session::PowerUser, status}));
+                       {name, realName, Password::hash(password), Roles::PowerUser, status}));
 }
 } // namespace
 
@@ -42,8 +42,8 @@ private slots:
     {
         TempProgram program;
         RecordingPrompter prompts;
-        addUser(QStringLiteral("clerk"), QStringLiteral("张三"), QStringLiteral("pw"), Session::StatusActive);
-        addUser(QStringLiteral("gone"), QStringLiteral("李四"), QStringLiteral("pw"), Session::StatusInactive);
+        addUser(QStringLiteral("clerk"), QStringLiteral("张三"), QStringLiteral("pw"), Roles::StatusActive);
+        addUser(QStringLiteral("gone"), QStringLiteral("李四"), QStringLiteral("pw"), Roles::StatusInactive);
 
         TfrmLogin login;
         login.show();
@@ -58,8 +58,7 @@ private slots:
         IniWriteString(QStringLiteral("Main"), QStringLiteral("LastLogin"), QStringLiteral("nobody"));
         TfrmLogin again;
         again.show();
-        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbUserName"))->currentText(),
-                 QStringLiteral("nobody"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbUserName"))->currentText(), QStringLiteral("nobody"));
     }
 
     void enterLogsInAndRemembersTheNameAsTyped()
@@ -76,7 +75,7 @@ private slots:
         QCOMPARE(login.result(), int(QDialog::Accepted));
         QVERIFY(prompts.messages.isEmpty());
         QCOMPARE(Session::CurrentUserName, QStringLiteral("admin"));
-        QCOMPARE(Session::CurrentUserPower, Session::PowerAdmin);
+        QCOMPARE(Session::CurrentUserPower, Roles::PowerAdmin);
         QVERIFY(!Session::CurrentRealName.isEmpty());
         QCOMPARE(IniReadString(QStringLiteral("Main"), QStringLiteral("LastLogin"), QString()),
                  QStringLiteral("ADMIN"));
@@ -86,10 +85,14 @@ private slots:
     {
         QTest::addColumn<QString>("userName");
         QTest::addColumn<QString>("password");
-        QTest::newRow("wrong password") << "clerk" << "PW";
-        QTest::newRow("blanks around the name") << " clerk" << "pw";
-        QTest::newRow("unknown user") << "nobody" << "";
-        QTest::newRow("inactive account") << "gone" << "pw";
+        QTest::newRow("wrong password") << "clerk"
+                                        << "PW";
+        QTest::newRow("blanks around the name") << " clerk"
+                                                << "pw";
+        QTest::newRow("unknown user") << "nobody"
+                                      << "";
+        QTest::newRow("inactive account") << "gone"
+                                          << "pw";
     }
 
     void failuresKeepTheWindowOpen()
@@ -98,8 +101,8 @@ private slots:
         QFETCH(QString, password);
         TempProgram program;
         RecordingPrompter prompts;
-        addUser(QStringLiteral("clerk"), QStringLiteral("张三"), QStringLiteral("pw"), Session::StatusActive);
-        addUser(QStringLiteral("gone"), QStringLiteral("李四"), QStringLiteral("pw"), Session::StatusInactive);
+        addUser(QStringLiteral("clerk"), QStringLiteral("张三"), QStringLiteral("pw"), Roles::StatusActive);
+        addUser(QStringLiteral("gone"), QStringLiteral("李四"), QStringLiteral("pw"), Roles::StatusInactive);
 
         TfrmLogin login;
         login.show();
@@ -129,7 +132,8 @@ private slots:
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages.first().first, MessageKind::Error);
         QCOMPARE(prompts.messages.first().second,
-                 QStringLiteral("连接数据库失败\r") + QFileInfo(program.path(QStringLiteral("Data/Data.db"))).absoluteFilePath()
+                 QStringLiteral("连接数据库失败\r")
+                     + QFileInfo(program.path(QStringLiteral("Data/Data.db"))).absoluteFilePath()
                      + QStringLiteral("：数据库文件不存在"));
         QVERIFY(login.isVisible());
         QVERIFY(!QFile::exists(program.path(QStringLiteral("Data/Data.db"))));

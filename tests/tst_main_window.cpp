@@ -1,26 +1,27 @@
 // The main window shell: what it shows after login, the remembered window
 // and skin state, the clock, and the desktop services it calls.
-#include "app/Desktop.h"
-#include "app/DialogPrompter.h"
-#include "app/ReceiptEntryPage.h"
-#include "app/Skin.h"
-#include "app/frmMain.h"
-#include "data/Clock.h"
-#include "data/IniHelper.h"
+#include "core/base/Clock.h"
+#include "core/i18n/UiText.h"
+#include "core/settings/IniHelper.h"
+#include "core/users/Session.h"
+#include "gui/main/frmMain.h"
+#include "gui/receipt/ReceiptEntryPage.h"
+#include "gui/widgets/Desktop.h"
+#include "gui/widgets/DialogPrompter.h"
+#include "gui/widgets/Skin.h"
 #include "support/TestSupport.h"
-#include "users/Session.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
-#include <QPushButton>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -33,13 +34,10 @@ void logInAsAdmin()
 {
     Session::CurrentUserName = QStringLiteral("admin");
     Session::CurrentRealName = QStringLiteral("王五");
-    Session::CurrentUserPower = Session::PowerAdmin;
+    Session::CurrentUserPower = Roles::PowerAdmin;
 }
 
-QString mainValue(const QString &key)
-{
-    return IniReadString(QStringLiteral("Main"), key, QStringLiteral("<absent>"));
-}
+QString mainValue(const QString &key) { return IniReadString(QStringLiteral("Main"), key, QStringLiteral("<absent>")); }
 
 } // namespace
 
@@ -82,11 +80,10 @@ private slots:
         QStringList top;
         for (QAction *item : child<QMenuBar>(window, "mm1")->actions())
             top << item->text();
-        QCOMPARE(top, QStringList({QStringLiteral("系统功能"), QStringLiteral("远程连接"),
-                                   QStringLiteral("基础资料"), QStringLiteral("打印设置"),
-                                   QStringLiteral("设计打印模板"), QStringLiteral("收据统计"),
-                                   QStringLiteral("销量统计"), QStringLiteral("帮助"),
-                                   QStringLiteral("计算器")}));
+        QCOMPARE(top,
+                 QStringList({QStringLiteral("系统功能"), QStringLiteral("远程连接"), QStringLiteral("基础资料"),
+                              QStringLiteral("打印设置"), QStringLiteral("设计打印模板"), QStringLiteral("收据统计"),
+                              QStringLiteral("销量统计"), QStringLiteral("帮助"), QStringLiteral("计算器")}));
         // Where a shared database is set up: offered, not hidden.
         QVERIFY(child<QAction>(window, "mniSqlServer")->isVisible());
     }
@@ -280,7 +277,8 @@ private slots:
         QVERIFY(english->isChecked());
         QVERIFY(!chinese->isChecked());
         QCOMPARE(mainValue(QStringLiteral("CurrentLanguage")), QStringLiteral("English"));
-        QCOMPARE(Session::CurrentLanguage, QStringLiteral("English"));
+        // The run keeps its language; the next start reads the new one.
+        QCOMPARE(currentLanguage(), QStringLiteral("简体中文"));
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages.first().first, MessageKind::Plain);
         QCOMPARE(prompts.messages.first().second, QStringLiteral("设置成功，重启软件后生效！"));
@@ -288,4 +286,5 @@ private slots:
 };
 
 QTEST_MAIN(TestMainWindow)
+#include "core/i18n/UiText.h"
 #include "tst_main_window.moc"

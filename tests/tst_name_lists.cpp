@@ -1,9 +1,9 @@
 // The five name-list editors (remarks, product units, pay types, accountants,
 // payees) driven like a user would: adding, renaming, deleting, the row
 // click, the message line and showing the window again.
-#include "widgets/AutoHideMessage.h"
-#include "basedata/frmNameList.h"
-#include "data/AdoHelper.h"
+#include "core/data/AdoHelper.h"
+#include "gui/basedata/frmNameList.h"
+#include "gui/widgets/AutoHideMessage.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -45,11 +45,26 @@ void addWindowRows()
     QTest::addColumn<QString>("table");
     QTest::addColumn<bool>("disablesRowButtons");
 
-    QTest::newRow("remark") << "TfrmRemark" << "frmRemark" << "备注" << "tb_Remark" << true;
-    QTest::newRow("product unit") << "TfrmProductUnit" << "frmProductUnit" << "产品单位" << "tb_ProductUnit" << true;
-    QTest::newRow("pay type") << "TfrmPayType" << "frmPayType" << "付款方式" << "tb_PayType" << false;
-    QTest::newRow("accountant") << "TfrmAccountant" << "frmAccountant" << "会计" << "tb_Accountant" << false;
-    QTest::newRow("payee") << "TfrmPayee" << "frmPayee" << "收款人" << "tb_Payee" << true;
+    QTest::newRow("remark") << "TfrmRemark"
+                            << "frmRemark"
+                            << "备注"
+                            << "tb_Remark" << true;
+    QTest::newRow("product unit") << "TfrmProductUnit"
+                                  << "frmProductUnit"
+                                  << "产品单位"
+                                  << "tb_ProductUnit" << true;
+    QTest::newRow("pay type") << "TfrmPayType"
+                              << "frmPayType"
+                              << "付款方式"
+                              << "tb_PayType" << false;
+    QTest::newRow("accountant") << "TfrmAccountant"
+                                << "frmAccountant"
+                                << "会计"
+                                << "tb_Accountant" << false;
+    QTest::newRow("payee") << "TfrmPayee"
+                           << "frmPayee"
+                           << "收款人"
+                           << "tb_Payee" << true;
 }
 
 // Names of a table, newest first.
@@ -64,15 +79,9 @@ QLineEdit *nameField(QObject &window) { return child<QLineEdit>(window, "edtName
 QPushButton *updateButton(QObject &window) { return child<QPushButton>(window, "btnUpdate"); }
 QPushButton *deleteButton(QObject &window) { return child<QPushButton>(window, "btnDelete"); }
 
-QAbstractItemModel *listModel(QObject &window)
-{
-    return child<QTableView>(window, "sgList")->model();
-}
+QAbstractItemModel *listModel(QObject &window) { return child<QTableView>(window, "sgList")->model(); }
 
-QString cellText(QAbstractItemModel *model, int row, int column)
-{
-    return model->index(row, column).data().toString();
-}
+QString cellText(QAbstractItemModel *model, int row, int column) { return model->index(row, column).data().toString(); }
 
 // The names the list shows, top to bottom.
 QStringList listedNames(QObject &window)
@@ -169,12 +178,31 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("other case") << "TfrmPayType" << "tb_PayType" << "CASH" << "cash" << "提示: 名称已存在: cash";
-        QTest::newRow("trailing blank") << "TfrmRemark" << "tb_Remark" << "cash" << "Cash " << "提示: 名称已存在: Cash";
-        QTest::newRow("apostrophe") << "TfrmAccountant" << "tb_Accountant" << "O'Neil" << " o'neil"
+        QTest::newRow("other case") << "TfrmPayType"
+                                    << "tb_PayType"
+                                    << "CASH"
+                                    << "cash"
+                                    << "提示: 名称已存在: cash";
+        QTest::newRow("trailing blank") << "TfrmRemark"
+                                        << "tb_Remark"
+                                        << "cash"
+                                        << "Cash "
+                                        << "提示: 名称已存在: Cash";
+        QTest::newRow("apostrophe") << "TfrmAccountant"
+                                    << "tb_Accountant"
+                                    << "O'Neil"
+                                    << " o'neil"
                                     << "提示: 名称已存在: o'neil";
-        QTest::newRow("same text") << "TfrmPayee" << "tb_Payee" << "张三" << "张三" << "提示: 名称已存在: 张三";
-        QTest::newRow("unit") << "TfrmProductUnit" << "tb_ProductUnit" << "Box" << "BOX" << "提示: 名称已存在: BOX";
+        QTest::newRow("same text") << "TfrmPayee"
+                                   << "tb_Payee"
+                                   << "张三"
+                                   << "张三"
+                                   << "提示: 名称已存在: 张三";
+        QTest::newRow("unit") << "TfrmProductUnit"
+                              << "tb_ProductUnit"
+                              << "Box"
+                              << "BOX"
+                              << "提示: 名称已存在: BOX";
     }
     void duplicateIsRefused()
     {
@@ -199,10 +227,7 @@ private slots:
         QCOMPARE(nameField(*window)->text(), second);
     }
 
-    void emptyNameIsRefused_data()
-    {
-        addWindowRows();
-    }
+    void emptyNameIsRefused_data() { addWindowRows(); }
     void emptyNameIsRefused()
     {
         QFETCH(QString, kind);

@@ -1,12 +1,12 @@
 // Receipt numbers: composing, advancing the sequence (in the settings file,
 // or shared by every desk in a server database), and finding a free number
 // when the wanted one is already stored. The cases run on both databases.
-#include "data/AdoHelper.h"
-#include "data/Clock.h"
-#include "data/IniHelper.h"
-#include "receipt/ReceiptNumbering.h"
-#include "receipt/ReceiptNumberingStore.h"
-#include "receipt/ReceiptStore.h"
+#include "core/base/Clock.h"
+#include "core/data/AdoHelper.h"
+#include "core/receipt/ReceiptNumbering.h"
+#include "core/receipt/ReceiptNumberingStore.h"
+#include "core/receipt/ReceiptStore.h"
+#include "core/settings/IniHelper.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
@@ -24,11 +24,9 @@ void writeMain(const TempProgram &program, const QStringList &lines)
                       (QStringLiteral("[Main]\n") + lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
-void writeScheme(const TempProgram &program, const QString &prefix, const QString &dateFlag,
-                 const QString &sequence)
+void writeScheme(const TempProgram &program, const QString &prefix, const QString &dateFlag, const QString &sequence)
 {
-    writeMain(program, {QStringLiteral("ReceiptNOPreCustom=") + prefix,
-                        QStringLiteral("ReceiptNOPreDate=") + dateFlag,
+    writeMain(program, {QStringLiteral("ReceiptNOPreCustom=") + prefix, QStringLiteral("ReceiptNOPreDate=") + dateFlag,
                         QStringLiteral("ReceiptNOBeginNum=") + sequence});
 }
 
@@ -75,10 +73,7 @@ class TestNumbering : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase_data()
-    {
-        addBackendRows();
-    }
+    void initTestCase_data() { addBackendRows(); }
     void cleanup() { Clock::setFixed(QDateTime()); }
 
     void compose_data();
@@ -138,27 +133,45 @@ void TestNumbering::nextSequence_data()
     QTest::addColumn<QString>("sequence");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("keeps zeros") << "0000001" << "0000002";
-    QTest::newRow("carry inside width") << "0099" << "0100";
-    QTest::newRow("0999") << "0999" << "1000";
-    QTest::newRow("9 grows") << "9" << "10";
-    QTest::newRow("999 grows") << "999" << "1000";
-    QTest::newRow("zero") << "0" << "1";
-    QTest::newRow("int32 max") << "2147483647" << "2147483648";
-    QTest::newRow("uint32 max") << "4294967295" << "4294967296";
-    QTest::newRow("twelve nines") << "999999999999" << "1000000000000";
-    QTest::newRow("forty nines") << QString(40, QLatin1Char('9'))
-                                 << QLatin1Char('1') + QString(40, QLatin1Char('0'));
-    QTest::newRow("int64 range passed") << "99999999999999999999" << "100000000000000000000";
-    QTest::newRow("blanks around") << " 12 " << "13";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("blank") << "  " << "";
-    QTest::newRow("letters") << "abc" << "";
-    QTest::newRow("digits then letter") << "12a" << "";
-    QTest::newRow("sign") << "-5" << "";
-    QTest::newRow("decimal point") << "1.5" << "";
-    QTest::newRow("inner blank") << "12 3" << "";
-    QTest::newRow("full-width digits") << "１２" << "";
+    QTest::newRow("keeps zeros") << "0000001"
+                                 << "0000002";
+    QTest::newRow("carry inside width") << "0099"
+                                        << "0100";
+    QTest::newRow("0999") << "0999"
+                          << "1000";
+    QTest::newRow("9 grows") << "9"
+                             << "10";
+    QTest::newRow("999 grows") << "999"
+                               << "1000";
+    QTest::newRow("zero") << "0"
+                          << "1";
+    QTest::newRow("int32 max") << "2147483647"
+                               << "2147483648";
+    QTest::newRow("uint32 max") << "4294967295"
+                                << "4294967296";
+    QTest::newRow("twelve nines") << "999999999999"
+                                  << "1000000000000";
+    QTest::newRow("forty nines") << QString(40, QLatin1Char('9')) << QLatin1Char('1') + QString(40, QLatin1Char('0'));
+    QTest::newRow("int64 range passed") << "99999999999999999999"
+                                        << "100000000000000000000";
+    QTest::newRow("blanks around") << " 12 "
+                                   << "13";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("blank") << "  "
+                           << "";
+    QTest::newRow("letters") << "abc"
+                             << "";
+    QTest::newRow("digits then letter") << "12a"
+                                        << "";
+    QTest::newRow("sign") << "-5"
+                          << "";
+    QTest::newRow("decimal point") << "1.5"
+                                   << "";
+    QTest::newRow("inner blank") << "12 3"
+                                 << "";
+    QTest::newRow("full-width digits") << "１２"
+                                       << "";
 }
 
 void TestNumbering::nextSequence()
@@ -170,7 +183,7 @@ void TestNumbering::nextSequence()
 
 void TestNumbering::dateFlagTexts_data()
 {
-    QTest::addColumn<QString>("flag");   // Missing: no key at all
+    QTest::addColumn<QString>("flag"); // Missing: no key at all
     QTest::addColumn<bool>("on");
 
     QTest::newRow("-1") << "-1" << true;
@@ -206,7 +219,7 @@ void TestNumbering::dateFlagTexts()
 
 void TestNumbering::advance_data()
 {
-    QTest::addColumn<QString>("stored");   // Missing: no key at all
+    QTest::addColumn<QString>("stored"); // Missing: no key at all
     QTest::addColumn<bool>("advanced");
     QTest::addColumn<QString>("after");
 
@@ -278,32 +291,58 @@ void TestNumbering::plan_data()
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("wanted");
     QTest::addColumn<int>("maxAttempts");
-    QTest::addColumn<QString>("number");   // empty: no plan
+    QTest::addColumn<QString>("number"); // empty: no plan
     QTest::addColumn<QString>("sequenceAfter");
 
     const int many = 100000;
-    QTest::newRow("wanted is free") << "" << "0" << "0000003" << QStringList{"0000001", "0000002"}
-                                    << "0000003" << many << "0000003" << "0000004";
-    QTest::newRow("wanted kept though not composed")
-        << "A" << "0" << "0000003" << QStringList{} << "B-17" << many << "B-17" << "0000004";
+    QTest::newRow("wanted is free") << ""
+                                    << "0"
+                                    << "0000003" << QStringList{"0000001", "0000002"} << "0000003" << many << "0000003"
+                                    << "0000004";
+    QTest::newRow("wanted kept though not composed") << "A"
+                                                     << "0"
+                                                     << "0000003" << QStringList{} << "B-17" << many << "B-17"
+                                                     << "0000004";
     QTest::newRow("taken in another letter case")
-        << "A" << "0" << "0000001" << QStringList{"a0000001"} << "A0000001" << many << "A0000002" << "0000003";
+        << "A"
+        << "0"
+        << "0000001" << QStringList{"a0000001"} << "A0000001" << many << "A0000002"
+        << "0000003";
     QTest::newRow("apostrophe in a taken number")
-        << "" << "0" << "0000001" << QStringList{"O'Brien-1"} << "o'brien-1" << many << "0000001" << "0000002";
+        << ""
+        << "0"
+        << "0000001" << QStringList{"O'Brien-1"} << "o'brien-1" << many << "0000001"
+        << "0000002";
     QTest::newRow("start set back, next two taken")
-        << "A" << "0" << "0000001" << QStringList{"A0000001", "A0000002"} << "A0000001" << many
-        << "A0000003" << "0000004";
+        << "A"
+        << "0"
+        << "0000001" << QStringList{"A0000001", "A0000002"} << "A0000001" << many << "A0000003"
+        << "0000004";
     QTest::newRow("reopened receipt, date on")
-        << "A" << "-1" << "0000010" << QStringList{"A1705110000003", "A1705110000010"} << "A1705110000003"
-        << many << "A1705110000011" << "0000012";
-    QTest::newRow("search grows the width")
-        << "" << "0" << "99" << QStringList{"99", "100"} << "99" << many << "101" << "102";
-    QTest::newRow("no wanted number") << "" << "0" << "0000004" << QStringList{} << "" << many << "0000004"
+        << "A"
+        << "-1"
+        << "0000010" << QStringList{"A1705110000003", "A1705110000010"} << "A1705110000003" << many << "A1705110000011"
+        << "0000012";
+    QTest::newRow("search grows the width") << ""
+                                            << "0"
+                                            << "99" << QStringList{"99", "100"} << "99" << many << "101"
+                                            << "102";
+    QTest::newRow("no wanted number") << ""
+                                      << "0"
+                                      << "0000004" << QStringList{} << "" << many << "0000004"
                                       << "0000005";
-    QTest::newRow("invalid sequence") << "" << "0" << "abc" << QStringList{} << "X1" << many << "" << "";
-    QTest::newRow("empty sequence") << "" << "0" << "" << QStringList{} << "X1" << many << "" << "";
-    QTest::newRow("nothing free within the attempts")
-        << "" << "0" << "1" << QStringList{"1", "2", "3"} << "1" << 3 << "" << "";
+    QTest::newRow("invalid sequence") << ""
+                                      << "0"
+                                      << "abc" << QStringList{} << "X1" << many << ""
+                                      << "";
+    QTest::newRow("empty sequence") << ""
+                                    << "0"
+                                    << "" << QStringList{} << "X1" << many << ""
+                                    << "";
+    QTest::newRow("nothing free within the attempts") << ""
+                                                      << "0"
+                                                      << "1" << QStringList{"1", "2", "3"} << "1" << 3 << ""
+                                                      << "";
 }
 
 void TestNumbering::plan()

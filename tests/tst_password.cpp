@@ -1,4 +1,4 @@
-#include "data/Password.h"
+#include "core/base/Password.h"
 
 #include <QtTest>
 
@@ -24,7 +24,7 @@ private slots:
     void isHash();
 
 private:
-    QHash<QString, QString> m_hashes;   // password -> its hash
+    QHash<QString, QString> m_hashes; // password -> its hash
 };
 
 namespace {
@@ -132,14 +132,22 @@ void TestPassword::clearTextStoredValue_data()
     QTest::addColumn<QString>("candidate");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("same") << "admin" << "admin" << true;
-    QTest::newRow("other case") << "admin" << "Admin" << false;
-    QTest::newRow("trailing blank") << "admin" << "admin " << false;
-    QTest::newRow("chinese, same") << "密码" << "密码" << true;
-    QTest::newRow("chinese, different") << "密码" << "密吗" << false;
-    QTest::newRow("empty, same") << "" << "" << true;
-    QTest::newRow("empty, typed something") << "" << "x" << false;
-    QTest::newRow("dollar text, same") << "$secret$" << "$secret$" << true;
+    QTest::newRow("same") << "admin"
+                          << "admin" << true;
+    QTest::newRow("other case") << "admin"
+                                << "Admin" << false;
+    QTest::newRow("trailing blank") << "admin"
+                                    << "admin " << false;
+    QTest::newRow("chinese, same") << "密码"
+                                   << "密码" << true;
+    QTest::newRow("chinese, different") << "密码"
+                                        << "密吗" << false;
+    QTest::newRow("empty, same") << ""
+                                 << "" << true;
+    QTest::newRow("empty, typed something") << ""
+                                            << "x" << false;
+    QTest::newRow("dollar text, same") << "$secret$"
+                                       << "$secret$" << true;
 }
 
 void TestPassword::clearTextStoredValue()

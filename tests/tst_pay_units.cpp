@@ -1,9 +1,9 @@
 // The pay-unit editor driven like a user would: adding with the duplicate
 // check, the signal that lets the main window follow, renaming, deleting
 // and 刷新.
-#include "basedata/frmPayUnit.h"
-#include "data/AdoHelper.h"
-#include "data/AppPaths.h"
+#include "core/base/AppPaths.h"
+#include "core/data/AdoHelper.h"
+#include "gui/basedata/frmPayUnit.h"
 #include "support/TestSupport.h"
 
 #include <QGroupBox>
@@ -122,9 +122,8 @@ private slots:
             << trimmed;
         QTest::newRow("empty name is not refused")
             << "ABC公司" << QStringList{"  ", "", ""} << "提示: 增加成功！" << QStringList{"", "", ""};
-        QTest::newRow("other letter case")
-            << "abc公司" << QStringList{"ABC公司", "1", "2"} << "提示: 名称已存在: 'ABC公司'"
-            << QStringList{"abc公司", "", ""};
+        QTest::newRow("other letter case") << "abc公司" << QStringList{"ABC公司", "1", "2"}
+                                           << "提示: 名称已存在: 'ABC公司'" << QStringList{"abc公司", "", ""};
         QTest::newRow("other letter case, trimmed, with a quote")
             << "O'Neil" << QStringList{" o'NEIL ", "", ""} << "提示: 名称已存在: 'o''NEIL'"
             << QStringList{"O'Neil", "", ""};

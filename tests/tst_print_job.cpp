@@ -1,11 +1,11 @@
-#include "data/AdoHelper.h"
-#include "data/IniHelper.h"
-#include "print/PrintJob.h"
-#include "print/PrintSettings.h"
-#include "print/ProgramImages.h"
-#include "print/TemplateList.h"
-#include "receipt/Money.h"
-#include "receipt/ReceiptStore.h"
+#include "core/base/Money.h"
+#include "core/data/AdoHelper.h"
+#include "core/print/PrintJob.h"
+#include "core/print/PrintSettings.h"
+#include "core/print/ProgramImages.h"
+#include "core/print/TemplateList.h"
+#include "core/receipt/ReceiptStore.h"
+#include "core/settings/IniHelper.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -192,12 +192,18 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("delivered") << "收 款 收 据" << "";
-        QTest::newRow("without spaces") << "收款收据" << "";
-        QTest::newRow("other spacing") << " 收  款 收 据 " << "";
-        QTest::newRow("company") << "某某有限公司" << "某某有限公司";
-        QTest::newRow("company receipt") << "某某公司收款收据" << "某某公司收款收据";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("delivered") << "收 款 收 据"
+                                   << "";
+        QTest::newRow("without spaces") << "收款收据"
+                                        << "";
+        QTest::newRow("other spacing") << " 收  款 收 据 "
+                                       << "";
+        QTest::newRow("company") << "某某有限公司"
+                                 << "某某有限公司";
+        QTest::newRow("company receipt") << "某某公司收款收据"
+                                         << "某某公司收款收据";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void titlePrintsOnce()
     {
@@ -240,8 +246,7 @@ private slots:
         QCOMPARE(IniReadInteger("Main", "ReceiptTemplateIndex", -1), chosen);
 
         const PreparedPrint print = prepared(QStringLiteral("NO012"), names.value(chosen));
-        QCOMPARE(textsOnPages(print.pages, QStringLiteral("mmLian1")),
-                 QStringList({"①存根联", "②客户联", "③财务联"}));
+        QCOMPARE(textsOnPages(print.pages, QStringLiteral("mmLian1")), QStringList({"①存根联", "②客户联", "③财务联"}));
         QCOMPARE(print.notice, QString());
         for (const PreparedPage &page : print.pages) {
             QCOMPARE(page.size, QSizeF(218, 130));
@@ -412,13 +417,13 @@ private slots:
         QTest::addColumn<QPageLayout::Orientation>("orientation");
         QTest::addColumn<QSizeF>("paper");
         QTest::addColumn<bool>("notice");
-        QTest::newRow("wide form, landscape as declared") << Reference << false << QPageLayout::Landscape
-                                                          << QSizeF(218, 130) << false;
-        QTest::newRow("wide form would be cut off") << Reference << true << QPageLayout::Landscape
-                                                    << QSizeF(218, 130) << true;
+        QTest::newRow("wide form, landscape as declared")
+            << Reference << false << QPageLayout::Landscape << QSizeF(218, 130) << false;
+        QTest::newRow("wide form would be cut off")
+            << Reference << true << QPageLayout::Landscape << QSizeF(218, 130) << true;
         QTest::newRow("small form turned") << "plain" << false << QPageLayout::Landscape << QSizeF(297, 210) << false;
-        QTest::newRow("small form as declared") << "plain" << true << QPageLayout::Portrait << QSizeF(210, 297)
-                                                << false;
+        QTest::newRow("small form as declared")
+            << "plain" << true << QPageLayout::Portrait << QSizeF(210, 297) << false;
     }
     void orientation()
     {
@@ -473,8 +478,7 @@ private slots:
         QTest::addColumn<bool>("writeFile");
         QTest::addColumn<QColor>("shown");
         QTest::newRow("existing file replaces") << "pics/中文 logo.png" << true << QColor(Qt::blue);
-        QTest::newRow("relative to the program folder") << "relative:Data/Images/logo.png" << true
-                                                        << QColor(Qt::blue);
+        QTest::newRow("relative to the program folder") << "relative:Data/Images/logo.png" << true << QColor(Qt::blue);
         QTest::newRow("missing file keeps") << "pics/gone.png" << false << QColor(Qt::red);
         QTest::newRow("empty path keeps") << "" << false << QColor(Qt::red);
     }
@@ -494,8 +498,8 @@ private slots:
         if (writeFile)
             program.writeFile(path, pngOf(Qt::blue));
         const QString stored = path.isEmpty() || relative ? path : program.path(path);
-        QVERIFY(ExecSql(QStringLiteral("update tb_PrintSetting set Logo = ?, QRCode = ? where id = 1"),
-                        {stored, stored}));
+        QVERIFY(
+            ExecSql(QStringLiteral("update tb_PrintSetting set Logo = ?, QRCode = ? where id = 1"), {stored, stored}));
         const PreparedPrint print = prepared(QStringLiteral("NO010"), QStringLiteral("三联"));
         QCOMPARE(print.pages.size(), 1);
         for (const QString name : {"PicLogo1", "picqrcode2"}) {
@@ -557,8 +561,8 @@ private slots:
         line.subTotal = money("1000");
         r.lines << line;
         r.total = line.subTotal;
-        r.totalBig = MoneyToBig(r.total, style == int(MoneyBigStyle::Boxed) ? MoneyBigStyle::Standard
-                                                                             : MoneyBigStyle::Boxed);
+        r.totalBig =
+            MoneyToBig(r.total, style == int(MoneyBigStyle::Boxed) ? MoneyBigStyle::Standard : MoneyBigStyle::Boxed);
         QVERIFY(ReceiptStore::insertReceipt(r));
         QVERIFY(WriteMoneyBigStyle(MoneyBigStyle(style)));
 
@@ -587,7 +591,8 @@ private slots:
         setUpTemplates(program);
         QVERIFY(ReceiptStore::insertReceipt(receipt(QStringLiteral("NO011"), 2)));
         program.writeFile(QStringLiteral("Data/Template/坏模板.fr3"), "not a template at all");
-        const std::optional<PreparedPrint> print = PrintJob::prepareReceipt(QStringLiteral("NO011"), QStringLiteral("坏模板"));
+        const std::optional<PreparedPrint> print =
+            PrintJob::prepareReceipt(QStringLiteral("NO011"), QStringLiteral("坏模板"));
         QVERIFY(print);
         QVERIFY(print->pages.isEmpty());
         QVERIFY2(print->templateError.startsWith(program.path(QStringLiteral("Data/Template/坏模板.fr3"))),
@@ -599,9 +604,12 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<int>("pages");
-        QTest::newRow("quotes") << "NO'1\"; --" << "NO'1\"; --" << 1;
-        QTest::newRow("another letter case") << "no-a1" << "NO-A1" << 1;
-        QTest::newRow("unknown number") << "NO012" << "NO' or '1'='1" << 0;
+        QTest::newRow("quotes") << "NO'1\"; --"
+                                << "NO'1\"; --" << 1;
+        QTest::newRow("another letter case") << "no-a1"
+                                             << "NO-A1" << 1;
+        QTest::newRow("unknown number") << "NO012"
+                                        << "NO' or '1'='1" << 0;
     }
     void receiptNumberIsBound()
     {

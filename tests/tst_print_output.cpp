@@ -1,8 +1,7 @@
-#include "print/PrintOutput.h"
-#include "print/PrintSettings.h"
-#include "print/frmPreview.h"
-#include "print/report/Report.h"
-
+#include "core/print/PrintSettings.h"
+#include "core/report/Report.h"
+#include "gui/print/PrintOutput.h"
+#include "gui/print/frmPreview.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -53,10 +52,7 @@ PreparedPrint printOf(const QList<QSizeF> &sizes, int copies = 1)
     return print;
 }
 
-QList<QSizeF> sizesOf(int pages, const QSizeF &size = QSizeF(218, 130))
-{
-    return QList<QSizeF>(pages, size);
-}
+QList<QSizeF> sizesOf(int pages, const QSizeF &size = QSizeF(218, 130)) { return QList<QSizeF>(pages, size); }
 
 QByteArray readAll(const QString &path)
 {
@@ -145,10 +141,10 @@ public:
     }
 
     bool acceptPrinter = true;
-    int chosenCopies = 0;       // as the user sets it in the dialog; 0 keeps it
-    QPair<int, int> chosenRange;                // from, to; 0 prints every page
-    std::optional<QPageLayout> chosenPaper;     // a paper picked in the dialog
-    QStringList printers;                       // what the system offers
+    int chosenCopies = 0; // as the user sets it in the dialog; 0 keeps it
+    QPair<int, int> chosenRange; // from, to; 0 prints every page
+    std::optional<QPageLayout> chosenPaper; // a paper picked in the dialog
+    QStringList printers; // what the system offers
     QString printerFile;
     QString exportFile;
 
@@ -181,10 +177,7 @@ class TestPrintOutput : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(m_dir.isValid());
-    }
+    void init() { QVERIFY(m_dir.isValid()); }
 
     void printsTheSetCopiesTimes_data()
     {
@@ -358,7 +351,7 @@ private slots:
     // the corner where the page fits, scaled down to fit where not.
     void chosenPaperIsUsed_data()
     {
-        QTest::addColumn<int>("paper");          // QPageSize::PageSizeId
+        QTest::addColumn<int>("paper"); // QPageSize::PageSizeId
         QTest::addColumn<int>("orientation");
         QTest::addColumn<QSizeF>("printed");
         QTest::newRow("A4 landscape") << int(QPageSize::A4) << int(QPageLayout::Landscape) << QSizeF(297, 210);
@@ -373,8 +366,8 @@ private slots:
         FakePrintDialogs dialogs;
         dialogs.printerFile = m_dir.filePath(QStringLiteral("chosen-paper.pdf"));
         QFile::remove(dialogs.printerFile);
-        dialogs.chosenPaper = QPageLayout(QPageSize(QPageSize::PageSizeId(paper)),
-                                          QPageLayout::Orientation(orientation), QMarginsF());
+        dialogs.chosenPaper =
+            QPageLayout(QPageSize(QPageSize::PageSizeId(paper)), QPageLayout::Orientation(orientation), QMarginsF());
         QVERIFY(PrintOutput::choosePrinterAndPrint(printOf(sizesOf(2), 2), nullptr));
         const QList<QSizeF> sizes = pdfPageSizes(readAll(dialogs.printerFile));
         QCOMPARE(sizes.size(), 4);
@@ -389,11 +382,10 @@ private slots:
         QTest::addColumn<QRectF>("placed");
         QTest::newRow("same paper") << QSizeF(218, 130) << QSizeF(218, 130) << QRectF(0, 0, 218, 130);
         QTest::newRow("fits: true size") << QSizeF(218, 130) << QSizeF(297, 210) << QRectF(0, 0, 218, 130);
-        QTest::newRow("rounding of the paper") << QSizeF(210.05, 297) << QSizeF(210, 297)
-                                               << QRectF(0, 0, 210.05, 297);
+        QTest::newRow("rounding of the paper") << QSizeF(210.05, 297) << QSizeF(210, 297) << QRectF(0, 0, 210.05, 297);
         QTest::newRow("too wide: scaled") << QSizeF(218, 130) << QSizeF(109, 297) << QRectF(0, 0, 109, 65);
-        QTest::newRow("too high: scaled") << QSizeF(210, 297) << QSizeF(297, 210)
-                                          << QRectF(0, 0, 210 * 210.0 / 297, 210);
+        QTest::newRow("too high: scaled")
+            << QSizeF(210, 297) << QSizeF(297, 210) << QRectF(0, 0, 210 * 210.0 / 297, 210);
         QTest::newRow("no paper") << QSizeF(218, 130) << QSizeF() << QRectF();
     }
     void placeOnPaper()
@@ -403,9 +395,11 @@ private slots:
         QFETCH(QRectF, placed);
         const QRectF result = PrintOutput::placeOnPaper(page, paper);
         QVERIFY2(qAbs(result.x() - placed.x()) < 1e-6 && qAbs(result.y() - placed.y()) < 1e-6
-                     && qAbs(result.width() - placed.width()) < 1e-6
-                     && qAbs(result.height() - placed.height()) < 1e-6,
-                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(result.x()).arg(result.y()).arg(result.width())
+                     && qAbs(result.width() - placed.width()) < 1e-6 && qAbs(result.height() - placed.height()) < 1e-6,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                .arg(result.x())
+                                .arg(result.y())
+                                .arg(result.width())
                                 .arg(result.height())));
     }
 
@@ -414,21 +408,21 @@ private slots:
     void fittingPaper_data()
     {
         QTest::addColumn<QSizeF>("page");
-        QTest::addColumn<QList<int>>("papers");   // QPageSize::PageSizeId
-        QTest::addColumn<int>("paper");           // -1: none
+        QTest::addColumn<QList<int>>("papers"); // QPageSize::PageSizeId
+        QTest::addColumn<int>("paper"); // -1: none
         QTest::addColumn<int>("orientation");
         const QList<int> office = {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::Letter};
-        QTest::newRow("receipt on A4 landscape") << QSizeF(218, 130)
-                                                 << QList<int>{QPageSize::A3, QPageSize::A4, QPageSize::A5}
-                                                 << int(QPageSize::A4) << int(QPageLayout::Landscape);
-        QTest::newRow("Letter is smaller than A4") << QSizeF(218, 130) << office << int(QPageSize::Letter)
-                                                   << int(QPageLayout::Landscape);
+        QTest::newRow("receipt on A4 landscape")
+            << QSizeF(218, 130) << QList<int>{QPageSize::A3, QPageSize::A4, QPageSize::A5} << int(QPageSize::A4)
+            << int(QPageLayout::Landscape);
+        QTest::newRow("Letter is smaller than A4")
+            << QSizeF(218, 130) << office << int(QPageSize::Letter) << int(QPageLayout::Landscape);
         QTest::newRow("A5 page on A5") << QSizeF(148, 210) << office << int(QPageSize::A5)
                                        << int(QPageLayout::Portrait);
         QTest::newRow("continuous paper on A3") << QSizeF(241, 93.1) << QList<int>{QPageSize::A3, QPageSize::A5}
                                                 << int(QPageSize::A3) << int(QPageLayout::Landscape);
-        QTest::newRow("fits none: the largest") << QSizeF(500, 300) << office << int(QPageSize::A3)
-                                                << int(QPageLayout::Landscape);
+        QTest::newRow("fits none: the largest")
+            << QSizeF(500, 300) << office << int(QPageSize::A3) << int(QPageLayout::Landscape);
         QTest::newRow("no papers") << QSizeF(218, 130) << QList<int>{} << -1 << 0;
     }
     void fittingPaper()
@@ -453,10 +447,10 @@ private slots:
     // repeating it.
     void pageRangeSelectsPages_data()
     {
-        QTest::addColumn<int>("from");   // 0: every page
+        QTest::addColumn<int>("from"); // 0: every page
         QTest::addColumn<int>("to");
         QTest::addColumn<int>("copies");
-        QTest::addColumn<QList<int>>("pages");   // the widths printed, one per page
+        QTest::addColumn<QList<int>>("pages"); // the widths printed, one per page
         QTest::newRow("every page") << 0 << 0 << 1 << QList<int>{201, 202, 203, 204, 205};
         QTest::newRow("pages 2 to 3") << 2 << 3 << 1 << QList<int>{202, 203};
         QTest::newRow("page 4 twice") << 4 << 4 << 2 << QList<int>{204, 204};
@@ -572,8 +566,8 @@ private slots:
         TfrmPreview preview(printOf(sizesOf(1)));
         QVERIFY(preview.exportPdf());
         QCOMPARE(prompter.questions.size(), 1);
-        QCOMPARE(prompter.questions.first(), QStringLiteral("PDF文件已导出： ") + dialogs.exportFile
-                                                 + QStringLiteral("\r是否现在打开？"));
+        QCOMPARE(prompter.questions.first(),
+                 QStringLiteral("PDF文件已导出： ") + dialogs.exportFile + QStringLiteral("\r是否现在打开？"));
         QCOMPARE(launcher.openedFiles, open ? QStringList{dialogs.exportFile} : QStringList());
         QVERIFY(prompter.messages.isEmpty());
     }
@@ -623,8 +617,7 @@ private slots:
         QTest::newRow("last, first") << QStringList{"actLast", "actFirst"} << "第 1 / 4 页";
         QTest::newRow("prior on the first stays") << QStringList{"actPrior"} << "第 1 / 4 页";
         QTest::newRow("next on the last stays") << QStringList{"actLast", "actNext"} << "第 4 / 4 页";
-        QTest::newRow("zoomed in keeps the page") << QStringList{"actNext", "actZoomIn", "actZoomIn"}
-                                                  << "第 2 / 4 页";
+        QTest::newRow("zoomed in keeps the page") << QStringList{"actNext", "actZoomIn", "actZoomIn"} << "第 2 / 4 页";
     }
     void navigation()
     {
@@ -706,8 +699,8 @@ private slots:
         QCOMPARE(darkPixels(image, block), block.width() * block.height());
         QCOMPARE(darkPixels(image, QRect(qRound(60 * pxPerMm), qRound(60 * pxPerMm), 40, 40)), 0);
         // The Chinese caption is drawn.
-        QVERIFY(darkPixels(image, QRect(qRound(10 * pxPerMm), qRound(5 * pxPerMm), qRound(60 * pxPerMm),
-                                        qRound(10 * pxPerMm)))
+        QVERIFY(darkPixels(image,
+                           QRect(qRound(10 * pxPerMm), qRound(5 * pxPerMm), qRound(60 * pxPerMm), qRound(10 * pxPerMm)))
                 > 20);
     }
 

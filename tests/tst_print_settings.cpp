@@ -1,19 +1,20 @@
 // The print settings window driven like a user would: what it loads from
 // the settings file and row 1 of tb_PrintSetting, what each "保存" writes,
 // the image choice, the caption messages, the part check boxes and keys.
-#include "widgets/FileDialogs.h"
-#include "data/AdoHelper.h"
-#include "data/Clock.h"
-#include "data/IniHelper.h"
-#include "print/PrintSettings.h"
-#include "print/frmPrintSetting.h"
-#include "data/AppPaths.h"
-#include "data/Database.h"
+#include "core/base/AppPaths.h"
+#include "core/base/Clock.h"
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/print/PrintSettings.h"
+#include "core/settings/IniHelper.h"
+#include "gui/print/frmPrintSetting.h"
+#include "gui/widgets/FileDialogs.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -49,10 +49,7 @@ public:
 
 const QString Missing = QStringLiteral("<missing>");
 
-QString stored(const char *key)
-{
-    return IniReadString(QStringLiteral("Main"), QLatin1String(key), Missing);
-}
+QString stored(const char *key) { return IniReadString(QStringLiteral("Main"), QLatin1String(key), Missing); }
 
 void writeConfig(const TempProgram &program, const QString &mainLines)
 {
@@ -68,8 +65,7 @@ QStringList storedRow()
                                {1});
     if (!query.next())
         return {};
-    return {query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-            query.value(3).toString()};
+    return {query.value(0).toString(), query.value(1).toString(), query.value(2).toString(), query.value(3).toString()};
 }
 
 void storeRow(const QStringList &values)
@@ -94,7 +90,7 @@ bool showsPicture(TfrmPrintSetting &window, const char *name)
 QString savedCaption(bool saved)
 {
     return (saved ? QStringLiteral("打印设置 提示: 保存成功 ") : QStringLiteral("打印设置 提示: 保存失败 "))
-        + QStringLiteral("09:30:00");
+           + QStringLiteral("09:30:00");
 }
 
 } // namespace
@@ -150,10 +146,10 @@ private slots:
         QVERIFY(child<QCheckBox>(window, "chkLian1")->isChecked());
         QVERIFY(child<QLineEdit>(window, "edtLian1")->isEnabled());
         QFETCH(QStringList, labels);
-        QCOMPARE((QStringList{child<QLineEdit>(window, "edtLian1")->text(),
-                              child<QLineEdit>(window, "edtLian2")->text(),
-                              child<QLineEdit>(window, "edtLian3")->text()}),
-                 labels);
+        QCOMPARE(
+            (QStringList{child<QLineEdit>(window, "edtLian1")->text(), child<QLineEdit>(window, "edtLian2")->text(),
+                         child<QLineEdit>(window, "edtLian3")->text()}),
+            labels);
         // It opens on the multi-part tab.
         QCOMPARE(child<QTabWidget>(window, "pcPrintSetting")->currentIndex(), 1);
     }
@@ -178,8 +174,7 @@ private slots:
         writeConfig(program, config);
         QTEST(ReadPrintCopies(), "copies");
         const PrintLianSettings job = LoadPrintLianSettings(printJobLianLabels());
-        QCOMPARE((QStringList{job.lian1, job.lian2, job.lian3}),
-                 (QStringList{"① 存根联", "② 客户联", "③ 财务联"}));
+        QCOMPARE((QStringList{job.lian1, job.lian2, job.lian3}), (QStringList{"① 存根联", "② 客户联", "③ 财务联"}));
         QVERIFY(job.isOnePaperOneLian);
         QVERIFY(job.isPortrait);
         QVERIFY(!job.isLian2);
@@ -193,9 +188,12 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("remark");
 
-        QTest::newRow("stored row with pictures") << true << true << "某某公司收据" << "地址：X路1号\n电话：123";
-        QTest::newRow("picture files missing") << true << false << "收据" << "";
-        QTest::newRow("no row 1: design texts stay") << false << false << "收 款 收 据" << " ";
+        QTest::newRow("stored row with pictures") << true << true << "某某公司收据"
+                                                  << "地址：X路1号\n电话：123";
+        QTest::newRow("picture files missing") << true << false << "收据"
+                                               << "";
+        QTest::newRow("no row 1: design texts stay") << false << false << "收 款 收 据"
+                                                     << " ";
     }
 
     void loadsBasicSettings()
@@ -240,8 +238,7 @@ private slots:
         QTest::newRow("everything on") << true << true << "12" << true << true
                                        << QStringList{"1", "1", "12", "1", "1", " 存根 ", "客户", "财务"};
         QTest::newRow("unticked parts keep their labels, empty copies")
-            << false << false << "" << false << false
-            << QStringList{"0", "0", "", "0", "0", " 存根 ", "客户", "财务"};
+            << false << false << "" << false << false << QStringList{"0", "0", "", "0", "0", " 存根 ", "客户", "财务"};
     }
 
     void savesMultiPartTab()
@@ -273,8 +270,7 @@ private slots:
         QFETCH(QStringList, expected);
         expected[5] = expected[5].trimmed();
         QCOMPARE((QStringList{stored("isOnePaperOneLian"), stored("isPortrait"), stored("PrintCopies"),
-                              stored("isLian2"), stored("isLian3"), stored("Lian1"), stored("Lian2"),
-                              stored("Lian3")}),
+                              stored("isLian2"), stored("isLian3"), stored("Lian1"), stored("Lian2"), stored("Lian3")}),
                  expected);
         QCOMPARE(window.windowTitle(), savedCaption(true));
         // The basic tab's row is left alone.
@@ -291,7 +287,8 @@ private slots:
         // The settings file lives on the small disk, the database stays.
         const QString database = program.path(QStringLiteral("Data/Data.db"));
         QDir().mkpath(disk.path(QStringLiteral("Data")));
-        QVERIFY(QFile::copy(program.path(QStringLiteral("Data/Config.ini")), disk.path(QStringLiteral("Data/Config.ini"))));
+        QVERIFY(
+            QFile::copy(program.path(QStringLiteral("Data/Config.ini")), disk.path(QStringLiteral("Data/Config.ini"))));
         AppPaths::setProgramDir(disk.path(QString()));
         Database::setFilePath(database);
         const QByteArray before = program.readFile(QStringLiteral("Data/Config.ini"));
@@ -309,8 +306,8 @@ private slots:
 
     void savesBasicTab_data()
     {
-        QTest::addColumn<QStringList>("typed");     // logo, QR code, title, remark
-        QTest::addColumn<QStringList>("expected");  // as stored and shown again
+        QTest::addColumn<QStringList>("typed"); // logo, QR code, title, remark
+        QTest::addColumn<QStringList>("expected"); // as stored and shown again
 
         QTest::newRow("quotes") << QStringList{"C:/a'b.png", "\"qr\".png", "O'Brien \"收据\"", "it's \"ok\"; --"}
                                 << QStringList{"C:/a'b.png", "\"qr\".png", "O'Brien \"收据\"", "it's \"ok\"; --"};
@@ -342,11 +339,11 @@ private slots:
         QCOMPARE(stored("isLian2"), Missing);
 
         TfrmPrintSetting reopened(nullptr);
-        QCOMPARE((QStringList{child<QLineEdit>(reopened, "edtLogo")->text(),
-                              child<QLineEdit>(reopened, "edtQRCode")->text(),
-                              child<QLineEdit>(reopened, "edtRecepitTitle")->text(),
-                              child<QPlainTextEdit>(reopened, "mmBottomRemark")->toPlainText()}),
-                 expected);
+        QCOMPARE(
+            (QStringList{child<QLineEdit>(reopened, "edtLogo")->text(), child<QLineEdit>(reopened, "edtQRCode")->text(),
+                         child<QLineEdit>(reopened, "edtRecepitTitle")->text(),
+                         child<QPlainTextEdit>(reopened, "mmBottomRemark")->toPlainText()}),
+            expected);
         QVERIFY(prompter.messages.isEmpty());
     }
 
@@ -367,16 +364,18 @@ private slots:
     // stores. A file that cannot be kept is reported and changes nothing.
     void choosesImage_data()
     {
-        QTest::addColumn<QByteArray>("select");   // handler and its controls
-        QTest::addColumn<QString>("chosen");      // below the program folder
-        QTest::addColumn<QString>("expected");    // path in the edit; empty: refused
+        QTest::addColumn<QByteArray>("select"); // handler and its controls
+        QTest::addColumn<QString>("chosen"); // below the program folder
+        QTest::addColumn<QString>("expected"); // path in the edit; empty: refused
         QTest::addColumn<bool>("picture");
 
         for (const QByteArray &which : {QByteArray("Logo"), QByteArray("QRCode")}) {
-            QTest::addRow("%s kept, quote removed", which.constData())
-                << which << "My'Logo.png" << "Data/Images/MyLogo.png" << true;
-            QTest::addRow("%s missing file", which.constData()) << which << "gone.png" << "" << false;
-            QTest::addRow("%s unreadable file", which.constData()) << which << "junk.png" << "" << false;
+            QTest::addRow("%s kept, quote removed", which.constData()) << which << "My'Logo.png"
+                                                                       << "Data/Images/MyLogo.png" << true;
+            QTest::addRow("%s missing file", which.constData()) << which << "gone.png"
+                                                                << "" << false;
+            QTest::addRow("%s unreadable file", which.constData()) << which << "junk.png"
+                                                                   << "" << false;
         }
     }
 
@@ -455,14 +454,20 @@ private slots:
     // window, not in a box.
     void missingPicturesAreNamedInOneLine_data()
     {
-        QTest::addColumn<QString>("logo");      // stored path; "@" is the program folder
+        QTest::addColumn<QString>("logo"); // stored path; "@" is the program folder
         QTest::addColumn<QString>("qrCode");
         QTest::addColumn<QString>("line");
-        QTest::newRow("all there") << "Data/Images/logo.png" << "@qr.png" << "";
-        QTest::newRow("none chosen") << "" << "" << "";
-        QTest::newRow("logo gone") << "Data/Images/gone.png" << "@qr.png"
+        QTest::newRow("all there") << "Data/Images/logo.png"
+                                   << "@qr.png"
+                                   << "";
+        QTest::newRow("none chosen") << ""
+                                     << ""
+                                     << "";
+        QTest::newRow("logo gone") << "Data/Images/gone.png"
+                                   << "@qr.png"
                                    << "图片文件不存在，收据上将不显示： Data/Images/gone.png";
-        QTest::newRow("both gone") << "Data/Images/gone.png" << "/nowhere/qr.png"
+        QTest::newRow("both gone") << "Data/Images/gone.png"
+                                   << "/nowhere/qr.png"
                                    << "图片文件不存在，收据上将不显示： Data/Images/gone.png、/nowhere/qr.png";
     }
     void missingPicturesAreNamedInOneLine()
@@ -502,7 +507,7 @@ private slots:
     void moneyBigStyle_data()
     {
         QTest::addColumn<QString>("config");
-        QTest::addColumn<int>("shown");       // the drop-down's index on opening
+        QTest::addColumn<int>("shown"); // the drop-down's index on opening
         QTest::addColumn<int>("chosen");
         QTest::addColumn<QString>("stored");
         QTest::newRow("default is the boxed style") << "" << 0 << 1 << "1";
@@ -543,7 +548,7 @@ private slots:
     void captionMessageResets_data()
     {
         QTest::addColumn<int>("ticksBeforeSave");
-        QTest::addColumn<int>("ticksShown");  // ticks after the save that keep the message
+        QTest::addColumn<int>("ticksShown"); // ticks after the save that keep the message
         QTest::newRow("save at once") << 0 << 4;
         QTest::newRow("save after three ticks") << 3 << 1;
         QTest::newRow("save right after a reset") << 5 << 4;
@@ -595,9 +600,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("digits") << "0123456789" << "10123456789";
-        QTest::newRow("others discarded") << "2a-. 3+e" << "123";
-        QTest::newRow("wide characters") << "三４5" << "15";
+        QTest::newRow("digits") << "0123456789"
+                                << "10123456789";
+        QTest::newRow("others discarded") << "2a-. 3+e"
+                                          << "123";
+        QTest::newRow("wide characters") << "三４5"
+                                         << "15";
     }
 
     void copiesAcceptOnlyDigits()
@@ -667,19 +675,23 @@ private slots:
         TempProgram program;
         TfrmPrintSetting window(nullptr);
         const QList<QPair<const char *, QString>> labels = {
-            {"lbl6", "LOGO\r\n预览图"}, {"lbl8", "二维码\r\n预览图"}, {"lbl5", "LOGO"}, {"lbl7", "二维码"},
-            {"lbl1", "收据标题"}, {"sLabel2", "默认纸张方向"}, {"sLabel1", "默认打印份数"}};
+            {"lbl6", "LOGO\r\n预览图"}, {"lbl8", "二维码\r\n预览图"}, {"lbl5", "LOGO"},           {"lbl7", "二维码"},
+            {"lbl1", "收据标题"},       {"sLabel2", "默认纸张方向"},  {"sLabel1", "默认打印份数"}};
         for (const auto &label : labels)
             QCOMPARE(child<QLabel>(window, label.first)->text(), label.second);
         // The translation pass trims texts that have no custom text.
         QCOMPARE(child<QLabel>(window, "lbl3")->text().trimmed(),
                  QStringLiteral("下方备注: 如地址、电话等显示于收据最下方"));
         const QList<QPair<const char *, QString>> buttons = {
-            {"btnSaveBase", "保存"}, {"btnSaveLian", "保存"},
+            {"btnSaveBase", "保存"},
+            {"btnSaveLian", "保存"},
             {"rbtnOnePaperOneLian", "一纸一联（当使用一纸一联打印模板时请选择此项）"},
             {"rbtnOnePaperMuitiLian", "一纸多联（当使用一纸多联打印模板时请选择此项）"},
-            {"rbtnPortrait", "纵向"}, {"rbtnLandscape", "横向"}, {"chkLian1", "第一联标签"},
-            {"chkLian2", "第二联标签"}, {"chkLian3", "第三联标签"}};
+            {"rbtnPortrait", "纵向"},
+            {"rbtnLandscape", "横向"},
+            {"chkLian1", "第一联标签"},
+            {"chkLian2", "第二联标签"},
+            {"chkLian3", "第三联标签"}};
         for (const auto &button : buttons)
             QCOMPARE(child<QAbstractButton>(window, button.first)->text(), button.second);
         QCOMPARE(child<QGroupBox>(window, "grp1")->title(), QStringLiteral("默认打印方法"));

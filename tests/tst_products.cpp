@@ -1,8 +1,8 @@
 // The product editor driven like a user would: the price field's key
 // filter, adding, changing and deleting products, the unit and remark
 // drop-downs and the prices the database must never see.
-#include "basedata/frmProduct.h"
-#include "data/AdoHelper.h"
+#include "core/data/AdoHelper.h"
+#include "gui/basedata/frmProduct.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -120,14 +120,22 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("second point dropped") << "1.2.3" << "1.23";
-        QTest::newRow("minus after a digit dropped") << "12-3" << "123";
-        QTest::newRow("minus first") << "-5.5" << "-5.5";
-        QTest::newRow("second minus dropped") << "--5" << "-5";
-        QTest::newRow("letters and blanks dropped") << "a1 b.c5" << "1.5";
-        QTest::newRow("other digits dropped") << "１2元" << "2";
-        QTest::newRow("backspace frees the point") << "1.\b.5" << "1.5";
-        QTest::newRow("backspace frees the minus") << "7\b-7" << "-7";
+        QTest::newRow("second point dropped") << "1.2.3"
+                                              << "1.23";
+        QTest::newRow("minus after a digit dropped") << "12-3"
+                                                     << "123";
+        QTest::newRow("minus first") << "-5.5"
+                                     << "-5.5";
+        QTest::newRow("second minus dropped") << "--5"
+                                              << "-5";
+        QTest::newRow("letters and blanks dropped") << "a1 b.c5"
+                                                    << "1.5";
+        QTest::newRow("other digits dropped") << "１2元"
+                                              << "2";
+        QTest::newRow("backspace frees the point") << "1.\b.5"
+                                                   << "1.5";
+        QTest::newRow("backspace frees the minus") << "7\b-7"
+                                                   << "-7";
     }
 
     void priceFieldKeyFilter()
@@ -240,8 +248,14 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focused");
 
-        QTest::newRow("no name") << "   " << "1" << "提示: 请填写名称！" << "edtName";
-        QTest::newRow("no price") << "Pen" << "  " << "提示: 请填写单价！" << "edtPrice";
+        QTest::newRow("no name") << "   "
+                                 << "1"
+                                 << "提示: 请填写名称！"
+                                 << "edtName";
+        QTest::newRow("no price") << "Pen"
+                                  << "  "
+                                  << "提示: 请填写单价！"
+                                  << "edtPrice";
     }
 
     void missingNameOrPrice()

@@ -1,8 +1,8 @@
 // Keeping the logo and QR code pictures in the program folder: where the
 // copy goes, what its name is, what is stored, and that a copy that cannot
 // be made changes nothing.
-#include "data/AppPaths.h"
-#include "print/ProgramImages.h"
+#include "core/base/AppPaths.h"
+#include "core/print/ProgramImages.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -38,10 +38,7 @@ QByteArray readFile(const QString &path)
 }
 
 // The files of Data/Images, temporary ones included.
-QStringList keptFiles()
-{
-    return QDir(ProgramImages::imagesDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
+QStringList keptFiles() { return QDir(ProgramImages::imagesDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 } // namespace
 
@@ -52,12 +49,16 @@ class TestProgramImages : public QObject
 private slots:
     void keepsACopyUnderItsOwnName_data()
     {
-        QTest::addColumn<QString>("source");     // file name chosen, outside the program
+        QTest::addColumn<QString>("source"); // file name chosen, outside the program
         QTest::addColumn<QString>("stored");
-        QTest::newRow("plain") << "logo.png" << "Data/Images/logo.png";
-        QTest::newRow("Chinese name") << "公司标志.PNG" << "Data/Images/公司标志.png";
-        QTest::newRow("quote removed") << "My'Logo.jpg" << "Data/Images/MyLogo.jpg";
-        QTest::newRow("only quotes") << "''.bmp" << "Data/Images/picture.bmp";
+        QTest::newRow("plain") << "logo.png"
+                               << "Data/Images/logo.png";
+        QTest::newRow("Chinese name") << "公司标志.PNG"
+                                      << "Data/Images/公司标志.png";
+        QTest::newRow("quote removed") << "My'Logo.jpg"
+                                       << "Data/Images/MyLogo.jpg";
+        QTest::newRow("only quotes") << "''.bmp"
+                                     << "Data/Images/picture.bmp";
     }
     void keepsACopyUnderItsOwnName()
     {
@@ -112,7 +113,7 @@ private slots:
     void refusesWhatCannotBeKept_data()
     {
         QTest::addColumn<QString>("source");
-        QTest::addColumn<QByteArray>("content");   // empty: no file
+        QTest::addColumn<QByteArray>("content"); // empty: no file
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file") << "gone.png" << QByteArray() << "图片文件不存在或无法读取：";
         QTest::newRow("not a picture") << "junk.png" << QByteArray("not a picture") << "所选文件不是可读的图片：";
@@ -180,13 +181,18 @@ private slots:
     void resolvesStoredPaths_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("resolved");   // "@" is the program folder
+        QTest::addColumn<QString>("resolved"); // "@" is the program folder
         QTest::addColumn<bool>("missing");
-        QTest::newRow("empty") << "" << "" << false;
-        QTest::newRow("kept picture") << "Data/Images/logo.png" << "@Data/Images/logo.png" << false;
-        QTest::newRow("kept picture gone") << "Data/Images/gone.png" << "@Data/Images/gone.png" << true;
-        QTest::newRow("older absolute path") << "@pics/old.png" << "@pics/old.png" << false;
-        QTest::newRow("absolute path gone") << "/nowhere/old.png" << "/nowhere/old.png" << true;
+        QTest::newRow("empty") << ""
+                               << "" << false;
+        QTest::newRow("kept picture") << "Data/Images/logo.png"
+                                      << "@Data/Images/logo.png" << false;
+        QTest::newRow("kept picture gone") << "Data/Images/gone.png"
+                                           << "@Data/Images/gone.png" << true;
+        QTest::newRow("older absolute path") << "@pics/old.png"
+                                             << "@pics/old.png" << false;
+        QTest::newRow("absolute path gone") << "/nowhere/old.png"
+                                            << "/nowhere/old.png" << true;
     }
     void resolvesStoredPaths()
     {

@@ -1,7 +1,7 @@
 // Qt's own texts in the program's language: which of Qt's translations
 // belongs to which language file, and that installing them reaches Qt's
 // dialogs.
-#include "i18n/QtTranslations.h"
+#include "core/i18n/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,15 +10,12 @@
 
 namespace {
 
-QString printDialogTitle()
-{
-    return QCoreApplication::translate("QPrintDialog", "Print");
-}
+QString printDialogTitle() { return QCoreApplication::translate("QPrintDialog", "Print"); }
 
 bool qtTranslationsInstalled(const QString &locale)
 {
-    return QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_")
-                             + locale + QStringLiteral(".qm"));
+    return QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_") + locale
+                             + QStringLiteral(".qm"));
 }
 
 } // namespace
@@ -32,13 +29,20 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("locale");
-        QTest::newRow("simplified Chinese") << "简体中文" << "zh_CN";
-        QTest::newRow("traditional Chinese") << "繁體中文" << "zh_TW";
-        QTest::newRow("traditional Chinese, simplified spelling") << "繁体中文" << "zh_TW";
-        QTest::newRow("blanks around") << " 简体中文 " << "zh_CN";
-        QTest::newRow("English keeps Qt's texts") << "English" << "";
-        QTest::newRow("a language Qt has no texts for") << "自定义" << "";
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("simplified Chinese") << "简体中文"
+                                            << "zh_CN";
+        QTest::newRow("traditional Chinese") << "繁體中文"
+                                             << "zh_TW";
+        QTest::newRow("traditional Chinese, simplified spelling") << "繁体中文"
+                                                                  << "zh_TW";
+        QTest::newRow("blanks around") << " 简体中文 "
+                                       << "zh_CN";
+        QTest::newRow("English keeps Qt's texts") << "English"
+                                                  << "";
+        QTest::newRow("a language Qt has no texts for") << "自定义"
+                                                        << "";
+        QTest::newRow("none") << ""
+                              << "";
     }
     void localeOfEachLanguage()
     {

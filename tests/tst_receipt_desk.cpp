@@ -1,18 +1,18 @@
 // The receipt desk driven through the main window: storing, numbering,
 // opening, changing and deleting receipts, as a clerk would.
-#include "app/ReceiptEntryPage.h"
-#include "app/ReceiptHistoryPage.h"
-#include "app/frmMain.h"
-#include "print/PrintOutput.h"
-#include "print/PrintSettings.h"
-#include "print/frmPreview.h"
-#include "data/AdoHelper.h"
-#include "data/Clock.h"
-#include "data/IniHelper.h"
-#include "receipt/ReceiptLinesModel.h"
-#include "receipt/ReceiptListModel.h"
+#include "core/base/Clock.h"
+#include "core/data/AdoHelper.h"
+#include "core/print/PrintSettings.h"
+#include "core/receipt/ReceiptLinesModel.h"
+#include "core/settings/IniHelper.h"
+#include "core/users/Session.h"
+#include "gui/main/frmMain.h"
+#include "gui/print/PrintOutput.h"
+#include "gui/print/frmPreview.h"
+#include "gui/receipt/ReceiptEntryPage.h"
+#include "gui/receipt/ReceiptHistoryPage.h"
+#include "gui/receipt/ReceiptListModel.h"
 #include "support/TestSupport.h"
-#include "users/Session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,7 +104,7 @@ class TestReceiptDesk : public QObject
 private slots:
     void init()
     {
-        logIn(Session::PowerAdmin);
+        logIn(Roles::PowerAdmin);
         Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 30, 0)));
     }
     void cleanup() { Clock::setFixed(QDateTime()); }
@@ -129,19 +129,24 @@ private slots:
         QCOMPARE(prompts.questions,
                  QStringList(QStringLiteral("第 4 行有内容但没有金额，保存时将不包括这些行，确定要保存吗？")));
 
-        QSqlQuery lines = GetQuery(QStringLiteral(
-            "select [index], Product, Num, Price, SubTotal, Money9 || Money8 || Money7 || Money6 || Money5"
-            " || Money4 || Money3 || Money2 || Money1 from tb_ReceiptDetail where ReceiptNO = ? order by [index]"),
+        QSqlQuery lines = GetQuery(
+            QStringLiteral(
+                "select [index], Product, Num, Price, SubTotal, Money9 || Money8 || Money7 || Money6 || Money5"
+                " || Money4 || Money3 || Money2 || Money1 from tb_ReceiptDetail where ReceiptNO = ? order by [index]"),
             {QStringLiteral("0000001")});
         QList<QStringList> stored;
         while (lines.next())
-            stored << QStringList{lines.value(0).toString(), lines.value(1).toString(),
-                                  QString::number(lines.value(2).toDouble()), QString::number(lines.value(3).toDouble()),
-                                  QString::number(lines.value(4).toDouble()), lines.value(5).toString()};
+            stored << QStringList{lines.value(0).toString(),
+                                  lines.value(1).toString(),
+                                  QString::number(lines.value(2).toDouble()),
+                                  QString::number(lines.value(3).toDouble()),
+                                  QString::number(lines.value(4).toDouble()),
+                                  lines.value(5).toString()};
         QCOMPARE(stored, (QList<QStringList>{{"1", "纸", "3", "0.1", "0.3", "￥030"},
                                              {"2", "笔", "2", "1234.5", "2469", "￥246900"},
                                              {"3", "退款", "1", "-0.05", "-0.05", "￥-005"}}));
-        QSqlQuery header = GetQuery(QStringLiteral("select ReceiptDate, TotalMoney, TotalMoneyBig from tb_ReceiptMain"));
+        QSqlQuery header =
+            GetQuery(QStringLiteral("select ReceiptDate, TotalMoney, TotalMoneyBig from tb_ReceiptMain"));
         QVERIFY(header.next());
         QCOMPARE(header.value(0).toString(), QStringLiteral("2024-03-05 10:30:00"));
         QCOMPARE(header.value(1).toDouble(), 2469.25);
@@ -222,7 +227,8 @@ private slots:
         lines->setData(lines->index(0, ReceiptLinesModel::ColRemark), nasty);
         QVERIFY(window.entryPage()->btnOnlyAddClick());
 
-        QSqlQuery header = GetQuery(QStringLiteral("select PayUnit, PayUnitPhone, PayUnitAddress, Remark from tb_ReceiptMain"));
+        QSqlQuery header =
+            GetQuery(QStringLiteral("select PayUnit, PayUnitPhone, PayUnitAddress, Remark from tb_ReceiptMain"));
         QVERIFY(header.next());
         for (int column = 0; column < 4; ++column)
             QCOMPARE(header.value(column).toString(), nasty);
@@ -232,8 +238,8 @@ private slots:
         QCOMPARE(child<QComboBox>(window, "cbbPayUnit")->currentText(), nasty);
         QCOMPARE(child<QLineEdit>(window, "edtPayUnitAddress")->text(), nasty);
         QCOMPARE(child<QComboBox>(window, "cbbRemarkMain")->currentText(), nasty);
-        for (int column : {int(ReceiptLinesModel::ColProduct), int(ReceiptLinesModel::ColUnit),
-                           int(ReceiptLinesModel::ColRemark)})
+        for (int column :
+             {int(ReceiptLinesModel::ColProduct), int(ReceiptLinesModel::ColUnit), int(ReceiptLinesModel::ColRemark)})
             QCOMPARE(lines->index(0, column).data().toString(), nasty);
         QCOMPARE(child<QTableView>(window, "sgList")->model()->index(0, ReceiptListModel::ColPayUnit).data().toString(),
                  nasty);
@@ -341,7 +347,8 @@ private slots:
         RecordingPrompter prompts;
         // The lines cannot be written, after the header was: nothing may stay.
         QVERIFY(GetQuery(QStringLiteral("create trigger refuse before insert on tb_ReceiptDetail"
-                                        " begin select raise(abort, 'disk is full'); end")).isActive());
+                                        " begin select raise(abort, 'disk is full'); end"))
+                    .isActive());
         TfrmMain window;
         window.show();
         child<QComboBox>(window, "cbbPayUnit")->setEditText(QStringLiteral("新客户"));
@@ -371,15 +378,14 @@ private slots:
         QTest::addColumn<QString>("sequenceAfter");
 
         QTest::newRow("took the shown number")
-            << "insert" << true
-            << QStringList(QStringLiteral("收据编号 0000001 已被使用，本收据已保存为 0000002。")) << "0000003";
+            << "insert" << true << QStringList(QStringLiteral("收据编号 0000001 已被使用，本收据已保存为 0000002。"))
+            << "0000003";
         QTest::newRow("holds the write lock")
             << "lock" << false
             << QStringList(QStringLiteral("收据未能保存，页面内容保持不变，请检查后重试。\r\r"
                                           "数据库正被其他程序使用，请稍后重试。"))
             << "<absent>";
-        QTest::newRow("read only")
-            << "readonly" << false << QStringList() << "<absent>";
+        QTest::newRow("read only") << "readonly" << false << QStringList() << "<absent>";
     }
     void anotherCopyOnTheSameDatabase()
     {
@@ -491,11 +497,13 @@ private slots:
     void productLookupFollowsTypingAndFillsTheLine()
     {
         TempProgram program;
-        const QString insert = QStringLiteral("insert into tb_Product (Code, Name, Unit, Price, Remark) values (?, ?, ?, ?, ?)");
+        const QString insert =
+            QStringLiteral("insert into tb_Product (Code, Name, Unit, Price, Remark) values (?, ?, ?, ?, ?)");
         QVERIFY(ExecSql(insert, {QStringLiteral("BJB"), QStringLiteral("笔记本 A5"), QStringLiteral("本"), 12.5,
                                  QStringLiteral("蓝色")}));
         QVERIFY(ExecSql(insert, {QStringLiteral("QB"), QStringLiteral("铅笔"), QStringLiteral("支"), 1, QString()}));
-        QVERIFY(ExecSql(insert, {QStringLiteral("MB"), QStringLiteral("100%棉布"), QStringLiteral("米"), 30, QString()}));
+        QVERIFY(
+            ExecSql(insert, {QStringLiteral("MB"), QStringLiteral("100%棉布"), QStringLiteral("米"), 30, QString()}));
         TfrmMain window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -538,7 +546,7 @@ private slots:
     {
         TempProgram program;
         RecordingPrompter prompts;
-        logIn(Session::PowerUser);
+        logIn(Roles::PowerUser);
         TfrmMain window;
         window.show();
         setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
@@ -548,9 +556,9 @@ private slots:
         window.historyPage()->mnDeleteReceiptClick();
         window.historyPage()->mnDeleteAllReceiptClick();
         // Opening is refused in its own words, not as a deletion.
-        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("只有管理员才能打开和修改收据！"),
-                                               QStringLiteral("只有管理员才能删除收据！"),
-                                               QStringLiteral("只有管理员才能删除收据！")}));
+        QCOMPARE(prompts.texts(),
+                 (QStringList{QStringLiteral("只有管理员才能打开和修改收据！"),
+                              QStringLiteral("只有管理员才能删除收据！"), QStringLiteral("只有管理员才能删除收据！")}));
         QVERIFY(prompts.questions.isEmpty());
         QVERIFY(!child<QPushButton>(window, "btnEdit")->isEnabled());
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 1);
@@ -560,7 +568,8 @@ private slots:
     {
         TempProgram program;
         RecordingPrompter prompts;
-        QVERIFY(ExecSql(QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate) values ('old', '2024-02-29 23:59:59')")));
+        QVERIFY(ExecSql(QStringLiteral(
+            "insert into tb_ReceiptMain (ReceiptNO, ReceiptDate) values ('old', '2024-02-29 23:59:59')")));
         QVERIFY(ExecSql(QStringLiteral("insert into tb_ReceiptDetail ([index], ReceiptNO) values (1, 'old')")));
         IniWriteInteger(QStringLiteral("Main"), QStringLiteral("ReceiptListFilter"), 2);
         TfrmMain window;
@@ -761,10 +770,14 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("message");
         const QString tooLarge = QStringLiteral("第 1 行的金额超出收据的金额格子，每行金额最多为 9999999.99！");
-        QTest::newRow("largest amount") << "1" << "9999999.99" << QString();
-        QTest::newRow("13,703,670.00") << "1" << "13703670" << tooLarge;
-        QTest::newRow("price beyond any amount") << "5" << "999999999999" << tooLarge;
-        QTest::newRow("negative") << "-2" << "5000000" << tooLarge;
+        QTest::newRow("largest amount") << "1"
+                                        << "9999999.99" << QString();
+        QTest::newRow("13,703,670.00") << "1"
+                                       << "13703670" << tooLarge;
+        QTest::newRow("price beyond any amount") << "5"
+                                                 << "999999999999" << tooLarge;
+        QTest::newRow("negative") << "-2"
+                                  << "5000000" << tooLarge;
     }
 
     void amountBeyondTheDigitBoxesIsRefusedWhereTyped()
@@ -849,10 +862,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("address");
-        QTest::newRow("stored party") << "ABC公司" << "010-1" << "北京";
-        QTest::newRow("other letter case") << "abc公司" << "010-1" << "北京";
-        QTest::newRow("new party") << "新客户" << "" << "";
-        QTest::newRow("no party") << "" << "" << "";
+        QTest::newRow("stored party") << "ABC公司"
+                                      << "010-1"
+                                      << "北京";
+        QTest::newRow("other letter case") << "abc公司"
+                                           << "010-1"
+                                           << "北京";
+        QTest::newRow("new party") << "新客户"
+                                   << ""
+                                   << "";
+        QTest::newRow("no party") << ""
+                                  << ""
+                                  << "";
     }
 
     void payingPartyPhoneAndAddressBelongToTheNameShown()

@@ -1,10 +1,9 @@
 // The receipt being written, without a window: what keeps it from being
 // stored, its total in figures, words and digit boxes, the receipt it
 // stores, and the difference between a new receipt and an opened one.
-#include "data/Clock.h"
-#include "receipt/ReceiptDraft.h"
-#include "receipt/ReceiptLinesModel.h"
-#include "print/PrintSettings.h"
+#include "core/base/Clock.h"
+#include "core/receipt/ReceiptDraft.h"
+#include "core/receipt/ReceiptLinesModel.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
@@ -52,8 +51,12 @@ ReceiptSummary storedSummary()
 
 StoredReceiptLine storedLine(const QString &product, const char *num, const char *price, const char *subTotal)
 {
-    return {product, QStringLiteral("个"), *Decimal::parse(QLatin1String(num)), *Decimal::parse(QLatin1String(price)),
-            *Decimal::parse(QLatin1String(subTotal)), QStringLiteral("行")};
+    return {product,
+            QStringLiteral("个"),
+            *Decimal::parse(QLatin1String(num)),
+            *Decimal::parse(QLatin1String(price)),
+            *Decimal::parse(QLatin1String(subTotal)),
+            QStringLiteral("行")};
 }
 
 QStringList lineTexts(const ReceiptDraft &draft, int row)
@@ -95,9 +98,9 @@ private slots:
         QTest::newRow("amount beyond the nine digit boxes")
             << QStringList{"0|纸|1|13703670|13703670.00"}
             << QStringLiteral("第 1 行的金额超出收据的金额格子，每行金额最多为 9999999.99！");
-        QTest::newRow("total too large")
-            << QStringList{"0|纸|1|1|600000000000.00", "1|笔|1|1|600000000000.00"}
-            << QStringLiteral("第 1 行的金额超出收据的金额格子，每行金额最多为 9999999.99！");
+        QTest::newRow("total too large") << QStringList{"0|纸|1|1|600000000000.00", "1|笔|1|1|600000000000.00"}
+                                         << QStringLiteral(
+                                                "第 1 行的金额超出收据的金额格子，每行金额最多为 9999999.99！");
     }
 
     void faults()
@@ -119,17 +122,18 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::addColumn<QStringList>("firstBoxes");
 
-        QTest::newRow("empty page") << QStringList{} << "0.00" << "零元零角零分" << QStringList{};
-        QTest::newRow("exact tenths") << QStringList{"3|0.1"} << "0.30" << "零元叁角零分"
-                                      << QStringList{"", "", "", "", "", "￥", "0", "3", "0"};
+        QTest::newRow("empty page") << QStringList{} << "0.00"
+                                    << "零元零角零分" << QStringList{};
+        QTest::newRow("exact tenths") << QStringList{"3|0.1"} << "0.30"
+                                      << "零元叁角零分" << QStringList{"", "", "", "", "", "￥", "0", "3", "0"};
         QTest::newRow("several lines and a refund")
-            << QStringList{"2|1234.5", "3|0.1", "1|-0.05"} << "2469.25" << "贰仟肆佰陆拾玖元贰角伍分"
-            << QStringList{"", "", "￥", "2", "4", "6", "9", "0", "0"};
+            << QStringList{"2|1234.5", "3|0.1", "1|-0.05"} << "2469.25"
+            << "贰仟肆佰陆拾玖元贰角伍分" << QStringList{"", "", "￥", "2", "4", "6", "9", "0", "0"};
         QTest::newRow("millions fill every box")
-            << QStringList{"1|1234567.89"} << "1234567.89" << "壹佰贰拾叁万肆仟伍佰陆拾柒元捌角玖分"
-            << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"};
-        QTest::newRow("negative total") << QStringList{"1|-5.5"} << "-5.50" << "负伍元伍角零分"
-                                        << QStringList{"", "", "", "", "￥", "-", "5", "5", "0"};
+            << QStringList{"1|1234567.89"} << "1234567.89"
+            << "壹佰贰拾叁万肆仟伍佰陆拾柒元捌角玖分" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+        QTest::newRow("negative total") << QStringList{"1|-5.5"} << "-5.50"
+                                        << "负伍元伍角零分" << QStringList{"", "", "", "", "￥", "-", "5", "5", "0"};
     }
 
     void totals()
@@ -153,8 +157,8 @@ private slots:
         QCOMPARE(totalChanges.isEmpty(), typed.isEmpty());
     }
 
-    // The words on the page and in the stored receipt follow the style
-    // chosen in the print settings, at once.
+    // The words on the page and in the stored receipt follow the style the
+    // page passes in (the print settings' choice).
     void wordsFollowTheChosenStyle_data()
     {
         QTest::addColumn<int>("style");
@@ -166,11 +170,10 @@ private slots:
     {
         QFETCH(int, style);
         QFETCH(QString, words);
-        TempProgram program;
         ReceiptDraft draft;
         typeLine(draft, 0, QStringLiteral("纸"), QStringLiteral("4"), QStringLiteral("25"));
         QCOMPARE(draft.totalWords(), QStringLiteral("壹佰零拾零元零角零分"));
-        QVERIFY(WriteMoneyBigStyle(MoneyBigStyle(style)));
+        draft.setWordsStyle(MoneyBigStyle(style));
         QCOMPARE(draft.totalWords(), words);
         const std::optional<StoredReceipt> receipt = draft.build();
         QVERIFY(receipt);
@@ -212,8 +215,12 @@ private slots:
         QCOMPARE(receipt->totalBig, QStringLiteral("叁元贰角伍分"));
         QStringList stored;
         for (const StoredReceiptLine &line : receipt->lines)
-            stored << QStringList{line.product, line.unit, line.num.toMoneyText(), line.price.toMoneyText(),
-                                  line.subTotal.toMoneyText(), line.remark}
+            stored << QStringList{line.product,
+                                  line.unit,
+                                  line.num.toMoneyText(),
+                                  line.price.toMoneyText(),
+                                  line.subTotal.toMoneyText(),
+                                  line.remark}
                           .join(QLatin1Char('|'));
         QCOMPARE(stored, QStringList({"纸|包|3.00|0.10|0.30|白", "笔||2.00|1.50|3.00|", "退款||1.00|-0.05|-0.05|"}));
     }

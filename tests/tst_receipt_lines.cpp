@@ -1,6 +1,6 @@
 // The line grid's arithmetic: amounts follow quantity and price exactly,
 // unfinished or unreadable numbers change nothing, and faults are named.
-#include "receipt/ReceiptLinesModel.h"
+#include "core/receipt/ReceiptLinesModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -23,15 +23,33 @@ private slots:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("3 x 0.1") << "3" << "0.1" << "0.30";
-        QTest::newRow("half rounds away from zero") << "1" << "1.005" << "1.01";
-        QTest::newRow("negative price") << "2" << "-1.5" << "-3.00";
-        QTest::newRow("blanks around") << " 2 " << " 2.5 " << "5.00";
-        QTest::newRow("price still being typed") << "2" << "-" << "";
-        QTest::newRow("quantity empty") << "" << "3" << "";
-        QTest::newRow("lone point") << "." << "3" << "";
-        QTest::newRow("not a number") << "abc" << "3" << "";
-        QTest::newRow("too large") << "1000000" << "1000000" << "";
+        QTest::newRow("3 x 0.1") << "3"
+                                 << "0.1"
+                                 << "0.30";
+        QTest::newRow("half rounds away from zero") << "1"
+                                                    << "1.005"
+                                                    << "1.01";
+        QTest::newRow("negative price") << "2"
+                                        << "-1.5"
+                                        << "-3.00";
+        QTest::newRow("blanks around") << " 2 "
+                                       << " 2.5 "
+                                       << "5.00";
+        QTest::newRow("price still being typed") << "2"
+                                                 << "-"
+                                                 << "";
+        QTest::newRow("quantity empty") << ""
+                                        << "3"
+                                        << "";
+        QTest::newRow("lone point") << "."
+                                    << "3"
+                                    << "";
+        QTest::newRow("not a number") << "abc"
+                                      << "3"
+                                      << "";
+        QTest::newRow("too large") << "1000000"
+                                   << "1000000"
+                                   << "";
     }
 
     void amountFollowsQuantityAndPrice()
@@ -95,11 +113,19 @@ private slots:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("fine") << "2" << "3" << "";
+        QTest::newRow("fine") << "2"
+                              << "3"
+                              << "";
         // No amount then: storing asks before leaving the line out.
-        QTest::newRow("quantity cleared") << "" << "3" << "";
-        QTest::newRow("quantity unreadable") << "-" << "3" << "第 2 行的数量“-”不是有效的数字！";
-        QTest::newRow("price unreadable") << "2" << "1.2.3" << "第 2 行的单价“1.2.3”不是有效的数字！";
+        QTest::newRow("quantity cleared") << ""
+                                          << "3"
+                                          << "";
+        QTest::newRow("quantity unreadable") << "-"
+                                             << "3"
+                                             << "第 2 行的数量“-”不是有效的数字！";
+        QTest::newRow("price unreadable") << "2"
+                                          << "1.2.3"
+                                          << "第 2 行的单价“1.2.3”不是有效的数字！";
     }
 
     void validationNamesTheFirstFault()
@@ -133,16 +159,43 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("fault");
         const QString tooLarge = QStringLiteral("第 2 行的金额超出收据的金额格子，每行金额最多为 9999999.99！");
-        QTest::newRow("price as stored") << "3" << "0.333" << "0.99" << "";
-        QTest::newRow("rounded price too large") << "5" << "1999999.998" << "" << tooLarge;
-        QTest::newRow("largest") << "1" << "9999999.99" << "9999999.99" << "";
-        QTest::newRow("price too large") << "5" << "999999999999" << "" << tooLarge;
-        QTest::newRow("negative too large") << "-1" << "10000000" << "" << tooLarge;
-        QTest::newRow("quantity as stored") << "0.0001" << "2" << "0.00" << "";
-        QTest::newRow("quantity rounded up") << "1.006" << "100" << "101.00" << "";
-        QTest::newRow("quantity unreadable") << "." << "2" << "" << "第 2 行的数量“.”不是有效的数字！";
-        QTest::newRow("price being typed") << "5" << "-" << "" << "第 2 行的单价“-”不是有效的数字！";
-        QTest::newRow("quantity missing") << "" << "2" << "" << "";
+        QTest::newRow("price as stored") << "3"
+                                         << "0.333"
+                                         << "0.99"
+                                         << "";
+        QTest::newRow("rounded price too large") << "5"
+                                                 << "1999999.998"
+                                                 << "" << tooLarge;
+        QTest::newRow("largest") << "1"
+                                 << "9999999.99"
+                                 << "9999999.99"
+                                 << "";
+        QTest::newRow("price too large") << "5"
+                                         << "999999999999"
+                                         << "" << tooLarge;
+        QTest::newRow("negative too large") << "-1"
+                                            << "10000000"
+                                            << "" << tooLarge;
+        QTest::newRow("quantity as stored") << "0.0001"
+                                            << "2"
+                                            << "0.00"
+                                            << "";
+        QTest::newRow("quantity rounded up") << "1.006"
+                                             << "100"
+                                             << "101.00"
+                                             << "";
+        QTest::newRow("quantity unreadable") << "."
+                                             << "2"
+                                             << ""
+                                             << "第 2 行的数量“.”不是有效的数字！";
+        QTest::newRow("price being typed") << "5"
+                                           << "-"
+                                           << ""
+                                           << "第 2 行的单价“-”不是有效的数字！";
+        QTest::newRow("quantity missing") << ""
+                                          << "2"
+                                          << ""
+                                          << "";
     }
 
     void amountIsNeverOlderThanItsNumbers()

@@ -1,10 +1,10 @@
-#include "data/AdoHelper.h"
-#include "data/AppPaths.h"
-#include "data/Clock.h"
-#include "data/SqlDialect.h"
-#include "print/TemplateList.h"
-#include "receipt/ReceiptListFilter.h"
-#include "receipt/ReceiptListModel.h"
+#include "core/base/AppPaths.h"
+#include "core/base/Clock.h"
+#include "core/data/AdoHelper.h"
+#include "core/data/SqlDialect.h"
+#include "core/print/TemplateList.h"
+#include "core/receipt/ReceiptListFilter.h"
+#include "gui/receipt/ReceiptListModel.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -44,18 +44,14 @@ StoredReceipt sortedBy(const QString &receiptNO, const QString &date, double tot
 }
 
 // The columns refuse NULL, which is what a null QString binds as.
-QVariant text(const QString &value)
-{
-    return value.isNull() ? QStringLiteral("") : value;
-}
+QVariant text(const QString &value) { return value.isNull() ? QStringLiteral("") : value; }
 
 bool store(const StoredReceipt &r)
 {
     return ExecSql("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, TotalMoney, PayUnit, PayUnitPhone,"
                    " PayUnitAddress, PayType, Accountant, Payee, Remark) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    {text(r.receiptNO), text(r.date), r.total, text(r.payUnit), text(r.payUnitPhone),
-                    text(r.payUnitAddress), text(r.payType), text(r.accountant), text(r.payee),
-                    text(r.remark)});
+                    text(r.payUnitAddress), text(r.payType), text(r.accountant), text(r.payee), text(r.remark)});
 }
 
 bool store(const QString &receiptNO, const QString &date, double total = 0)
@@ -171,10 +167,7 @@ private:
     std::unique_ptr<RecordingPrompter> m_prompter;
 };
 
-void TestReceiptList::initTestCase_data()
-{
-    addBackendRows();
-}
+void TestReceiptList::initTestCase_data() { addBackendRows(); }
 
 void TestReceiptList::init()
 {
@@ -183,9 +176,9 @@ void TestReceiptList::init()
     Clock::setFixed(QDateTime(QDate(2024, 2, 29), QTime(8, 0)));
     // Creating a database hashes a password; the tests of ranges and
     // templates do without one, and so run once.
-    static const QByteArrayList withoutDatabase{"dateRanges", "filterTexts", "templateNames",
-                                                "missingTemplateFolder", "templateIndexOrFirst",
-                                                "chosenTemplate"};
+    static const QByteArrayList withoutDatabase{"dateRanges",           "filterTexts",
+                                                "templateNames",        "missingTemplateFolder",
+                                                "templateIndexOrFirst", "chosenTemplate"};
     if (withoutDatabase.contains(QTest::currentTestFunction())) {
         if (backend == SqlBackend::PostgreSQL)
             QSKIP("uses no database");
@@ -214,22 +207,30 @@ void TestReceiptList::dateRanges_data()
 
     const auto F = ReceiptListFilter::Today;
     const auto M = ReceiptListFilter::ThisMonth;
-    QTest::newRow("normal day") << F << QDate(2017, 5, 17) << "2017-05-17 00:00:00" << "2017-05-17 23:59:59";
-    QTest::newRow("31 Dec") << F << QDate(2023, 12, 31) << "2023-12-31 00:00:00" << "2023-12-31 23:59:59";
-    QTest::newRow("29 Feb") << F << QDate(2024, 2, 29) << "2024-02-29 00:00:00" << "2024-02-29 23:59:59";
+    QTest::newRow("normal day") << F << QDate(2017, 5, 17) << "2017-05-17 00:00:00"
+                                << "2017-05-17 23:59:59";
+    QTest::newRow("31 Dec") << F << QDate(2023, 12, 31) << "2023-12-31 00:00:00"
+                            << "2023-12-31 23:59:59";
+    QTest::newRow("29 Feb") << F << QDate(2024, 2, 29) << "2024-02-29 00:00:00"
+                            << "2024-02-29 23:59:59";
     QTest::newRow("month of a normal day") << M << QDate(2017, 5, 17) << "2017-05-01 00:00:00"
                                            << "2017-05-31 23:59:59";
     QTest::newRow("month of 31 Dec") << M << QDate(2023, 12, 31) << "2023-12-01 00:00:00"
                                      << "2023-12-31 23:59:59";
-    QTest::newRow("month of 1 Jan") << M << QDate(2024, 1, 1) << "2024-01-01 00:00:00" << "2024-01-31 23:59:59";
-    QTest::newRow("leap February") << M << QDate(2024, 2, 29) << "2024-02-01 00:00:00" << "2024-02-29 23:59:59";
+    QTest::newRow("month of 1 Jan") << M << QDate(2024, 1, 1) << "2024-01-01 00:00:00"
+                                    << "2024-01-31 23:59:59";
+    QTest::newRow("leap February") << M << QDate(2024, 2, 29) << "2024-02-01 00:00:00"
+                                   << "2024-02-29 23:59:59";
     QTest::newRow("leap February, early day") << M << QDate(2024, 2, 3) << "2024-02-01 00:00:00"
                                               << "2024-02-29 23:59:59";
-    QTest::newRow("February 2023") << M << QDate(2023, 2, 14) << "2023-02-01 00:00:00" << "2023-02-28 23:59:59";
+    QTest::newRow("February 2023") << M << QDate(2023, 2, 14) << "2023-02-01 00:00:00"
+                                   << "2023-02-28 23:59:59";
     QTest::newRow("February 2100, no leap year") << M << QDate(2100, 2, 1) << "2100-02-01 00:00:00"
                                                  << "2100-02-28 23:59:59";
-    QTest::newRow("30-day month") << M << QDate(2024, 4, 30) << "2024-04-01 00:00:00" << "2024-04-30 23:59:59";
-    QTest::newRow("31-day month") << M << QDate(2024, 7, 1) << "2024-07-01 00:00:00" << "2024-07-31 23:59:59";
+    QTest::newRow("30-day month") << M << QDate(2024, 4, 30) << "2024-04-01 00:00:00"
+                                  << "2024-04-30 23:59:59";
+    QTest::newRow("31-day month") << M << QDate(2024, 7, 1) << "2024-07-01 00:00:00"
+                                  << "2024-07-31 23:59:59";
     QTest::newRow("all") << ReceiptListFilter::All << QDate(2024, 2, 29) << QString() << QString();
 }
 
@@ -285,8 +286,7 @@ void TestReceiptList::refreshByFilter_data()
     const auto A = ReceiptListFilter::All;
     const auto F = ReceiptListFilter::Today;
     const auto M = ReceiptListFilter::ThisMonth;
-    QTest::newRow("all") << "2024-02-29 08:00:00" << A
-                         << QStringList{"R07", "R06", "R05", "R04", "R03", "R02", "R01"};
+    QTest::newRow("all") << "2024-02-29 08:00:00" << A << QStringList{"R07", "R06", "R05", "R04", "R03", "R02", "R01"};
     QTest::newRow("today: its first and last second, not yesterday's last")
         << "2024-02-29 08:00:00" << F << QStringList{"R06", "R02"};
     QTest::newRow("today at the last second") << "2024-02-28 23:59:59" << F << QStringList{"R01"};
@@ -345,14 +345,20 @@ void TestReceiptList::dateText_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QDateTime>("date");
 
-    QTest::newRow("midnight without time") << "2024-02-29 00:00:00" << "2024-02-29" << at("2024-02-29 00:00:00");
-    QTest::newRow("one second past midnight") << "2024-02-29 00:00:01" << "2024-02-29 00:00:01"
-                                              << at("2024-02-29 00:00:01");
-    QTest::newRow("last second") << "2024-02-29 23:59:59" << "2024-02-29 23:59:59" << at("2024-02-29 23:59:59");
-    QTest::newRow("afternoon") << "2017-05-03 14:05:09" << "2017-05-03 14:05:09" << at("2017-05-03 14:05:09");
-    QTest::newRow("date only") << "2024-02-09" << "2024-02-09" << at("2024-02-09 00:00:00");
-    QTest::newRow("no such day, shown as stored") << "2023-02-29 10:00:00" << "2023-02-29 10:00:00" << QDateTime();
-    QTest::newRow("not a date, shown as stored") << "gestern 10:00" << "gestern 10:00" << QDateTime();
+    QTest::newRow("midnight without time") << "2024-02-29 00:00:00"
+                                           << "2024-02-29" << at("2024-02-29 00:00:00");
+    QTest::newRow("one second past midnight") << "2024-02-29 00:00:01"
+                                              << "2024-02-29 00:00:01" << at("2024-02-29 00:00:01");
+    QTest::newRow("last second") << "2024-02-29 23:59:59"
+                                 << "2024-02-29 23:59:59" << at("2024-02-29 23:59:59");
+    QTest::newRow("afternoon") << "2017-05-03 14:05:09"
+                               << "2017-05-03 14:05:09" << at("2017-05-03 14:05:09");
+    QTest::newRow("date only") << "2024-02-09"
+                               << "2024-02-09" << at("2024-02-09 00:00:00");
+    QTest::newRow("no such day, shown as stored") << "2023-02-29 10:00:00"
+                                                  << "2023-02-29 10:00:00" << QDateTime();
+    QTest::newRow("not a date, shown as stored") << "gestern 10:00"
+                                                 << "gestern 10:00" << QDateTime();
 }
 
 void TestReceiptList::dateText()
@@ -421,10 +427,11 @@ void TestReceiptList::textsShownUnchanged()
     QFETCH(int, column);
     QFETCH(QString, text);
 
-    StoredReceipt r{"R1", "2024-02-29 10:00:00", 1, "unit", "phone", "address", "type", "accountant",
-                    "payee", "remark"};
-    QString *fields[ReceiptListModel::ColumnCount] = {nullptr, &r.receiptNO, nullptr, nullptr, &r.payUnit, &r.payUnitPhone,
-                         &r.payUnitAddress, &r.payType, &r.accountant, &r.payee, &r.remark};
+    StoredReceipt r{"R1",   "2024-02-29 10:00:00", 1,       "unit",  "phone", "address",
+                    "type", "accountant",          "payee", "remark"};
+    QString *fields[ReceiptListModel::ColumnCount] = {nullptr,       &r.receiptNO,    nullptr,           nullptr,
+                                                      &r.payUnit,    &r.payUnitPhone, &r.payUnitAddress, &r.payType,
+                                                      &r.accountant, &r.payee,        &r.remark};
     *fields[column] = text;
     QVERIFY(store(r));
     QVERIFY(store("R2", "2024-02-29 11:00:00"));
@@ -439,8 +446,8 @@ void TestReceiptList::repeatedTextsStayWithTheirReceipts()
 {
     // Runs, alternations and more distinct values than rows remember, in
     // every text column, with neighbours that differ only in case or blanks.
-    const QStringList values{"现金", "现金", "微信", "现金", "Cash", "cash", "", " 现金", "现金 ",
-                             "转账", "支付宝", "微信", "", "", "cash", "现金"};
+    const QStringList values{"现金",  "现金", "微信",   "现金", "Cash", "cash", "",     " 现金",
+                             "现金 ", "转账", "支付宝", "微信", "",     "",     "cash", "现金"};
     QList<StoredReceipt> stored;
     for (int i = 0; i < values.size(); ++i) {
         const QString &a = values.at(i);
@@ -455,16 +462,13 @@ void TestReceiptList::repeatedTextsStayWithTheirReceipts()
     QCOMPARE(model.rowCount(), stored.size());
     for (int row = 0; row < stored.size(); ++row) {
         const StoredReceipt &r = stored.at(row);
-        const QStringList expected{r.receiptNO, r.payUnit, r.payUnitPhone, r.payUnitAddress, r.payType,
-                                   r.accountant, r.payee, r.remark};
-        const QStringList shown{cell(model, row, ReceiptListModel::ColReceiptNO),
-                                cell(model, row, ReceiptListModel::ColPayUnit),
-                                cell(model, row, ReceiptListModel::ColPayUnitPhone),
-                                cell(model, row, ReceiptListModel::ColPayUnitAddress),
-                                cell(model, row, ReceiptListModel::ColPayType),
-                                cell(model, row, ReceiptListModel::ColAccountant),
-                                cell(model, row, ReceiptListModel::ColPayee),
-                                cell(model, row, ReceiptListModel::ColRemark)};
+        const QStringList expected{r.receiptNO, r.payUnit,    r.payUnitPhone, r.payUnitAddress,
+                                   r.payType,   r.accountant, r.payee,        r.remark};
+        const QStringList shown{
+            cell(model, row, ReceiptListModel::ColReceiptNO),    cell(model, row, ReceiptListModel::ColPayUnit),
+            cell(model, row, ReceiptListModel::ColPayUnitPhone), cell(model, row, ReceiptListModel::ColPayUnitAddress),
+            cell(model, row, ReceiptListModel::ColPayType),      cell(model, row, ReceiptListModel::ColAccountant),
+            cell(model, row, ReceiptListModel::ColPayee),        cell(model, row, ReceiptListModel::ColRemark)};
         QCOMPARE(shown, expected);
     }
 }
@@ -476,8 +480,8 @@ void TestReceiptList::alignment()
     QVERIFY(model.refresh(ReceiptListFilter::All));
     for (int column = 0; column < ReceiptListModel::ColumnCount; ++column) {
         const Qt::Alignment expected = column == ReceiptListModel::ColTotalMoney
-            ? (Qt::AlignRight | Qt::AlignVCenter)
-            : Qt::Alignment(Qt::AlignHCenter | Qt::AlignVCenter);
+                                           ? (Qt::AlignRight | Qt::AlignVCenter)
+                                           : Qt::Alignment(Qt::AlignHCenter | Qt::AlignVCenter);
         const QVariant alignment = model.data(model.index(0, column), Qt::TextAlignmentRole);
         QCOMPARE(alignment.value<Qt::Alignment>(), expected);
     }
@@ -493,28 +497,28 @@ void TestReceiptList::sortsByStoredValues_data()
     const auto Down = Qt::DescendingOrder;
     // Equal values keep the receipt added last first, in both orders. The
     // sixth receipt is numbered "R10": numbers sort as text, before "R2".
-    QTest::newRow("total, numbers as numbers") << int(ReceiptListModel::ColTotalMoney) << Up
-                                               << QStringList{"R10", "R5", "R7", "R2", "R4", "R1", "R3"};
+    QTest::newRow("total, numbers as numbers")
+        << int(ReceiptListModel::ColTotalMoney) << Up << QStringList{"R10", "R5", "R7", "R2", "R4", "R1", "R3"};
     QTest::newRow("total descending") << int(ReceiptListModel::ColTotalMoney) << Down
                                       << QStringList{"R3", "R1", "R4", "R7", "R2", "R5", "R10"};
-    QTest::newRow("date, chronologically") << int(ReceiptListModel::ColDate) << Up
-                                           << QStringList{"R3", "R4", "R10", "R2", "R5", "R7", "R1"};
+    QTest::newRow("date, chronologically")
+        << int(ReceiptListModel::ColDate) << Up << QStringList{"R3", "R4", "R10", "R2", "R5", "R7", "R1"};
     QTest::newRow("date descending") << int(ReceiptListModel::ColDate) << Down
                                      << QStringList{"R7", "R1", "R5", "R10", "R2", "R4", "R3"};
-    QTest::newRow("text by character code") << int(ReceiptListModel::ColPayUnit) << Up
-                                            << QStringList{"R7", "R4", "R5", "R3", "R1", "R10", "R2"};
+    QTest::newRow("text by character code")
+        << int(ReceiptListModel::ColPayUnit) << Up << QStringList{"R7", "R4", "R5", "R3", "R1", "R10", "R2"};
     QTest::newRow("text descending") << int(ReceiptListModel::ColPayUnit) << Down
                                      << QStringList{"R10", "R2", "R3", "R1", "R5", "R4", "R7"};
     QTest::newRow("receipt number") << int(ReceiptListModel::ColReceiptNO) << Up
                                     << QStringList{"R1", "R10", "R2", "R3", "R4", "R5", "R7"};
-    QTest::newRow("receipt number descending") << int(ReceiptListModel::ColReceiptNO) << Down
-                                               << QStringList{"R7", "R5", "R4", "R3", "R2", "R10", "R1"};
-    QTest::newRow("row number: the list's own order") << int(ReceiptListModel::ColNumber) << Up
-                                                      << QStringList{"R7", "R10", "R5", "R4", "R3", "R2", "R1"};
-    QTest::newRow("row number descending: reversed") << int(ReceiptListModel::ColNumber) << Down
-                                                     << QStringList{"R1", "R2", "R3", "R4", "R5", "R10", "R7"};
-    QTest::newRow("no column: the list's own order") << -1 << Down
-                                                     << QStringList{"R7", "R10", "R5", "R4", "R3", "R2", "R1"};
+    QTest::newRow("receipt number descending")
+        << int(ReceiptListModel::ColReceiptNO) << Down << QStringList{"R7", "R5", "R4", "R3", "R2", "R10", "R1"};
+    QTest::newRow("row number: the list's own order")
+        << int(ReceiptListModel::ColNumber) << Up << QStringList{"R7", "R10", "R5", "R4", "R3", "R2", "R1"};
+    QTest::newRow("row number descending: reversed")
+        << int(ReceiptListModel::ColNumber) << Down << QStringList{"R1", "R2", "R3", "R4", "R5", "R10", "R7"};
+    QTest::newRow("no column: the list's own order")
+        << -1 << Down << QStringList{"R7", "R10", "R5", "R4", "R3", "R2", "R1"};
     QTest::newRow("column past the end") << int(ReceiptListModel::ColumnCount) << Up
                                          << QStringList{"R7", "R10", "R5", "R4", "R3", "R2", "R1"};
 }
@@ -581,8 +585,8 @@ void TestReceiptList::sortKeepsTheRefreshedRange()
 
 void TestReceiptList::summaryAndNumbers()
 {
-    StoredReceipt r{"000001", "2024-02-29 10:30:00", 88.8, "甲公司", "010-1", "北京", "现金", "会计甲",
-                    "收款甲", "备注"};
+    StoredReceipt r{"000001", "2024-02-29 10:30:00", 88.8, "甲公司", "010-1", "北京", "现金", "会计甲", "收款甲",
+                    "备注"};
     QVERIFY(store(r));
     QVERIFY(store("000002", "2024-02-29 11:00:00"));
 
@@ -607,8 +611,8 @@ void TestReceiptList::summaryAndNumbers()
     QCOMPARE(s.remark, r.remark);
     QVERIFY(s.id < model.receipt(0).id);
 
-    const QStringList shown{"2", "000001", "2024-02-29 10:30:00", "88.80", "甲公司", "010-1", "北京",
-                            "现金", "会计甲", "收款甲", "备注"};
+    const QStringList shown{
+        "2", "000001", "2024-02-29 10:30:00", "88.80", "甲公司", "010-1", "北京", "现金", "会计甲", "收款甲", "备注"};
     for (int c = 0; c < ReceiptListModel::ColumnCount; ++c)
         QCOMPARE(cell(model, 1, c), shown.at(c));
 }
@@ -648,7 +652,8 @@ void TestReceiptList::rawValues()
         QVERIFY(model.data(model.index(1, column), ReceiptListModel::RawValueRole).toDouble() < raw.toDouble());
     // A stored date that is no date keeps its text.
     if (column == ReceiptListModel::ColDate)
-        QCOMPARE(model.data(model.index(0, column), ReceiptListModel::RawValueRole), QVariant(QStringLiteral("yesterday")));
+        QCOMPARE(model.data(model.index(0, column), ReceiptListModel::RawValueRole),
+                 QVariant(QStringLiteral("yesterday")));
 }
 
 void TestReceiptList::emptyTable()
@@ -822,8 +827,8 @@ void TestReceiptList::failingRowReadReportsOnce()
 void TestReceiptList::titles()
 {
     ReceiptListModel model;
-    const QStringList titles{"序号", "收据单号", "收据日期", "总金额", "交款单位", "联系方式",
-                             "详细地址", "付款方式", "会计", "收款人", "收据备注"};
+    const QStringList titles{"序号",     "收据单号", "收据日期", "总金额", "交款单位", "联系方式",
+                             "详细地址", "付款方式", "会计",     "收款人", "收据备注"};
     QCOMPARE(model.columnCount(), titles.size());
     for (int c = 0; c < titles.size(); ++c)
         QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), titles.at(c));
@@ -878,15 +883,12 @@ void TestReceiptList::templateNames_data()
     QTest::addColumn<QStringList>("names");
 
     QTest::newRow("only .fr3 in lower case")
-        << QStringList{"Receipt.fr3", "Other.FR3", "notes.txt", "fr3", "Receipt.fr3.bak"}
-        << QStringList{"Receipt"};
-    QTest::newRow("only the ending is cut") << QStringList{"a.fr3.fr3", "b.fr3x.fr3"}
-                                            << QStringList{"a.fr3", "b.fr3x"};
-    QTest::newRow("sorted by character code")
-        << QStringList{"三等分（固定行数）.fr3", "A4纸张（自适应行数）.fr3", "二等分（固定行数）.fr3",
-                       "a4.fr3", "B.fr3", "三等分无明细.fr3"}
-        << QStringList{"A4纸张（自适应行数）", "B", "a4", "三等分无明细", "三等分（固定行数）",
-                       "二等分（固定行数）"};
+        << QStringList{"Receipt.fr3", "Other.FR3", "notes.txt", "fr3", "Receipt.fr3.bak"} << QStringList{"Receipt"};
+    QTest::newRow("only the ending is cut") << QStringList{"a.fr3.fr3", "b.fr3x.fr3"} << QStringList{"a.fr3", "b.fr3x"};
+    QTest::newRow("sorted by character code") << QStringList{
+        "三等分（固定行数）.fr3", "A4纸张（自适应行数）.fr3", "二等分（固定行数）.fr3", "a4.fr3", "B.fr3",
+        "三等分无明细.fr3"} << QStringList{"A4纸张（自适应行数）", "B", "a4", "三等分无明细", "三等分（固定行数）",
+                                           "二等分（固定行数）"};
     QTest::newRow("no templates") << QStringList{"readme.txt"} << QStringList{};
     QTest::newRow("empty folder") << QStringList{} << QStringList{};
 }
@@ -956,8 +958,8 @@ void TestReceiptList::chosenTemplate_data()
     QTest::newRow("another template renamed")
         << QStringList{"A4纸张（固定行数）", "Z", "三等分无明细", "三等分（固定行数）"} << "三等分无明细" << 2
         << "三等分无明细";
-    QTest::newRow("the chosen one renamed") << QStringList{"A4纸张（固定行数）", "三等分（固定行数）", "我的"}
-                                            << "旧名" << 2 << "三等分（固定行数）";
+    QTest::newRow("the chosen one renamed")
+        << QStringList{"A4纸张（固定行数）", "三等分（固定行数）", "我的"} << "旧名" << 2 << "三等分（固定行数）";
     QTest::newRow("the chosen one gone, no reference") << QStringList{"b", "c"} << "旧名" << 1 << "b";
     QTest::newRow("older settings: the position") << delivered << "" << 1 << "A4纸张（固定行数）";
     QTest::newRow("older settings past the end") << delivered << "" << 9 << "三等分（固定行数）";

@@ -1,11 +1,11 @@
 // The numbering dialog driven like a user would: loading the stored scheme,
 // the live preview, saving, the message line and Esc.
-#include "widgets/AutoHideMessage.h"
-#include "data/AppPaths.h"
-#include "data/Clock.h"
-#include "data/IniHelper.h"
-#include "receipt/ReceiptNumbering.h"
-#include "receipt/frmReceiptNO.h"
+#include "core/base/AppPaths.h"
+#include "core/base/Clock.h"
+#include "core/receipt/ReceiptNumbering.h"
+#include "core/settings/IniHelper.h"
+#include "gui/receipt/frmReceiptNO.h"
+#include "gui/widgets/AutoHideMessage.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -19,8 +19,7 @@
 
 namespace {
 
-void writeScheme(const TempProgram &program, const QString &prefix, const QString &dateFlag,
-                 const QString &sequence)
+void writeScheme(const TempProgram &program, const QString &prefix, const QString &dateFlag, const QString &sequence)
 {
     program.writeFile(QStringLiteral("Data/Config.ini"),
                       QStringLiteral("[Main]\nReceiptNOPreCustom=%1\nReceiptNOPreDate=%2\nReceiptNOBeginNum=%3\n")
@@ -51,8 +50,8 @@ struct Controls
 
     bool complete() const
     {
-        return chkNOPreCustom && edtNOPreCustom && chkNOPreDate && edtNOPreDate && edtBeginNum && lblPreview
-            && lblMsg && btnSave && tmrAutoHideMsg;
+        return chkNOPreCustom && edtNOPreCustom && chkNOPreDate && edtNOPreDate && edtBeginNum && lblPreview && lblMsg
+               && btnSave && tmrAutoHideMsg;
     }
 
     QCheckBox *chkNOPreCustom;
@@ -97,10 +96,18 @@ private slots:
         QTest::addColumn<bool>("dateOn");
         QTest::addColumn<QString>("preview");
 
-        QTest::newRow("both prefixes") << "A" << "-1" << "0000001" << true << true << "A1705110000001";
-        QTest::newRow("no prefixes") << "" << "0" << "0000001" << false << false << "0000001";
-        QTest::newRow("flag written as True") << "NO" << "True" << "42" << true << true << "NO17051142";
-        QTest::newRow("flag not a boolean") << "X" << "abc" << "5" << true << false << "X5";
+        QTest::newRow("both prefixes") << "A"
+                                       << "-1"
+                                       << "0000001" << true << true << "A1705110000001";
+        QTest::newRow("no prefixes") << ""
+                                     << "0"
+                                     << "0000001" << false << false << "0000001";
+        QTest::newRow("flag written as True") << "NO"
+                                              << "True"
+                                              << "42" << true << true << "NO17051142";
+        QTest::newRow("flag not a boolean") << "X"
+                                            << "abc"
+                                            << "5" << true << false << "X5";
     }
 
     void loadShowsTheStoredScheme()
@@ -187,11 +194,26 @@ private slots:
         QTest::addColumn<QString>("sequence");
         QTest::addColumn<QString>("composed");
 
-        QTest::newRow("both on, blanks trimmed")
-            << true << "  B  " << true << " 0012 " << "B" << "-1" << "0012" << "B1705110012";
-        QTest::newRow("both off") << false << "B" << false << "7" << "" << "0" << "7" << "7";
-        QTest::newRow("checked empty prefix") << true << "   " << false << "1" << "" << "0" << "1" << "1";
-        QTest::newRow("empty start number") << false << "" << true << "" << "" << "-1" << "" << "170511";
+        QTest::newRow("both on, blanks trimmed") << true << "  B  " << true << " 0012 "
+                                                 << "B"
+                                                 << "-1"
+                                                 << "0012"
+                                                 << "B1705110012";
+        QTest::newRow("both off") << false << "B" << false << "7"
+                                  << ""
+                                  << "0"
+                                  << "7"
+                                  << "7";
+        QTest::newRow("checked empty prefix") << true << "   " << false << "1"
+                                              << ""
+                                              << "0"
+                                              << "1"
+                                              << "1";
+        QTest::newRow("empty start number") << false << "" << true << ""
+                                            << ""
+                                            << "-1"
+                                            << ""
+                                            << "170511";
     }
 
     void saveWritesTheScheme()
@@ -245,7 +267,8 @@ private slots:
         if (!disk.isMounted())
             QSKIP("a small file system cannot be mounted here (needs root)");
         QDir().mkpath(disk.path(QStringLiteral("Data")));
-        QVERIFY(QFile::copy(program.path(QStringLiteral("Data/Config.ini")), disk.path(QStringLiteral("Data/Config.ini"))));
+        QVERIFY(
+            QFile::copy(program.path(QStringLiteral("Data/Config.ini")), disk.path(QStringLiteral("Data/Config.ini"))));
         AppPaths::setProgramDir(disk.path(QString()));
         const QByteArray before = program.readFile(QStringLiteral("Data/Config.ini"));
         disk.fill();

@@ -1,16 +1,15 @@
 // The receipt store below every window: it refuses to replace or delete
 // receipts for an account that may not change them, and finds stored
 // numbers whatever their letter case, on the database file and on a server.
-#include "data/AdoHelper.h"
-#include "data/SqlDialect.h"
-#include "receipt/ReceiptStore.h"
+#include "core/data/AdoHelper.h"
+#include "core/data/SqlDialect.h"
+#include "core/receipt/ReceiptStore.h"
+#include "core/users/Session.h"
 #include "support/TestSupport.h"
-#include "users/Session.h"
 
 #include <QtTest>
 
 #include <memory>
-
 
 namespace {
 
@@ -34,12 +33,12 @@ QStringList storedRows()
     QStringList rows;
     QSqlQuery main = GetQuery(QStringLiteral("select ID, ReceiptNO, TotalMoney from tb_ReceiptMain order by ID"));
     while (main.next())
-        rows << QStringLiteral("main %1 %2 %3").arg(main.value(0).toString(), main.value(1).toString(),
-                                                   main.value(2).toString());
+        rows << QStringLiteral("main %1 %2 %3")
+                    .arg(main.value(0).toString(), main.value(1).toString(), main.value(2).toString());
     QSqlQuery lines = GetQuery(QStringLiteral("select ID, ReceiptNO, Product from tb_ReceiptDetail order by ID"));
     while (lines.next())
-        rows << QStringLiteral("line %1 %2 %3").arg(lines.value(0).toString(), lines.value(1).toString(),
-                                                   lines.value(2).toString());
+        rows << QStringLiteral("line %1 %2 %3")
+                    .arg(lines.value(0).toString(), lines.value(1).toString(), lines.value(2).toString());
     return rows;
 }
 
@@ -50,10 +49,7 @@ class TestReceiptStore : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase_data()
-    {
-        addBackendRows();
-    }
+    void initTestCase_data() { addBackendRows(); }
 
     void init()
     {
@@ -69,10 +65,10 @@ private slots:
         QTest::addColumn<QString>("power");
         QTest::addColumn<bool>("allowed");
 
-        QTest::newRow("administrator") << Session::PowerAdmin << true;
-        QTest::newRow("normal user") << Session::PowerUser << false;
+        QTest::newRow("administrator") << Roles::PowerAdmin << true;
+        QTest::newRow("normal user") << Roles::PowerUser << false;
         QTest::newRow("no role") << QString() << false;
-        QTest::newRow("role with a blank") << Session::PowerAdmin + QLatin1Char(' ') << false;
+        QTest::newRow("role with a blank") << Roles::PowerAdmin + QLatin1Char(' ') << false;
     }
 
     void changesNeedTheRight()

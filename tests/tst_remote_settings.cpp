@@ -3,19 +3,20 @@
 // a password never stored, the connection test of the program's own
 // database, a save that cannot be written, the three ways the window is
 // opened, and the upload of the local data into an empty server database.
-#include "app/frmLogin.h"
-#include "app/frmMain.h"
-#include "data/Cipher.h"
-#include "data/Clock.h"
-#include "data/AdoHelper.h"
-#include "data/Database.h"
-#include "data/IniFile.h"
-#include "data/IniHelper.h"
-#include "remote/RemoteSettings.h"
-#include "receipt/ReceiptStore.h"
-#include "remote/frmSqlServer.h"
+#include "core/base/Clock.h"
+#include "core/base/IniFile.h"
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/i18n/UiText.h"
+#include "core/receipt/ReceiptStore.h"
+#include "core/remote/RemoteSettings.h"
+#include "core/settings/Cipher.h"
+#include "core/settings/IniHelper.h"
+#include "core/users/Session.h"
+#include "gui/main/frmLogin.h"
+#include "gui/main/frmMain.h"
+#include "gui/remote/frmSqlServer.h"
 #include "support/TestSupport.h"
-#include "users/Session.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,10 +35,7 @@ const QString Section = QStringLiteral("SqlServer");
 
 const char *const EditNames[] = {"edDataSource", "edtPort", "edDatabase", "edUserID", "edPassword"};
 
-QString message(QWidget &window)
-{
-    return child<QLabel>(window, "lblMsg")->text();
-}
+QString message(QWidget &window) { return child<QLabel>(window, "lblMsg")->text(); }
 
 void fill(QWidget &window, const QStringList &values)
 {
@@ -53,10 +51,7 @@ QStringList shown(QWidget &window)
     return values;
 }
 
-QString storedPassword()
-{
-    return IniReadString(Section, QStringLiteral("Password"), QString());
-}
+QString storedPassword() { return IniReadString(Section, QStringLiteral("Password"), QString()); }
 
 } // namespace
 
@@ -68,7 +63,7 @@ private slots:
     void init()
     {
         Clock::setFixed(Moment);
-        Session::CurrentLanguage = QStringLiteral("简体中文");
+        setCurrentLanguage(QStringLiteral("简体中文"));
     }
     void cleanup() { Clock::setFixed(QDateTime()); }
 
@@ -328,7 +323,8 @@ private slots:
         QVERIFY(test->isEnabled());
 
         // A database that is not there: the server's reason is shown.
-        fill(window, {address.host, QString::number(address.port), QStringLiteral("no_such_db"), address.user, QString()});
+        fill(window,
+             {address.host, QString::number(address.port), QStringLiteral("no_such_db"), address.user, QString()});
         test->click();
         QVERIFY(tested.wait(10000));
         QCOMPARE(tested.last().first().toBool(), false);
@@ -523,7 +519,7 @@ private slots:
         QFile delivered(QStringLiteral(QUILLORA_SOURCE_DIR "/Data/Language/English.ini"));
         QVERIFY(delivered.open(QIODevice::ReadOnly));
         program.writeFile(QStringLiteral("Data/Language/English.ini"), delivered.readAll());
-        Session::CurrentLanguage = QStringLiteral("English");
+        setCurrentLanguage(QStringLiteral("English"));
         TfrmSqlServer window(nullptr);
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Remote connection"));

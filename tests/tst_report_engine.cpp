@@ -1,21 +1,19 @@
-#include "print/report/Report.h"
-#include "print/report/ReportExpression.h"
-#include "print/report/ReportRenderer.h"
-#include "print/report/ReportText.h"
+#include "core/report/Report.h"
+#include "core/report/ReportExpression.h"
+#include "core/report/ReportRenderer.h"
+#include "core/report/ReportText.h"
 
 #include <QtTest>
 
 namespace {
 
-const QString ReferenceTemplate =
-    QStringLiteral(QUILLORA_SOURCE_DIR "/Data/Template/三等分（固定行数）.fr3");
+const QString ReferenceTemplate = QStringLiteral(QUILLORA_SOURCE_DIR "/Data/Template/三等分（固定行数）.fr3");
 
 const QStringList ReceiptFields = {
-    "mReceiptNO", "mReceiptDate", "mPayUnit",  "mPayUnitPhone", "mPayUnitAddress", "mPayType",
-    "mAccountant", "mPayee",      "mTotalMoney", "mTotalMoneyBig", "mRemark",       "dIndex",
-    "dProduct",   "dProUnit",     "dNum",      "dPrice",        "dSubTotal",       "dMoney9",
-    "dMoney8",    "dMoney7",      "dMoney6",   "dMoney5",       "dMoney4",         "dMoney3",
-    "dMoney2",    "dMoney1",      "dRemark"};
+    "mReceiptNO", "mReceiptDate", "mPayUnit",       "mPayUnitPhone", "mPayUnitAddress", "mPayType", "mAccountant",
+    "mPayee",     "mTotalMoney",  "mTotalMoneyBig", "mRemark",       "dIndex",          "dProduct", "dProUnit",
+    "dNum",       "dPrice",       "dSubTotal",      "dMoney9",       "dMoney8",         "dMoney7",  "dMoney6",
+    "dMoney5",    "dMoney4",      "dMoney3",        "dMoney2",       "dMoney1",         "dRemark"};
 
 // Dataset d of a receipt with that many lines; no lines gives the one
 // record whose line fields are null.
@@ -23,8 +21,17 @@ ReportDataset receipt(int lines)
 {
     ReportDataset data(ReceiptFields, {});
     for (int i = 1; i <= qMax(lines, 1); ++i) {
-        QVariantList row = {"NO20170503001", QDateTime(QDate(2017, 5, 3), QTime(10, 20)), "某某公司", "", "", "现金",
-                            "张三", "李四", 1234.5, "壹仟贰佰叁拾肆元伍角", ""};
+        QVariantList row = {"NO20170503001",
+                            QDateTime(QDate(2017, 5, 3), QTime(10, 20)),
+                            "某某公司",
+                            "",
+                            "",
+                            "现金",
+                            "张三",
+                            "李四",
+                            1234.5,
+                            "壹仟贰佰叁拾肆元伍角",
+                            ""};
         const bool hasLine = lines > 0;
         for (int f = row.size(); f < ReceiptFields.size(); ++f)
             row << QVariant();
@@ -212,7 +219,8 @@ private slots:
         QTest::newRow("absent part") << ReferenceTemplate << "picQRCode2" << false;
         QTest::newRow("QR code") << ReferenceTemplate << "PICQRCODE1" << true;
         QTest::newRow("empty name") << ReferenceTemplate << "" << false;
-        QTest::newRow("missing file") << "/nonexistent/x.fr3" << "PicLogo1" << false;
+        QTest::newRow("missing file") << "/nonexistent/x.fr3"
+                                      << "PicLogo1" << false;
     }
     void objectsAreFoundWithoutRegardToCase()
     {
@@ -267,15 +275,20 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("two decimals") << QVariant(1234.5) << "%2.2n" << "1234.50";
-        QTest::newRow("rounded, no separator") << QVariant(1234567.125) << "%2.2n" << "1234567.13";
-        QTest::newRow("number as text") << QVariant("12") << "%2.2f" << "12.00";
-        QTest::newRow("null") << QVariant() << "%2.2n" << "";
-        QTest::newRow("date") << QVariant(QDateTime(QDate(2017, 5, 3), QTime(9, 8)))
-                              << "yyyy 年 MM 月 dd 日" << "2017 年 05 月 03 日";
+        QTest::newRow("two decimals") << QVariant(1234.5) << "%2.2n"
+                                      << "1234.50";
+        QTest::newRow("rounded, no separator") << QVariant(1234567.125) << "%2.2n"
+                                               << "1234567.13";
+        QTest::newRow("number as text") << QVariant("12") << "%2.2f"
+                                        << "12.00";
+        QTest::newRow("null") << QVariant() << "%2.2n"
+                              << "";
+        QTest::newRow("date") << QVariant(QDateTime(QDate(2017, 5, 3), QTime(9, 8))) << "yyyy 年 MM 月 dd 日"
+                              << "2017 年 05 月 03 日";
         QTest::newRow("date as text") << QVariant("2017-12-31 23:59:00") << "yyyy 年 MM 月 dd 日"
                                       << "2017 年 12 月 31 日";
-        QTest::newRow("plain number") << QVariant(2.0) << "" << "2";
+        QTest::newRow("plain number") << QVariant(2.0) << ""
+                                      << "2";
     }
     void formatsValues()
     {
@@ -289,12 +302,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("field of d") << "NO.[d.mReceiptNO]" << "NO.NO20170503001";
-        QTest::newRow("quoted field, any case") << "[D.\"mpayunit\"]" << "某某公司";
-        QTest::newRow("settings row") << "[s.ReceiptTitle]!" << "收据!";
-        QTest::newRow("unbound dataset") << "[x.y]" << "";
-        QTest::newRow("not an expression") << "[1 2]" << "[1 2]";
-        QTest::newRow("page") << "[Page#]" << "2";
+        QTest::newRow("field of d") << "NO.[d.mReceiptNO]"
+                                    << "NO.NO20170503001";
+        QTest::newRow("quoted field, any case") << "[D.\"mpayunit\"]"
+                                                << "某某公司";
+        QTest::newRow("settings row") << "[s.ReceiptTitle]!"
+                                      << "收据!";
+        QTest::newRow("unbound dataset") << "[x.y]"
+                                         << "";
+        QTest::newRow("not an expression") << "[1 2]"
+                                           << "[1 2]";
+        QTest::newRow("page") << "[Page#]"
+                              << "2";
     }
     void expandsExpressions()
     {

@@ -1,11 +1,11 @@
 // Who may do what: one table over every kind of acting account and every
 // kind of target, and the stores refusing below any window what the table
 // forbids.
-#include "data/AdoHelper.h"
+#include "core/base/Rights.h"
+#include "core/data/AdoHelper.h"
+#include "core/users/Session.h"
+#include "core/users/UserStore.h"
 #include "support/TestSupport.h"
-#include "users/Rights.h"
-#include "users/Session.h"
-#include "users/UserStore.h"
 
 #include <QtTest>
 
@@ -13,9 +13,9 @@ Q_DECLARE_METATYPE(Rights::UserRowRights)
 
 namespace {
 
-const QString Admin = Session::PowerAdmin;
-const QString User = Session::PowerUser;
-const QString Active = Session::StatusActive;
+const QString Admin = Roles::PowerAdmin;
+const QString User = Roles::PowerUser;
+const QString Active = Roles::StatusActive;
 
 using Row = Rights::UserRowRights;
 
@@ -27,8 +27,7 @@ qint64 idOf(const QString &userName)
 
 QString storedValue(const QString &column, const QString &userName)
 {
-    QSqlQuery query =
-        GetQuery(QStringLiteral("select %1 from tb_User where UserName = ?").arg(column), {userName});
+    QSqlQuery query = GetQuery(QStringLiteral("select %1 from tb_User where UserName = ?").arg(column), {userName});
     return query.next() ? query.value(0).toString() : QStringLiteral("<missing>");
 }
 
@@ -51,7 +50,8 @@ private slots:
         // actor, its row target, what it may do with that row, add users, change receipts
         QTest::newRow("admin / other") << "admin" << Admin << "clerk" << Row{true, true, true} << true << true;
         QTest::newRow("admin / itself") << "admin" << Admin << "admin" << Row{false, true, false} << true << true;
-        QTest::newRow("Admin spelled / itself") << "ADMIN" << Admin << "admin" << Row{false, true, false} << true << true;
+        QTest::newRow("Admin spelled / itself")
+            << "ADMIN" << Admin << "admin" << Row{false, true, false} << true << true;
         QTest::newRow("administrator / other") << "boss" << Admin << "clerk" << Row{true, true, true} << true << true;
         QTest::newRow("administrator / itself") << "boss" << Admin << "boss" << Row{true, true, true} << true << true;
         QTest::newRow("administrator / admin") << "boss" << Admin << "Admin" << Row{} << true << true;
@@ -59,8 +59,12 @@ private slots:
         QTest::newRow("user / itself, other case") << "clerk" << User << "Clerk" << Row{} << false << false;
         QTest::newRow("user / other") << "clerk" << User << "bob" << Row{} << false << false;
         QTest::newRow("user / admin") << "clerk" << User << "admin" << Row{} << false << false;
-        QTest::newRow("unknown role / itself") << "x" << "访客" << "x" << Row{} << false << false;
-        QTest::newRow("nobody logged in") << "" << "" << "admin" << Row{} << false << false;
+        QTest::newRow("unknown role / itself") << "x"
+                                               << "访客"
+                                               << "x" << Row{} << false << false;
+        QTest::newRow("nobody logged in") << ""
+                                          << ""
+                                          << "admin" << Row{} << false << false;
     }
 
     void table()
@@ -97,28 +101,29 @@ private slots:
         // A normal user adds nobody, changes nobody else, deletes nothing.
         QVERIFY(!UserStore::insert(clerk, {QStringLiteral("eve"), QStringLiteral("伊芙"), Admin, Active}, QString()));
         QCOMPARE(idOf(QStringLiteral("eve")), -1);
-        QVERIFY(!UserStore::update(clerk, idOf(QStringLiteral("admin")), {QStringLiteral("admin"), QStringLiteral("黑客"), Admin, Active},
+        QVERIFY(!UserStore::update(clerk, idOf(QStringLiteral("admin")),
+                                   {QStringLiteral("admin"), QStringLiteral("黑客"), Admin, Active},
                                    QStringLiteral("x")));
-        QVERIFY(!UserStore::update(clerk, idOf(QStringLiteral("bob")), {QStringLiteral("bob"), QStringLiteral("黑客"), User, Active},
-                                   std::nullopt));
+        QVERIFY(!UserStore::update(clerk, idOf(QStringLiteral("bob")),
+                                   {QStringLiteral("bob"), QStringLiteral("黑客"), User, Active}, std::nullopt));
         QVERIFY(!UserStore::remove(clerk, idOf(QStringLiteral("bob"))));
         QVERIFY(!UserStore::remove(clerk, idOf(QStringLiteral("clerk"))));
         // Its own account: full name and password, never role or status.
-        QVERIFY(!UserStore::update(clerk, idOf(QStringLiteral("clerk")), {QStringLiteral("clerk"), QStringLiteral("店员"), Admin, Active},
-                                   std::nullopt));
+        QVERIFY(!UserStore::update(clerk, idOf(QStringLiteral("clerk")),
+                                   {QStringLiteral("clerk"), QStringLiteral("店员"), Admin, Active}, std::nullopt));
         QCOMPARE(storedValue(QStringLiteral("Power"), QStringLiteral("clerk")), User);
-        QVERIFY(UserStore::update(clerk, idOf(QStringLiteral("clerk")), {QStringLiteral("clerk"), QStringLiteral("小店员"), User, Active},
-                                  std::nullopt));
+        QVERIFY(UserStore::update(clerk, idOf(QStringLiteral("clerk")),
+                                  {QStringLiteral("clerk"), QStringLiteral("小店员"), User, Active}, std::nullopt));
         QCOMPARE(storedValue(QStringLiteral("RealName"), QStringLiteral("clerk")), QStringLiteral("小店员"));
 
         // Another administrator may not touch admin.
-        QVERIFY(!UserStore::update(boss, idOf(QStringLiteral("admin")), {QStringLiteral("admin"), QStringLiteral("管理员"), User, Active},
-                                   std::nullopt));
+        QVERIFY(!UserStore::update(boss, idOf(QStringLiteral("admin")),
+                                   {QStringLiteral("admin"), QStringLiteral("管理员"), User, Active}, std::nullopt));
         QVERIFY(!UserStore::remove(boss, idOf(QStringLiteral("admin"))));
         QCOMPARE(storedValue(QStringLiteral("Power"), QStringLiteral("admin")), Admin);
         // admin may not demote or delete itself.
-        QVERIFY(!UserStore::update(top, idOf(QStringLiteral("admin")), {QStringLiteral("admin"), QStringLiteral("管理员"), User, Active},
-                                   std::nullopt));
+        QVERIFY(!UserStore::update(top, idOf(QStringLiteral("admin")),
+                                   {QStringLiteral("admin"), QStringLiteral("管理员"), User, Active}, std::nullopt));
         QVERIFY(!UserStore::remove(top, idOf(QStringLiteral("admin"))));
         QVERIFY(UserStore::remove(boss, idOf(QStringLiteral("bob"))));
         QCOMPARE(idOf(QStringLiteral("bob")), -1);

@@ -1,6 +1,6 @@
 // Listing the template folder into the history tab's drop-down and into a
 // grid.
-#include "print/SearchFileHelper.h"
+#include "gui/print/SearchFileHelper.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>

@@ -4,20 +4,20 @@
 // the numbering going on after them; bad files and a restore that fails
 // half way leave the server as it was; local data goes up only into an
 // empty database and stays as it was.
-#include "basedata/PayUnitStore.h"
-#include "data/AdoHelper.h"
-#include "data/AppPaths.h"
-#include "data/Clock.h"
-#include "data/Database.h"
-#include "data/DatabaseBackup.h"
-#include "data/Schema.h"
-#include "data/ServerBackup.h"
-#include "data/SqlDialect.h"
-#include "receipt/ReceiptStore.h"
+#include "core/backup/DatabaseBackup.h"
+#include "core/backup/ServerBackup.h"
+#include "core/base/AppPaths.h"
+#include "core/base/Clock.h"
+#include "core/basedata/PayUnitStore.h"
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/data/SqlDialect.h"
+#include "core/receipt/ReceiptStore.h"
+#include "core/users/Session.h"
+#include "core/users/UserStore.h"
 #include "support/DataSnapshot.h"
 #include "support/TestSupport.h"
-#include "users/Session.h"
-#include "users/UserStore.h"
 
 #include <QDir>
 #include <QSqlField>
@@ -57,12 +57,13 @@ void fillShop()
     QVERIFY(ReceiptStore::insertReceipt(receiptOf(QStringLiteral("A002"), Smallest)).ok);
     QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A003"), 3)).ok);
     QVERIFY(ReceiptStore::insertReceipt(receiptOf(QStringLiteral("A004"), Smallest)).ok);
-    QVERIFY(ReceiptStore::deleteReceipts(Actor{QStringLiteral("admin"), Session::PowerAdmin},
-                                         {QStringLiteral("A004")}).ok);
+    QVERIFY(
+        ReceiptStore::deleteReceipts(Actor{QStringLiteral("admin"), Roles::PowerAdmin}, {QStringLiteral("A004")}).ok);
     QVERIFY(PayUnitStore::insert(QStringLiteral("张三's 店"), QStringLiteral("010-1234"), Quoted).ok);
-    QVERIFY(UserStore::insert(Actor{QStringLiteral("admin"), Session::PowerAdmin},
-                              {QStringLiteral("clerk"), QStringLiteral("小李"), Session::PowerUser, Session::StatusActive},
-                              QStringLiteral("pw")).ok);
+    QVERIFY(UserStore::insert(Actor{QStringLiteral("admin"), Roles::PowerAdmin},
+                              {QStringLiteral("clerk"), QStringLiteral("小李"), Roles::PowerUser, Roles::StatusActive},
+                              QStringLiteral("pw"))
+                .ok);
 }
 
 // Every row of every table of db as text that is the same on both
@@ -182,28 +183,38 @@ private slots:
             ScratchConnection file(backup.file);
             QCOMPARE(file.value(QStringLiteral("PRAGMA user_version")).toInt(), Schema::currentVersion());
             QCOMPARE(contents(file.db()), before);
-            QCOMPARE(file.value(QStringLiteral("select typeof(TotalMoney) from tb_ReceiptMain where ReceiptNO = 'A001'")).toString(),
-                     QStringLiteral("real"));
-            QCOMPARE(file.value(QStringLiteral("select TotalMoney from tb_ReceiptMain where ReceiptNO = 'A001'")).toDouble(),
-                     Largest.toDouble());
-            QCOMPARE(file.value(QStringLiteral("select Price from tb_ReceiptDetail where ReceiptNO = 'A002'")).toDouble(), 0.01);
+            QCOMPARE(
+                file.value(QStringLiteral("select typeof(TotalMoney) from tb_ReceiptMain where ReceiptNO = 'A001'"))
+                    .toString(),
+                QStringLiteral("real"));
+            QCOMPARE(
+                file.value(QStringLiteral("select TotalMoney from tb_ReceiptMain where ReceiptNO = 'A001'")).toDouble(),
+                Largest.toDouble());
+            QCOMPARE(
+                file.value(QStringLiteral("select Price from tb_ReceiptDetail where ReceiptNO = 'A002'")).toDouble(),
+                0.01);
             // The deleted receipt's number stays used.
-            QCOMPARE(file.value(QStringLiteral("select seq from sqlite_sequence where name = 'tb_ReceiptMain'")).toInt(), 4);
+            QCOMPARE(
+                file.value(QStringLiteral("select seq from sqlite_sequence where name = 'tb_ReceiptMain'")).toInt(), 4);
         }
 
         // Restored into a new database that the program opened once.
         QVERIFY2(useServer(second.address()), qPrintable(Database::lastError()));
-        const auto restored = ServerBackup::restore(backup.file, second.address(), folder,
-                                                    DatabaseBackup::safetyFileName(Moment));
+        const auto restored =
+            ServerBackup::restore(backup.file, second.address(), folder, DatabaseBackup::safetyFileName(Moment));
         QVERIFY2(restored.ok, qPrintable(restored.error));
         QCOMPARE(contents(Database::connection()), before);
         {
             ServerConnection look(second.address());
-            QCOMPARE(look.value(QStringLiteral("select TotalMoney::text from tb_ReceiptMain where ReceiptNO = 'A001'")).toString(),
+            QCOMPARE(look.value(QStringLiteral("select TotalMoney::text from tb_ReceiptMain where ReceiptNO = 'A001'"))
+                         .toString(),
                      QStringLiteral("999999999999.990000"));
-            QCOMPARE(look.value(QStringLiteral("select SubTotal::text from tb_ReceiptDetail where ReceiptNO = 'A002'")).toString(),
+            QCOMPARE(look.value(QStringLiteral("select SubTotal::text from tb_ReceiptDetail where ReceiptNO = 'A002'"))
+                         .toString(),
                      QStringLiteral("0.010000"));
-            QCOMPARE(look.value(QStringLiteral("select PayUnit from tb_ReceiptMain where ReceiptNO = 'A001'")).toString(), Quoted);
+            QCOMPARE(
+                look.value(QStringLiteral("select PayUnit from tb_ReceiptMain where ReceiptNO = 'A001'")).toString(),
+                Quoted);
         }
         // The safety copy holds the new database's starter rows.
         QVERIFY(QFileInfo::exists(QDir(folder).filePath(DatabaseBackup::safetyFileName(Moment))));
@@ -212,9 +223,11 @@ private slots:
         // deleted receipt's.
         QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("B001"), 1)).ok);
         QCOMPARE(firstId(QStringLiteral("B001")), 5);
-        QVERIFY(UserStore::insert(Actor{QStringLiteral("admin"), Session::PowerAdmin},
-                                  {QStringLiteral("clerk2"), QStringLiteral("小王"), Session::PowerUser, Session::StatusActive},
-                                  QStringLiteral("pw")).ok);
+        QVERIFY(
+            UserStore::insert(Actor{QStringLiteral("admin"), Roles::PowerAdmin},
+                              {QStringLiteral("clerk2"), QStringLiteral("小王"), Roles::PowerUser, Roles::StatusActive},
+                              QStringLiteral("pw"))
+                .ok);
         QVERIFY(prompts.messages.isEmpty());
     }
 
@@ -241,9 +254,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no such file") << "missing" << "备份文件不存在";
-        QTest::newRow("not a database") << "garbage" << "文件不是数据库或已损坏";
-        QTest::newRow("another program's database") << "foreign" << "不是本程序的数据文件";
+        QTest::newRow("no such file") << "missing"
+                                      << "备份文件不存在";
+        QTest::newRow("not a database") << "garbage"
+                                        << "文件不是数据库或已损坏";
+        QTest::newRow("another program's database") << "foreign"
+                                                    << "不是本程序的数据文件";
     }
 
     void badFilesAreRefusedAndTheServerStaysAsItWas()
@@ -265,7 +281,8 @@ private slots:
             QVERIFY(foreign.exec(QStringLiteral("create table accounts (id integer primary key, name text)")));
         }
         const QString folder = program.path(QStringLiteral("备份"));
-        const auto outcome = ServerBackup::restore(file, server.address(), folder, DatabaseBackup::safetyFileName(Moment));
+        const auto outcome =
+            ServerBackup::restore(file, server.address(), folder, DatabaseBackup::safetyFileName(Moment));
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.error, error);
         QCOMPARE(contents(Database::connection()), before);
@@ -287,14 +304,15 @@ private slots:
             // A file SQLite takes whole, but the server refuses one of its
             // last rows: the tables before it are already replaced then.
             ScratchConnection file(backup.file);
-            QVERIFY(file.exec(QStringLiteral("update tb_ReceiptMain set TotalMoney = 'viel' where ReceiptNO = 'A002'")));
+            QVERIFY(
+                file.exec(QStringLiteral("update tb_ReceiptMain set TotalMoney = 'viel' where ReceiptNO = 'A002'")));
             QVERIFY(file.exec(QStringLiteral("delete from tb_PayType")));
         }
         QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A005"), 2)).ok);
         const QStringList before = contents(Database::connection());
 
-        const auto outcome = ServerBackup::restore(backup.file, server.address(), folder,
-                                                   DatabaseBackup::safetyFileName(Moment));
+        const auto outcome =
+            ServerBackup::restore(backup.file, server.address(), folder, DatabaseBackup::safetyFileName(Moment));
         QVERIFY(!outcome.ok);
         QVERIFY2(outcome.error.contains(QLatin1String("tb_receiptmain")), qPrintable(outcome.error));
         QCOMPARE(contents(Database::connection()), before);
@@ -372,10 +390,11 @@ private slots:
             else if (content == QLatin1String("payunit"))
                 QVERIFY(PayUnitStore::insert(QStringLiteral("服务器上的单位"), QString(), QString()).ok);
             else
-                QVERIFY(UserStore::insert(Actor{QStringLiteral("admin"), Session::PowerAdmin},
-                                          {QStringLiteral("desk2"), QStringLiteral("小赵"), Session::PowerUser,
-                                           Session::StatusActive},
-                                          QStringLiteral("pw")).ok);
+                QVERIFY(UserStore::insert(
+                            Actor{QStringLiteral("admin"), Roles::PowerAdmin},
+                            {QStringLiteral("desk2"), QStringLiteral("小赵"), Roles::PowerUser, Roles::StatusActive},
+                            QStringLiteral("pw"))
+                            .ok);
             Database::setServer(std::nullopt);
         }
         QStringList before;
@@ -405,7 +424,8 @@ private slots:
         QFETCH(bool, localFile);
         QFETCH(QString, error);
         TempProgram program(localFile ? TempProgram::WithDatabase : TempProgram::EmptyData);
-        const ServerAddress nowhere{QStringLiteral("127.0.0.1"), 1, QStringLiteral("shop"), QStringLiteral("u"), QString()};
+        const ServerAddress nowhere{QStringLiteral("127.0.0.1"), 1, QStringLiteral("shop"), QStringLiteral("u"),
+                                    QString()};
         const auto outcome = ServerBackup::upload(AppPaths::databaseFile(), nowhere);
         QVERIFY(!outcome.ok);
         QVERIFY2(outcome.error.startsWith(error), qPrintable(outcome.error));

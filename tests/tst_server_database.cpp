@@ -1,16 +1,15 @@
 // The access layer on both databases: the embedded file and a shared
 // PostgreSQL server (started by CTest). Each case runs once per backend.
-#include "data/AdoHelper.h"
-#include "data/Database.h"
-#include "data/Schema.h"
-#include "data/SqlDialect.h"
-#include "basedata/ProductStore.h"
-#include "data/RecordSet.h"
-#include "receipt/ReceiptStore.h"
+#include "core/basedata/ProductStore.h"
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/data/RecordSet.h"
+#include "core/data/Schema.h"
+#include "core/data/SqlDialect.h"
+#include "core/receipt/ReceiptStore.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
-
 
 namespace {
 
@@ -78,16 +77,18 @@ private slots:
         QUILLORA_REQUIRE_SERVER(database);
 
         const QString name = QStringLiteral("O'Brien \"办公\"; drop table tb_User; -- 100%_");
-        QVERIFY(RunWrite(QStringLiteral("insert into tb_Product (Code, Name, Unit, Price, Remark) values (?, ?, ?, ?, ?)"),
-                         {QStringLiteral("P1"), name, QStringLiteral("箱"), QStringLiteral("12345678.91"), QString(QLatin1String(""))})
-                    .ok);
+        QVERIFY(
+            RunWrite(QStringLiteral("insert into tb_Product (Code, Name, Unit, Price, Remark) values (?, ?, ?, ?, ?)"),
+                     {QStringLiteral("P1"), name, QStringLiteral("箱"), QStringLiteral("12345678.91"),
+                      QString(QLatin1String(""))})
+                .ok);
         QCOMPARE(firstValue(QStringLiteral("select Name from tb_Product where Code = ?"), {QStringLiteral("P1")}),
                  QVariant(name));
         // Money comes back to the cent.
-        QCOMPARE(QString::number(firstValue(QStringLiteral("select Price from tb_Product where Code = ?"),
-                                            {QStringLiteral("P1")})
-                                     .toDouble(),
-                                 'f', 2),
+        QCOMPARE(QString::number(
+                     firstValue(QStringLiteral("select Price from tb_Product where Code = ?"), {QStringLiteral("P1")})
+                         .toDouble(),
+                     'f', 2),
                  QStringLiteral("12345678.91"));
         QVERIFY(firstValue(QStringLiteral("select count(*) from tb_User")).toInt() >= 1);
     }
@@ -256,8 +257,10 @@ private slots:
         BackendDatabase database(backend);
         QUILLORA_REQUIRE_SERVER(database);
 
-        QVERIFY(ProductStore::insert({QStringLiteral("T1"), QStringLiteral("HP Toner 100%"), {}, QStringLiteral("1"), {}}));
-        QVERIFY(ProductStore::insert({QStringLiteral("T2"), QStringLiteral("HP Toner 1000"), {}, QStringLiteral("1"), {}}));
+        QVERIFY(
+            ProductStore::insert({QStringLiteral("T1"), QStringLiteral("HP Toner 100%"), {}, QStringLiteral("1"), {}}));
+        QVERIFY(
+            ProductStore::insert({QStringLiteral("T2"), QStringLiteral("HP Toner 1000"), {}, QStringLiteral("1"), {}}));
         const auto names = [](const QString &text) {
             QStringList found;
             for (const ProductRow &row : ProductStore::search(text).value_or(QList<ProductRow>()))
@@ -294,7 +297,8 @@ private slots:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("admin"));
 
-        const DbResult lost = RunWrite(QStringLiteral("insert into tb_Remark (Name) values (?)"), {QStringLiteral("甲")});
+        const DbResult lost =
+            RunWrite(QStringLiteral("insert into tb_Remark (Name) values (?)"), {QStringLiteral("甲")});
         QVERIFY(!lost.ok);
         QCOMPARE(lost.cause, DbResult::Cause::Disconnected);
         QVERIFY2(lost.plainCause().contains(QStringLiteral("连接已断开")), qPrintable(lost.plainCause()));

@@ -1,5 +1,5 @@
-#include "data/AppPaths.h"
-#include "data/IniHelper.h"
+#include "core/base/AppPaths.h"
+#include "core/settings/IniHelper.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -49,8 +49,8 @@ private:
 void TestSettings::decodesIntegersAndBooleans_data()
 {
     QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<int>("integer");      // read with the default 99
-    QTest::addColumn<bool>("boolIfTrue");  // read with the default true
+    QTest::addColumn<int>("integer"); // read with the default 99
+    QTest::addColumn<bool>("boolIfTrue"); // read with the default true
     QTest::addColumn<bool>("boolIfFalse"); // read with the default false
 
     QTest::newRow("decimal") << QByteArray("42") << 42 << true << true;
@@ -127,24 +127,51 @@ void TestSettings::lookupRules_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected"); // "<default>" when not found
 
-    QTest::newRow("exact") << QByteArray("[Main]\nLastLogin=bob\n") << "Main" << "LastLogin" << "bob";
-    QTest::newRow("section case") << QByteArray("[MAIN]\nLastLogin=bob\n") << "main" << "LastLogin" << "bob";
-    QTest::newRow("key case") << QByteArray("[Main]\nLASTLOGIN=bob\n") << "Main" << "lastLogin" << "bob";
-    QTest::newRow("first = ends key") << QByteArray("[Main]\nA=b=c\n") << "Main" << "A" << "b=c";
-    QTest::newRow("key with = not found") << QByteArray("[Main]\nA=b=c\n") << "Main" << "A=b" << "<default>";
-    QTest::newRow("blanks ignored")
-        << QByteArray("  [ Main ]  \n  Last Login \t=  b o b  \n") << "Main" << "Last Login" << "b o b";
-    QTest::newRow("blanks in lookup") << QByteArray("[Main]\nKey=v\n") << " Main " << " Key " << "v";
-    QTest::newRow("empty value") << QByteArray("[Main]\nKey=\n") << "Main" << "Key" << "";
-    QTest::newRow("first of two keys") << QByteArray("[Main]\nKey=1\nkey=2\n") << "Main" << "Key" << "1";
-    QTest::newRow("other section") << QByteArray("[Main]\n[Other]\nKey=v\n") << "Main" << "Key" << "<default>";
-    QTest::newRow("after other section")
-        << QByteArray("[Main]\nA=1\n[Other]\nB=2\n[Last]\n") << "Other" << "B" << "2";
-    QTest::newRow("comment line") << QByteArray("[Main]\n;Key=v\n") << "Main" << "Key" << "<default>";
-    QTest::newRow("crlf") << QByteArray("[Main]\r\nKey=v\r\nNext=w\r\n") << "Main" << "Key" << "v";
-    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF[Main]\nKey=v\n") << "Main" << "Key" << "v";
-    QTest::newRow("chinese")
-        << QStringLiteral("[主要]\n当前语言=繁體中文\n").toUtf8() << "主要" << "当前语言" << "繁體中文";
+    QTest::newRow("exact") << QByteArray("[Main]\nLastLogin=bob\n") << "Main"
+                           << "LastLogin"
+                           << "bob";
+    QTest::newRow("section case") << QByteArray("[MAIN]\nLastLogin=bob\n") << "main"
+                                  << "LastLogin"
+                                  << "bob";
+    QTest::newRow("key case") << QByteArray("[Main]\nLASTLOGIN=bob\n") << "Main"
+                              << "lastLogin"
+                              << "bob";
+    QTest::newRow("first = ends key") << QByteArray("[Main]\nA=b=c\n") << "Main"
+                                      << "A"
+                                      << "b=c";
+    QTest::newRow("key with = not found") << QByteArray("[Main]\nA=b=c\n") << "Main"
+                                          << "A=b"
+                                          << "<default>";
+    QTest::newRow("blanks ignored") << QByteArray("  [ Main ]  \n  Last Login \t=  b o b  \n") << "Main"
+                                    << "Last Login"
+                                    << "b o b";
+    QTest::newRow("blanks in lookup") << QByteArray("[Main]\nKey=v\n") << " Main "
+                                      << " Key "
+                                      << "v";
+    QTest::newRow("empty value") << QByteArray("[Main]\nKey=\n") << "Main"
+                                 << "Key"
+                                 << "";
+    QTest::newRow("first of two keys") << QByteArray("[Main]\nKey=1\nkey=2\n") << "Main"
+                                       << "Key"
+                                       << "1";
+    QTest::newRow("other section") << QByteArray("[Main]\n[Other]\nKey=v\n") << "Main"
+                                   << "Key"
+                                   << "<default>";
+    QTest::newRow("after other section") << QByteArray("[Main]\nA=1\n[Other]\nB=2\n[Last]\n") << "Other"
+                                         << "B"
+                                         << "2";
+    QTest::newRow("comment line") << QByteArray("[Main]\n;Key=v\n") << "Main"
+                                  << "Key"
+                                  << "<default>";
+    QTest::newRow("crlf") << QByteArray("[Main]\r\nKey=v\r\nNext=w\r\n") << "Main"
+                          << "Key"
+                          << "v";
+    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF[Main]\nKey=v\n") << "Main"
+                               << "Key"
+                               << "v";
+    QTest::newRow("chinese") << QStringLiteral("[主要]\n当前语言=繁體中文\n").toUtf8() << "主要"
+                             << "当前语言"
+                             << "繁體中文";
 }
 
 void TestSettings::lookupRules()
@@ -163,9 +190,8 @@ void TestSettings::writeReplacesValueInPlace_data()
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
 
-    QTest::newRow("lf")
-        << QByteArray("; settings\n\n[Main]\nA=1\n  key =  old value \nB=2\n\n[SqlServer]\nKey=x\n")
-        << QByteArray("; settings\n\n[Main]\nA=1\n  key =  new\nB=2\n\n[SqlServer]\nKey=x\n");
+    QTest::newRow("lf") << QByteArray("; settings\n\n[Main]\nA=1\n  key =  old value \nB=2\n\n[SqlServer]\nKey=x\n")
+                        << QByteArray("; settings\n\n[Main]\nA=1\n  key =  new\nB=2\n\n[SqlServer]\nKey=x\n");
     QTest::newRow("crlf") << QByteArray("[Main]\r\nKey=old\r\n; note\r\n[Other]\r\nKey=y\r\n")
                           << QByteArray("[Main]\r\nKey=new\r\n; note\r\n[Other]\r\nKey=y\r\n");
     QTest::newRow("bom") << QByteArray("\xEF\xBB\xBF[Main]\r\nKey=old\r\n")
@@ -173,9 +199,8 @@ void TestSettings::writeReplacesValueInPlace_data()
     QTest::newRow("no final line break") << QByteArray("[Main]\nKey=old") << QByteArray("[Main]\nKey=new");
     QTest::newRow("section and key case") << QByteArray("[MAIN]\nKEY=old\n") << QByteArray("[MAIN]\nKEY=new\n");
     // Lines never touched are kept as bytes, whatever their encoding.
-    QTest::newRow("foreign bytes kept")
-        << QByteArray("[X]\nName=\xC4\xE3\xBA\xC3\n[Main]\nKey=old\n")
-        << QByteArray("[X]\nName=\xC4\xE3\xBA\xC3\n[Main]\nKey=new\n");
+    QTest::newRow("foreign bytes kept") << QByteArray("[X]\nName=\xC4\xE3\xBA\xC3\n[Main]\nKey=old\n")
+                                        << QByteArray("[X]\nName=\xC4\xE3\xBA\xC3\n[Main]\nKey=new\n");
 }
 
 void TestSettings::writeReplacesValueInPlace()
@@ -197,17 +222,14 @@ void TestSettings::writeAddsKeysAndSections_data()
     QTest::newRow("key at end of its section")
         << QByteArray("[Main]\nA=1\n; about B\nB=2\n\n[SqlServer]\nPort=1433\n") << "Main"
         << QByteArray("[Main]\nA=1\n; about B\nB=2\nNew=v\n\n[SqlServer]\nPort=1433\n");
-    QTest::newRow("key in last section")
-        << QByteArray("[Main]\nA=1\n[SqlServer]\nPort=1433\n") << "SqlServer"
-        << QByteArray("[Main]\nA=1\n[SqlServer]\nPort=1433\nNew=v\n");
+    QTest::newRow("key in last section") << QByteArray("[Main]\nA=1\n[SqlServer]\nPort=1433\n") << "SqlServer"
+                                         << QByteArray("[Main]\nA=1\n[SqlServer]\nPort=1433\nNew=v\n");
     QTest::newRow("key in empty section")
         << QByteArray("[Main]\n[SqlServer]\n") << "Main" << QByteArray("[Main]\nNew=v\n[SqlServer]\n");
-    QTest::newRow("new section at end")
-        << QByteArray("; top\n[Main]\nA=1\n") << "SqlServer"
-        << QByteArray("; top\n[Main]\nA=1\n[SqlServer]\nNew=v\n");
-    QTest::newRow("new section, crlf")
-        << QByteArray("[Main]\r\nA=1\r\n") << "SqlServer"
-        << QByteArray("[Main]\r\nA=1\r\n[SqlServer]\r\nNew=v\r\n");
+    QTest::newRow("new section at end") << QByteArray("; top\n[Main]\nA=1\n") << "SqlServer"
+                                        << QByteArray("; top\n[Main]\nA=1\n[SqlServer]\nNew=v\n");
+    QTest::newRow("new section, crlf") << QByteArray("[Main]\r\nA=1\r\n") << "SqlServer"
+                                       << QByteArray("[Main]\r\nA=1\r\n[SqlServer]\r\nNew=v\r\n");
     QTest::newRow("new section, no final line break")
         << QByteArray("[Main]\r\nA=1") << "SqlServer" << QByteArray("[Main]\r\nA=1\r\n[SqlServer]\r\nNew=v\r\n");
     QTest::newRow("key, no final line break")

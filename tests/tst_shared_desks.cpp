@@ -2,12 +2,12 @@
 // same time; every receipt lands whole under a number of its own, taken in
 // turn from the shared sequence. Two desks starting on a new database both
 // work. The backup and restore windows serve the server too.
-#include "data/AdoHelper.h"
-#include "data/Database.h"
-#include "receipt/ReceiptNumbering.h"
-#include "users/Session.h"
-#include "users/frmDatabaseBackup.h"
-#include "users/frmDatabaseRestore.h"
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/receipt/ReceiptNumbering.h"
+#include "core/users/Session.h"
+#include "gui/backup/frmDatabaseBackup.h"
+#include "gui/backup/frmDatabaseRestore.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -46,9 +46,9 @@ private slots:
         QList<QProcess *> desks;
         for (int i = 0; i < 2; ++i) {
             auto *desk = new QProcess(this);
-            desk->start(QStringLiteral(QUILLORA_RECEIPT_WRITER),
-                        {server.host, QString::number(server.port), server.user, server.database,
-                         QString::number(PerDesk)});
+            desk->start(
+                QStringLiteral(QUILLORA_RECEIPT_WRITER),
+                {server.host, QString::number(server.port), server.user, server.database, QString::number(PerDesk)});
             desks << desk;
         }
         for (QProcess *desk : desks) {
@@ -111,7 +111,7 @@ private slots:
         RecordingPrompter prompts;
         prompts.answers.enqueue(true);
         Session::CurrentUserName = QStringLiteral("admin");
-        Session::CurrentUserPower = Session::PowerAdmin;
+        Session::CurrentUserPower = Roles::PowerAdmin;
         QTemporaryDir backups;
         Session::CurrentBackupPath = backups.path();
         // The program has opened the database (and set it up) at login.

@@ -2,8 +2,8 @@
 // unzipped and their XML checked cell by cell against the grid, the HTML
 // page parsed; markup in a cell stays text; a failed or cancelled export
 // never leaves a file behind or changes an old one.
-#include "stats/StatModels.h"
-#include "stats/TableExport.h"
+#include "core/stats/TableExport.h"
+#include "gui/stats/StatModels.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -25,8 +25,8 @@ const QList<int> Widths = {50, 350, 150, 150, 150, 150};
 std::shared_ptr<const SaleStatResult> saleResult(int rows)
 {
     auto result = std::make_shared<SaleStatResult>();
-    result->rows.push_back({Script, QStringLiteral("个"), Decimal::fromCents(10), Decimal::fromInt(3),
-                            Decimal::fromCents(30)});
+    result->rows.push_back(
+        {Script, QStringLiteral("个"), Decimal::fromCents(10), Decimal::fromInt(3), Decimal::fromCents(30)});
     result->rows.push_back({QStringLiteral("复印纸 A4"), QStringLiteral("箱"), Decimal::fromCents(10000),
                             *Decimal::parse(QStringLiteral("4.5")), Decimal::fromCents(45000)});
     for (int i = 2; i < rows; ++i)
@@ -133,7 +133,8 @@ private slots:
         QVERIFY(sheet.contains("<col min=\"2\" max=\"2\" width=\"50."));
         // Texts inline (constant memory), numbers as numbers.
         QList<QStringList> cells = xmlTable(sheet, QStringLiteral("row"), QStringLiteral("c"), QStringLiteral("t"));
-        const QList<QStringList> values = xmlTable(sheet, QStringLiteral("row"), QStringLiteral("c"), QStringLiteral("v"));
+        const QList<QStringList> values =
+            xmlTable(sheet, QStringLiteral("row"), QStringLiteral("c"), QStringLiteral("v"));
         QCOMPARE(cells.size(), 6);
         QCOMPARE(cells[0], (QStringList{"序号", "产品名称", "产品单位", "数量", "单价", "金额"}));
         QCOMPARE(cells[1][1], Script);
@@ -156,11 +157,11 @@ private slots:
         QVERIFY(zipEntry(file, "[Content_Types].xml").contains("wordprocessingml.document.main+xml"));
         QVERIFY(zipEntry(file, "_rels/.rels").contains("word/document.xml"));
         const QByteArray document = zipEntry(file, "word/document.xml");
-        QList<QStringList> paragraphs = xmlTable(document, QStringLiteral("body"), QStringLiteral("p"),
-                                                 QStringLiteral("t"));
+        QList<QStringList> paragraphs =
+            xmlTable(document, QStringLiteral("body"), QStringLiteral("p"), QStringLiteral("t"));
         QCOMPARE(paragraphs.value(0).value(0), QStringLiteral("销量统计"));
-        const QList<QStringList> cells = xmlTable(document, QStringLiteral("tr"), QStringLiteral("tc"),
-                                                  QStringLiteral("t"));
+        const QList<QStringList> cells =
+            xmlTable(document, QStringLiteral("tr"), QStringLiteral("tc"), QStringLiteral("t"));
         QCOMPARE(cells, gridCells(m_model));
         QVERIFY(document.contains("<w:tblHeader/>"));
     }
@@ -184,7 +185,8 @@ private slots:
         QByteArray body = html.mid(html.indexOf("<table>"));
         body.truncate(body.indexOf("</table>") + 8);
         QList<QStringList> cells = xmlTable(body, QStringLiteral("tr"), QStringLiteral("td"), QStringLiteral("td"));
-        const QList<QStringList> titles = xmlTable(body, QStringLiteral("tr"), QStringLiteral("th"), QStringLiteral("th"));
+        const QList<QStringList> titles =
+            xmlTable(body, QStringLiteral("tr"), QStringLiteral("th"), QStringLiteral("th"));
         cells[0] = titles[0];
         QCOMPARE(cells, gridCells(m_model));
     }
@@ -202,8 +204,8 @@ private slots:
         QFETCH(ExportFormat, format);
         SaleStatModel empty;
         const QString file = m_dir.filePath(QStringLiteral("empty.") + exportExtension(format));
-        const ExportOutcome outcome
-            = exportTable(format, {QStringLiteral("销量统计"), &empty, Widths, StatTableModel::RawValueRole}, file);
+        const ExportOutcome outcome =
+            exportTable(format, {QStringLiteral("销量统计"), &empty, Widths, StatTableModel::RawValueRole}, file);
         QVERIFY2(outcome.ok, qPrintable(outcome.error));
         QVERIFY(QFileInfo(file).size() > 0);
     }

@@ -3,10 +3,11 @@
 // condition alone and together, the receipt number as a part in any letter
 // case, quotes and SQL in the inputs, empty results, exact sums; the grids'
 // raw-value sorting and the chart data.
-#include "stats/StatChartData.h"
-#include "stats/StatModels.h"
-#include "stats/StatRunner.h"
-#include "stats/StatStore.h"
+#include "core/base/Formatters.h"
+#include "core/stats/StatChartData.h"
+#include "core/stats/StatRunner.h"
+#include "core/stats/StatStore.h"
+#include "gui/stats/StatModels.h"
 #include "support/StatTestData.h"
 #include "support/TestSupport.h"
 
@@ -82,10 +83,7 @@ class TestStatsStore : public QObject
     std::optional<BackendDatabase> m_database;
 
 private slots:
-    void initTestCase_data()
-    {
-        addBackendRows();
-    }
+    void initTestCase_data() { addBackendRows(); }
 
     // Every case on a database of its own.
     void init()
@@ -106,21 +104,18 @@ private slots:
             << StatConditions() << QStringList{"AB-SJ003", "sj002", "SJ001", "X004", "Y005"} << "586.30";
         QTest::newRow("dates include both days whole")
             << dates(QDate(2017, 5, 1), QDate(2017, 5, 11)) << QStringList{"sj002", "SJ001"} << "470.00";
-        QTest::newRow("one day") << dates(QDate(2017, 5, 12), QDate(2017, 5, 12)) << QStringList{"AB-SJ003"}
-                                 << "15.30";
+        QTest::newRow("one day") << dates(QDate(2017, 5, 12), QDate(2017, 5, 12)) << QStringList{"AB-SJ003"} << "15.30";
         QTest::newRow("begin after end") << dates(QDate(2017, 5, 12), QDate(2017, 5, 1)) << QStringList() << "0.00";
-        QTest::newRow("number part, lower case")
-            << with([](StatConditions &c) { c.receiptNO = QStringLiteral("sj0"); })
-            << QStringList{"AB-SJ003", "sj002", "SJ001"} << "485.30";
-        QTest::newRow("number part, upper case")
-            << with([](StatConditions &c) { c.receiptNO = QStringLiteral("J00"); })
-            << QStringList{"AB-SJ003", "sj002", "SJ001"} << "485.30";
+        QTest::newRow("number part, lower case") << with([](StatConditions &c) { c.receiptNO = QStringLiteral("sj0"); })
+                                                 << QStringList{"AB-SJ003", "sj002", "SJ001"} << "485.30";
+        QTest::newRow("number part, upper case") << with([](StatConditions &c) { c.receiptNO = QStringLiteral("J00"); })
+                                                 << QStringList{"AB-SJ003", "sj002", "SJ001"} << "485.30";
         QTest::newRow("empty number part matches all")
             << with([](StatConditions &c) { c.receiptNO = QString(); })
             << QStringList{"AB-SJ003", "sj002", "SJ001", "X004", "Y005"} << "586.30";
-        QTest::newRow("number with SQL")
-            << with([](StatConditions &c) { c.receiptNO = QStringLiteral("'; delete from tb_ReceiptMain; --"); })
-            << QStringList() << "0.00";
+        QTest::newRow("number with SQL") << with([](StatConditions &c) {
+            c.receiptNO = QStringLiteral("'; delete from tb_ReceiptMain; --");
+        }) << QStringList() << "0.00";
         QTest::newRow("pay unit with quotes")
             << with([](StatConditions &c) { c.payUnit = QuotedPayUnit; }) << QStringList{"sj002"} << "240.00";
         QTest::newRow("pay unit is equal, not a part")
@@ -191,8 +186,8 @@ private slots:
         // belongs to sj002, the one of a deleted receipt to none.
         QTest::newRow("all off") << StatConditions()
                                  << QStringList{"复印纸|箱|100.00|4.5|450.00", "复印纸|箱|90.00|1|90.00",
-                                                "签字笔|盒|30.00|1.5|45.00", "回形针|盒|0.10|10|1.00",
-                                                "大小写|个|1.00|1|1.00", Script + "|个|0.10|3|0.30"}
+                                                "签字笔|盒|30.00|1.5|45.00",   "回形针|盒|0.10|10|1.00",
+                                                "大小写|个|1.00|1|1.00",       Script + "|个|0.10|3|0.30"}
                                  << "587.30";
         QTest::newRow("dates") << dates(QDate(2017, 5, 1), QDate(2017, 5, 11))
                                << QStringList{"复印纸|箱|100.00|3.5|350.00", "复印纸|箱|90.00|1|90.00",
@@ -206,16 +201,15 @@ private slots:
             << with([](StatConditions &c) { c.receiptNO = QStringLiteral("SJ002"); })
             << QStringList{"复印纸|箱|100.00|1.5|150.00", "复印纸|箱|90.00|1|90.00", "大小写|个|1.00|1|1.00"}
             << "241.00";
-        QTest::newRow("ten times 0.10 is 1.00")
-            << with([](StatConditions &c) { c.receiptNO = QStringLiteral("Y005"); })
-            << QStringList{"回形针|盒|0.10|10|1.00"} << "1.00";
+        QTest::newRow("ten times 0.10 is 1.00") << with([](StatConditions &c) { c.receiptNO = QStringLiteral("Y005"); })
+                                                << QStringList{"回形针|盒|0.10|10|1.00"} << "1.00";
         QTest::newRow("pay unit with quotes")
             << with([](StatConditions &c) { c.payUnit = QuotedPayUnit; })
             << QStringList{"复印纸|箱|100.00|1.5|150.00", "复印纸|箱|90.00|1|90.00", "大小写|个|1.00|1|1.00"}
             << "241.00";
-        QTest::newRow("nothing matches")
-            << with([](StatConditions &c) { c.accountant = QStringLiteral("' or '1'='1"); }) << QStringList()
-            << "0.00";
+        QTest::newRow("nothing matches") << with([](StatConditions &c) {
+            c.accountant = QStringLiteral("' or '1'='1");
+        }) << QStringList() << "0.00";
     }
 
     void saleStatistics()
@@ -370,8 +364,8 @@ private slots:
         // 61 receipts over three days: a point per day.
         ReceiptStatResult days;
         for (int i = 0; i < 61; ++i)
-            days.rows.push_back(receiptRow(QString::number(i), QDateTime(QDate(2017, 5, 3 - i % 3), QTime(9, 0), Qt::UTC),
-                                           "0.1"));
+            days.rows.push_back(
+                receiptRow(QString::number(i), QDateTime(QDate(2017, 5, 3 - i % 3), QTime(9, 0), Qt::UTC), "0.1"));
         chart = receiptChartData(days);
         QCOMPARE(chart.points.size(), size_t(3));
         QCOMPARE(chart.points[0].label, QStringLiteral("2017-05-01"));
@@ -380,7 +374,8 @@ private slots:
         QVERIFY(chart.title.contains(QStringLiteral("每日")));
 
         // Spanning more than 60 days: a point per month.
-        days.rows.push_back(receiptRow(QStringLiteral("old"), QDateTime(QDate(2016, 12, 31), QTime(9, 0), Qt::UTC), "7"));
+        days.rows.push_back(
+            receiptRow(QStringLiteral("old"), QDateTime(QDate(2016, 12, 31), QTime(9, 0), Qt::UTC), "7"));
         chart = receiptChartData(days);
         QCOMPARE(chart.points.size(), size_t(2));
         QCOMPARE(chart.points[0].label, QStringLiteral("2016-12"));

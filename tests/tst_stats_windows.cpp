@@ -4,13 +4,13 @@
 // clicked receipt, the same results on the file and on a server, the
 // suggested export file names and the outcome of an export, and the main
 // menu items that open the windows.
-#include "widgets/FileDialogs.h"
-#include "app/frmMain.h"
-#include "data/Clock.h"
-#include "data/IniHelper.h"
-#include "stats/StatModels.h"
-#include "stats/frmStatReceipt.h"
-#include "stats/frmStatSale.h"
+#include "core/base/Clock.h"
+#include "core/settings/IniHelper.h"
+#include "gui/main/frmMain.h"
+#include "gui/stats/StatModels.h"
+#include "gui/stats/frmStatReceipt.h"
+#include "gui/stats/frmStatSale.h"
+#include "gui/widgets/FileDialogs.h"
 #include "support/StatTestData.h"
 #include "support/TestSupport.h"
 
@@ -30,7 +30,6 @@
 #include <QtTest>
 
 #include <memory>
-
 
 namespace {
 
@@ -76,8 +75,8 @@ struct StatWindow
         showStyle = child<QComboBox>(w, sales ? "cbbShowStyle" : "cbShowStyle");
         grid = child<QTableView>(w, sales ? "sg1" : "sgMain");
         chart = child<QChartView>(w, "dbcht1");
-        for (const char *name : {"chkReceiptDate", "chkReceiptNO", "chkPayUnit", "chkPayType", "chkAccountant",
-                                 "chkPayee"})
+        for (const char *name :
+             {"chkReceiptDate", "chkReceiptNO", "chkPayUnit", "chkPayType", "chkAccountant", "chkPayee"})
             boxes << child<QCheckBox>(w, name);
         for (const char *name : {"btnExportExcel", "btnExportDoc", "btnExportHtml"})
             exports << child<QPushButton>(w, name);
@@ -150,13 +149,10 @@ struct StatWindow
     QList<QPushButton *> exports;
 };
 
-const QStringList ConditionKeys = {"StatReceiptDate", "StatReceiptNO", "StatPayUnit", "StatPayType", "StatAccount",
-                                   "StatPayee"};
+const QStringList ConditionKeys = {"StatReceiptDate", "StatReceiptNO", "StatPayUnit",
+                                   "StatPayType",     "StatAccount",   "StatPayee"};
 
-QString stored(const QString &key)
-{
-    return IniReadString(QStringLiteral("Main"), key, QStringLiteral("<missing>"));
-}
+QString stored(const QString &key) { return IniReadString(QStringLiteral("Main"), key, QStringLiteral("<missing>")); }
 
 void clickRow(QTableView *grid, int row)
 {
@@ -275,10 +271,11 @@ private slots:
         QTest::addColumn<bool>("sales");
         QTest::addColumn<int>("style");
         QTest::addColumn<int>("seriesType");
-        const QList<QPair<const char *, int>> styles = {
-            {"bar", QAbstractSeries::SeriesTypeStackedBar}, {"pie", QAbstractSeries::SeriesTypePie},
-            {"line", QAbstractSeries::SeriesTypeLine},      {"area", QAbstractSeries::SeriesTypeArea},
-            {"point", QAbstractSeries::SeriesTypeScatter}};
+        const QList<QPair<const char *, int>> styles = {{"bar", QAbstractSeries::SeriesTypeStackedBar},
+                                                        {"pie", QAbstractSeries::SeriesTypePie},
+                                                        {"line", QAbstractSeries::SeriesTypeLine},
+                                                        {"area", QAbstractSeries::SeriesTypeArea},
+                                                        {"point", QAbstractSeries::SeriesTypeScatter}};
         for (int s = 0; s < styles.size(); ++s) {
             QTest::addRow("receipts %s", styles[s].first) << false << s + 1 << styles[s].second;
             QTest::addRow("sales %s", styles[s].first) << true << s + 1 << styles[s].second;
@@ -330,7 +327,7 @@ private slots:
         w.click(3);
         w.payType->setCurrentText(QStringLiteral("微信"));
         QWidget *target = field == QLatin1String("number") ? static_cast<QWidget *>(w.edtReceiptNO)
-            : field == QLatin1String("date")               ? static_cast<QWidget *>(w.end)
+                          : field == QLatin1String("date") ? static_cast<QWidget *>(w.end)
                                                            : static_cast<QWidget *>(w.payType);
         QVERIFY(w.run(target));
         const QLabel *sum = child<QLabel>(*w.window, "lblSum");
@@ -444,8 +441,9 @@ private slots:
         dialogs.answer = program.path(QStringLiteral("detail.xlsx"));
         w.button("btnExportDetailExcel")->click();
         const QString listName = QStringLiteral("收据统计(统计时间2017年05月11日)");
-        QCOMPARE(dialogs.suggestions, (QStringList{listName, listName, listName, QStringLiteral("收据统计(收据编号：明细)"),
-                                                   QStringLiteral("收据统计(收据编号：sj002明细)")}));
+        QCOMPARE(dialogs.suggestions,
+                 (QStringList{listName, listName, listName, QStringLiteral("收据统计(收据编号：明细)"),
+                              QStringLiteral("收据统计(收据编号：sj002明细)")}));
         QCOMPARE(dialogs.suffixes, (QStringList{"xlsx", "docx", "html", "xlsx", "xlsx"}));
         QCOMPARE(dialogs.filters, (QStringList{"Excel文件|*.xlsx", "Word文件|*.docx", "Html文件|*.html",
                                                "Excel文件|*.xlsx", "Excel文件|*.xlsx"}));

@@ -2,11 +2,11 @@
 // survive a load and save untouched, what the engine does not know is kept,
 // unreadable files are refused and never overwritten, saving is atomic,
 // every edit is one undoable step.
-#include "print/PrintJob.h"
-#include "print/designer/TemplateDocument.h"
-#include "print/report/ReportRenderer.h"
-#include "print/report/ReportText.h"
-#include "receipt/ReceiptStore.h"
+#include "core/designer/TemplateDocument.h"
+#include "core/print/PrintJob.h"
+#include "core/receipt/ReceiptStore.h"
+#include "core/report/ReportRenderer.h"
+#include "core/report/ReportText.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -158,7 +158,8 @@ private slots:
   <page width="100" height="50" orientation="portrait" marginLeft="5" marginTop="5" marginRight="5" marginBottom="5" fontFamily="宋体" fontSize="13">
     <band kind="pageHeader" name="H" height="20">
       <picture name="Linked" x="1" y="1" width="10" height="10" file="logo.png"/>
-      <picture name="Embedded" x="20" y="1" width="10" height="10">)" + png.toBase64() + R"(</picture>
+      <picture name="Embedded" x="20" y="1" width="10" height="10">)"
+                               + png.toBase64() + R"(</picture>
     </band>
   </page>
 </report>
@@ -256,8 +257,8 @@ private slots:
 
         // Repeated nudges merge into one step.
         for (int i = 0; i < 3; ++i)
-            document.editObjects({a}, "nudge", [](ReportObject &o) { o.box.translate(1, 0); },
-                                 TemplateDocument::NudgeMerge);
+            document.editObjects(
+                {a}, "nudge", [](ReportObject &o) { o.box.translate(1, 0); }, TemplateDocument::NudgeMerge);
         QCOMPARE(undo->count(), 1);
         QCOMPARE(a->box, start.translated(3, 0));
         // A change to what is already there is no step.
@@ -343,8 +344,8 @@ private slots:
             stored.receiptNO = QLatin1String(number);
             stored.date = QDateTime(QDate(2024, 5, 1), QTime(9, 0));
             stored.payUnit = QStringLiteral("某某公司");
-            stored.lines = {{QStringLiteral("纸"), QStringLiteral("箱"), Decimal::fromDouble(1),
-                             Decimal::fromDouble(5), Decimal::fromDouble(5), QString()}};
+            stored.lines = {{QStringLiteral("纸"), QStringLiteral("箱"), Decimal::fromDouble(1), Decimal::fromDouble(5),
+                             Decimal::fromDouble(5), QString()}};
             QVERIFY(ReceiptStore::insertReceipt(stored));
         }
         print = PrintJob::prepareDesigned(xml, TemplateDir);

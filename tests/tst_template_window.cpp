@@ -3,17 +3,17 @@
 // template (and refusing one that cannot be read), and the designer's
 // editing: nudges with undo, drags with snapping, the property panel,
 // insertion, copy and paste, alignment, saving and the question on close.
-#include "app/Desktop.h"
-#include "widgets/FileDialogs.h"
-#include "app/frmMain.h"
-#include "print/designer/DesignerItems.h"
-#include "print/designer/DesignerScene.h"
-#include "print/designer/DesignerView.h"
-#include "print/designer/TemplateDocument.h"
-#include "print/designer/TextEditDialog.h"
-#include "print/designer/frmDesigner.h"
-#include "print/frmPreview.h"
-#include "print/frmTemplate.h"
+#include "core/designer/TemplateDocument.h"
+#include "gui/designer/DesignerItems.h"
+#include "gui/designer/DesignerScene.h"
+#include "gui/designer/DesignerView.h"
+#include "gui/designer/TextEditDialog.h"
+#include "gui/designer/frmDesigner.h"
+#include "gui/designer/frmTemplate.h"
+#include "gui/main/frmMain.h"
+#include "gui/print/frmPreview.h"
+#include "gui/widgets/Desktop.h"
+#include "gui/widgets/FileDialogs.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -340,7 +340,8 @@ private slots:
         f.action("actSave")->trigger();
         QVERIFY(!f.document.isModified());
         const QByteArray saved = bytes(f.path);
-        QVERIFY(saved.contains(R"(<text name="mmReceiptNO" x="150.5" y="12.5" width="31" height="5" wordWrap="false" fontFamily="新宋体" fontSize="18")"));
+        QVERIFY(saved.contains(
+            R"(<text name="mmReceiptNO" x="150.5" y="12.5" width="31" height="5" wordWrap="false" fontFamily="新宋体" fontSize="18")"));
 
         // Names stay unique: the print job finds objects by name.
         auto *name = child<QLineEdit>(*f.designer, "edtName");

@@ -1,7 +1,7 @@
-#include "print/report/Report.h"
-#include "print/report/ReportText.h"
-#include "receipt/Money.h"
-#include "receipt/ReceiptLinesModel.h"
+#include "core/base/Money.h"
+#include "core/receipt/ReceiptLinesModel.h"
+#include "core/report/Report.h"
+#include "core/report/ReportText.h"
 
 #include <QtTest>
 
@@ -16,11 +16,10 @@ const QString OneSheet = QStringLiteral("A4纸张（一纸三联）");
 const QString NoLines = QStringLiteral("三等分无明细");
 
 const QStringList ReceiptFields = {
-    "mReceiptNO", "mReceiptDate", "mPayUnit",  "mPayUnitPhone", "mPayUnitAddress", "mPayType",
-    "mAccountant", "mPayee",      "mTotalMoney", "mTotalMoneyBig", "mRemark",       "dIndex",
-    "dProduct",   "dProUnit",     "dNum",      "dPrice",        "dSubTotal",       "dMoney9",
-    "dMoney8",    "dMoney7",      "dMoney6",   "dMoney5",       "dMoney4",         "dMoney3",
-    "dMoney2",    "dMoney1",      "dRemark"};
+    "mReceiptNO", "mReceiptDate", "mPayUnit",       "mPayUnitPhone", "mPayUnitAddress", "mPayType", "mAccountant",
+    "mPayee",     "mTotalMoney",  "mTotalMoneyBig", "mRemark",       "dIndex",          "dProduct", "dProUnit",
+    "dNum",       "dPrice",       "dSubTotal",      "dMoney9",       "dMoney8",         "dMoney7",  "dMoney6",
+    "dMoney5",    "dMoney4",      "dMoney3",        "dMoney2",       "dMoney1",         "dRemark"};
 
 // Dataset d of a receipt with that many lines; no lines gives the one record
 // whose line fields are null, a negative count no record at all.
@@ -28,8 +27,9 @@ ReportDataset receipt(int lines)
 {
     ReportDataset data(ReceiptFields, {});
     for (int i = 1; i <= qMax(lines, lines < 0 ? 0 : 1); ++i) {
-        QVariantList row = {"SJ20240315007", QDateTime(QDate(2024, 3, 15), QTime(10, 20)), "某某公司", "", "",
-                            "现金", "张三", "李四", 123456.78, "壹拾贰万叁仟肆佰伍拾陆元柒角捌分", "货款"};
+        QVariantList row = {
+            "SJ20240315007", QDateTime(QDate(2024, 3, 15), QTime(10, 20)), "某某公司", "", "", "现金", "张三", "李四",
+            123456.78,       "壹拾贰万叁仟肆佰伍拾陆元柒角捌分",           "货款"};
         while (row.size() < ReceiptFields.size())
             row << QVariant();
         if (lines > 0) {
@@ -62,9 +62,15 @@ ReportDataset longestReceipt(const Decimal &total)
     const QString lineText = formatMoney(line);
     ReportDataset data(ReceiptFields, {});
     for (int i = 1; i <= 12; ++i) {
-        QVariantList row = {"SJ20240315007", QDateTime(QDate(2024, 12, 28), QTime(23, 59)), longText, longText,
-                            longText, longText, longText, longText, total.toDouble(), MoneyToBig(total), longText,
-                            i, longText, longText, 9999.99, 999.99, line.toDouble()};
+        QVariantList row = {"SJ20240315007",  QDateTime(QDate(2024, 12, 28), QTime(23, 59)),
+                            longText,         longText,
+                            longText,         longText,
+                            longText,         longText,
+                            total.toDouble(), MoneyToBig(total),
+                            longText,         i,
+                            longText,         longText,
+                            9999.99,          999.99,
+                            line.toDouble()};
         for (int position : {10, 9, 8, 7, 6, 5, 4, 2, 1})
             row << GetMoneyDigit(lineText, position);
         row << longText;
@@ -73,10 +79,7 @@ ReportDataset longestReceipt(const Decimal &total)
     return data;
 }
 
-const ReportObject *templateObject(const Report &report, const QString &name)
-{
-    return report.findObject(name);
-}
+const ReportObject *templateObject(const Report &report, const QString &name) { return report.findObject(name); }
 
 QStringList templateNames()
 {
@@ -96,8 +99,9 @@ private slots:
     void theDropDownsTemplatesAreDelivered()
     {
         const QStringList names = templateNames();
-        for (const char *name : {"三等分（固定行数）", "三等分（自适应行数）", "二等分（固定行数）", "二等分（自适应行数）",
-                                 "A4纸张（固定行数）", "A4纸张（自适应行数）", "三等分无明细", "A4纸张（一纸三联）"})
+        for (const char *name :
+             {"三等分（固定行数）", "三等分（自适应行数）", "二等分（固定行数）", "二等分（自适应行数）",
+              "A4纸张（固定行数）", "A4纸张（自适应行数）", "三等分无明细", "A4纸张（一纸三联）"})
             QVERIFY2(names.contains(QString::fromUtf8(name)), name);
     }
 
@@ -219,8 +223,8 @@ private slots:
         for (const QString &name : templateNames()) {
             if (name == OneSheet) {
                 QTest::newRow(qPrintable(name))
-                    << name << QStringList{"PicLogo1", "PicLogo2", "PicLogo3", "picQRCode1", "picQRCode2",
-                                           "picQRCode3", "mmLian1", "mmLian2", "mmLian3"};
+                    << name << QStringList{"PicLogo1",   "PicLogo2", "PicLogo3", "picQRCode1", "picQRCode2",
+                                           "picQRCode3", "mmLian1",  "mmLian2",  "mmLian3"};
             } else {
                 QTest::newRow(qPrintable(name)) << name << onePart;
             }
@@ -258,8 +262,7 @@ private slots:
         Report report;
         QVERIFY(report.load(TemplateDir + name + ".fr3"));
         const ReportPage &page = report.page(0);
-        QCOMPARE(page.orientation,
-                 page.paperWidth > page.paperHeight ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QCOMPARE(page.orientation, page.paperWidth > page.paperHeight ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
 
     // What the clerk writes reaches every form: the paying party's phone
@@ -281,8 +284,8 @@ private slots:
             for (const auto &object : band.objects) {
                 if (object->kind != ReportObjectKind::Text)
                     continue;
-                for (const char *field : {"mPayUnitPhone", "mPayUnitAddress", "mRemark", "mTotalMoneyBig",
-                                          "dProduct", "dRemark", "BottomRemark"}) {
+                for (const char *field : {"mPayUnitPhone", "mPayUnitAddress", "mRemark", "mTotalMoneyBig", "dProduct",
+                                          "dRemark", "BottomRemark"}) {
                     if (!object->text.contains(QStringLiteral(".%1]").arg(QLatin1String(field))))
                         continue;
                     shown << QLatin1String(field);
@@ -293,7 +296,8 @@ private slots:
         }
         QStringList wanted = {"mPayUnitPhone", "mPayUnitAddress", "mRemark", "mTotalMoneyBig", "BottomRemark"};
         if (name != NoLines)
-            wanted << "dProduct" << "dRemark";
+            wanted << "dProduct"
+                   << "dRemark";
         for (const QString &field : wanted)
             QVERIFY2(shown.contains(field), qPrintable(field));
         QVERIFY2(notShrinking.isEmpty(), qPrintable(notShrinking.join(' ')));

@@ -1,9 +1,9 @@
-#include "data/IniHelper.h"
-#include "i18n/LanguageHelper.h"
-#include "i18n/Translator.h"
-#include "i18n/UiText.h"
+#include "core/i18n/Translator.h"
+#include "core/i18n/UiText.h"
+#include "core/settings/IniHelper.h"
+#include "core/users/Session.h"
+#include "gui/i18n/LanguageHelper.h"
 #include "support/TestSupport.h"
-#include "users/Session.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,7 +38,7 @@ private slots:
     void cleanup()
     {
         m_program.reset();
-        Session::CurrentLanguage.clear();
+        setCurrentLanguage(QString());
     }
 
     void lookup_data();
@@ -69,22 +69,54 @@ void TestTranslation::lookup_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("entry") << "文件=File" << "文件" << "File";
-    QTest::newRow("value trimmed") << "文件=  File  " << "文件" << "File";
-    QTest::newRow("no entry trims text") << "文件=File" << " 统计结果 " << "统计结果";
-    QTest::newRow("blank value keeps text exactly") << "统计结果=   " << " 统计结果 " << " 统计结果 ";
-    QTest::newRow("empty value keeps text") << "文件=" << "文件" << "文件";
-    QTest::newRow("key case") << "save=Store" << "SAVE" << "Store";
-    QTest::newRow("blanks around key and text") << "  保存 \t=Store" << " 保存 " << "Store";
-    QTest::newRow("accelerator is part of key") << "文件(&F)=File(&F)" << "文件(&F)" << "File(&F)";
-    QTest::newRow("accelerator must match") << "文件(&F)=File(&F)" << "文件" << "文件";
-    QTest::newRow("line break never") << "LOGO=Logo" << "LOGO\r\n预览图" << "LOGO\r\n预览图";
-    QTest::newRow("trailing line break never") << "LOGO=Logo" << "LOGO\n" << "LOGO";
-    QTest::newRow("= never") << "1+1=2" << "1+1=2" << "1+1=2";
-    QTest::newRow("value keeps =") << "1+1=2=two" << "1+1" << "2=two";
-    QTest::newRow("no chaining") << "A=B\nB=C" << "A" << "B";
-    QTest::newRow("first of equal keys") << "A=1\na=2" << "A" << "1";
-    QTest::newRow("empty text") << "=x" << "" << "";
+    QTest::newRow("entry") << "文件=File"
+                           << "文件"
+                           << "File";
+    QTest::newRow("value trimmed") << "文件=  File  "
+                                   << "文件"
+                                   << "File";
+    QTest::newRow("no entry trims text") << "文件=File"
+                                         << " 统计结果 "
+                                         << "统计结果";
+    QTest::newRow("blank value keeps text exactly") << "统计结果=   "
+                                                    << " 统计结果 "
+                                                    << " 统计结果 ";
+    QTest::newRow("empty value keeps text") << "文件="
+                                            << "文件"
+                                            << "文件";
+    QTest::newRow("key case") << "save=Store"
+                              << "SAVE"
+                              << "Store";
+    QTest::newRow("blanks around key and text") << "  保存 \t=Store"
+                                                << " 保存 "
+                                                << "Store";
+    QTest::newRow("accelerator is part of key") << "文件(&F)=File(&F)"
+                                                << "文件(&F)"
+                                                << "File(&F)";
+    QTest::newRow("accelerator must match") << "文件(&F)=File(&F)"
+                                            << "文件"
+                                            << "文件";
+    QTest::newRow("line break never") << "LOGO=Logo"
+                                      << "LOGO\r\n预览图"
+                                      << "LOGO\r\n预览图";
+    QTest::newRow("trailing line break never") << "LOGO=Logo"
+                                               << "LOGO\n"
+                                               << "LOGO";
+    QTest::newRow("= never") << "1+1=2"
+                             << "1+1=2"
+                             << "1+1=2";
+    QTest::newRow("value keeps =") << "1+1=2=two"
+                                   << "1+1"
+                                   << "2=two";
+    QTest::newRow("no chaining") << "A=B\nB=C"
+                                 << "A"
+                                 << "B";
+    QTest::newRow("first of equal keys") << "A=1\na=2"
+                                         << "A"
+                                         << "1";
+    QTest::newRow("empty text") << "=x"
+                                << ""
+                                << "";
 }
 
 void TestTranslation::lookup()
@@ -111,14 +143,22 @@ void TestTranslation::textsOfCode_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("entry") << "保存成功" << "Saved";
-    QTest::newRow("blanks around text") << " 保存成功 " << "Saved";
-    QTest::newRow("key case") << "OK" << "Fine";
-    QTest::newRow("no entry") << "没有条目" << "没有条目";
-    QTest::newRow("no entry trims") << " 没有条目 " << "没有条目";
-    QTest::newRow("blank value keeps text") << "空白" << "空白";
-    QTest::newRow("line break never") << "保存成功\r提示" << "保存成功\r提示";
-    QTest::newRow("value keeps place holder") << "产品总数：%1" << "Products: %1";
+    QTest::newRow("entry") << "保存成功"
+                           << "Saved";
+    QTest::newRow("blanks around text") << " 保存成功 "
+                                        << "Saved";
+    QTest::newRow("key case") << "OK"
+                              << "Fine";
+    QTest::newRow("no entry") << "没有条目"
+                              << "没有条目";
+    QTest::newRow("no entry trims") << " 没有条目 "
+                                    << "没有条目";
+    QTest::newRow("blank value keeps text") << "空白"
+                                            << "空白";
+    QTest::newRow("line break never") << "保存成功\r提示"
+                                      << "保存成功\r提示";
+    QTest::newRow("value keeps place holder") << "产品总数：%1"
+                                              << "Products: %1";
 }
 
 void TestTranslation::textsOfCode()
@@ -127,7 +167,7 @@ void TestTranslation::textsOfCode()
     QFETCH(QString, expected);
 
     writeLanguage("English", "[Translations]\n保存成功=Saved\nok=Fine\n空白=  \n产品总数：%1=Products: %1\n");
-    Session::CurrentLanguage = "English";
+    setCurrentLanguage("English");
     QCOMPARE(tx(text), expected);
     QCOMPARE(tx(text.toUtf8().constData()), expected);
 }
@@ -136,7 +176,7 @@ void TestTranslation::textsOfCodeFollowFileAndLanguage()
 {
     writeLanguage("English", "[Translations]\n保存成功=Saved\n");
     writeLanguage("Deutsch", "[Translations]\n保存成功=Gespeichert\n");
-    Session::CurrentLanguage = "English";
+    setCurrentLanguage("English");
     QCOMPARE(tx("保存成功"), QStringLiteral("Saved"));
     QCOMPARE(tx("产品总数：%1").arg(3), QStringLiteral("产品总数：3"));
 
@@ -146,15 +186,15 @@ void TestTranslation::textsOfCodeFollowFileAndLanguage()
     QCOMPARE(tx("产品总数：%1").arg(3), QStringLiteral("Products: 3"));
 
     // Another language chosen from the menu.
-    Session::CurrentLanguage = "Deutsch";
+    setCurrentLanguage("Deutsch");
     QCOMPARE(tx("保存成功"), QStringLiteral("Gespeichert"));
-    Session::CurrentLanguage = "English";
+    setCurrentLanguage("English");
     QCOMPARE(tx("保存成功"), QStringLiteral("Stored"));
 
     // No file: every text is itself.
     QVERIFY(QFile::remove(languageFilePath("English")));
     QCOMPARE(tx("保存成功"), QStringLiteral("保存成功"));
-    Session::CurrentLanguage = "NoSuchLanguage";
+    setCurrentLanguage("NoSuchLanguage");
     QCOMPARE(tx(" 保存成功"), QStringLiteral("保存成功"));
 }
 
@@ -185,7 +225,7 @@ void TestTranslation::translatesWindow()
     // The run-wide language counts, not the stored one.
     writeLanguage("Stored", "[Translations]\n收据管理=Wrong\n");
     IniWriteString("Main", "CurrentLanguage", "Stored");
-    Session::CurrentLanguage = "Test";
+    setCurrentLanguage("Test");
 
     QMainWindow window;
     window.setWindowTitle("收据管理");
@@ -229,8 +269,8 @@ void TestTranslation::translatesWindow()
     auto *combo = new QComboBox(central);
     combo->addItems({"保存", "收据"});
     combo->setToolTip("提示文字");
-    for (QWidget *w : std::initializer_list<QWidget *>{label, message, logo, picture, save, calculator, group,
-                                                      grid, tabs, edit, combo})
+    for (QWidget *w : std::initializer_list<QWidget *>{label, message, logo, picture, save, calculator, group, grid,
+                                                       tabs, edit, combo})
         layout->addWidget(w);
     window.setCentralWidget(central);
     auto *dialog = new QDialog(&window); // its own window, translated on its own
@@ -295,7 +335,7 @@ void TestTranslation::translationEntriesOfStoredLanguage()
     writeLanguage("English",
                   "; custom texts\n[Other]\nx=y\n[TRANSLATIONS]\n文件=File\n a = b=c \n空=\n\n[Later]\nz=w\n");
     IniWriteString("Main", "CurrentLanguage", "English");
-    Session::CurrentLanguage = "简体中文"; // not used by these helpers
+    setCurrentLanguage("简体中文"); // not used by these helpers
     QCOMPARE(currentLanguageFile(), m_program->path("Data/Language/English.ini"));
     QCOMPARE(GetTranslationKeys(), QStringList({"文件", "a", "空"}));
     QCOMPARE(GetTranslationValues(), QStringList({"File", "b=c", ""}));
@@ -330,7 +370,7 @@ void TestTranslation::unreadableLanguageFileGivesNoEntries()
     WriteTranslation("Translations", "a", "b");
     QVERIFY(QFileInfo(m_program->path("Data/Language/简体中文.ini")).isDir());
 
-    Session::CurrentLanguage = "简体中文";
+    setCurrentLanguage("简体中文");
     QWidget window;
     window.setWindowTitle(" 收据 ");
     auto *label = new QLabel(" 统计结果", &window);

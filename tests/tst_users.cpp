@@ -1,15 +1,15 @@
 // The user window driven like a user would: the rights of each login on
 // each row, the checks of 增加, password handling, the message line and the
 // list; and the usage-notes window.
-#include "widgets/AutoHideMessage.h"
-#include "data/AdoHelper.h"
+#include "core/base/Password.h"
+#include "core/data/AdoHelper.h"
+#include "core/users/Login.h"
+#include "core/users/Session.h"
+#include "core/users/UserStore.h"
+#include "gui/main/frmHelp.h"
+#include "gui/users/frmUser.h"
+#include "gui/widgets/AutoHideMessage.h"
 #include "support/TestSupport.h"
-#include "users/Login.h"
-#include "data/Password.h"
-#include "users/Session.h"
-#include "users/UserStore.h"
-#include "users/frmHelp.h"
-#include "users/frmUser.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,9 +33,8 @@ const QString Inactive = QStringLiteral("失效");
 // One stored column of an account.
 QString stored(const char *column, const QString &userName)
 {
-    const auto values = GetStringList(QStringLiteral("select %1 from tb_User where UserName = ?")
-                                          .arg(QLatin1String(column)),
-                                      {userName});
+    const auto values = GetStringList(
+        QStringLiteral("select %1 from tb_User where UserName = ?").arg(QLatin1String(column)), {userName});
     return values && values->size() == 1 ? values->first() : QStringLiteral("<missing>");
 }
 
@@ -45,21 +44,15 @@ int userCount()
     return ids ? int(ids->size()) : -1;
 }
 
-QAbstractItemModel *model(QObject &window)
-{
-    return child<QTableView>(window, "sgList")->model();
-}
+QAbstractItemModel *model(QObject &window) { return child<QTableView>(window, "sgList")->model(); }
 
-QString cell(QAbstractItemModel *model, int row, int column)
-{
-    return model->index(row, column).data().toString();
-}
+QString cell(QAbstractItemModel *model, int row, int column) { return model->index(row, column).data().toString(); }
 
 // Adds an account as the top administrator would.
 bool insertUser(const QString &userName, const QString &realName, const QString &password, const QString &power,
                 const QString &status)
 {
-    return UserStore::insert(Actor{QStringLiteral("admin"), Session::PowerAdmin}, {userName, realName, power, status},
+    return UserStore::insert(Actor{QStringLiteral("admin"), Roles::PowerAdmin}, {userName, realName, power, status},
                              password)
         .ok;
 }
@@ -175,20 +168,48 @@ private slots:
         QTest::addColumn<bool>("update");
         QTest::addColumn<bool>("remove");
 
-        QTest::newRow("admin, other row") << "admin" << "管理员" << "clerk" << true << true << true;
-        QTest::newRow("admin, other administrator") << "admin" << "管理员" << "boss" << true << true << true;
-        QTest::newRow("admin, own row") << "admin" << "管理员" << "admin" << false << true << false;
-        QTest::newRow("Admin in other case, own row") << "Admin" << "管理员" << "admin" << false << true << false;
-        QTest::newRow("administrator, other row") << "boss" << "管理员" << "clerk" << true << true << true;
-        QTest::newRow("administrator, own row") << "boss" << "管理员" << "boss" << true << true << true;
-        QTest::newRow("administrator, admin row") << "boss" << "管理员" << "admin" << false << false << false;
-        QTest::newRow("user, own row") << "clerk" << "普通用户" << "clerk" << false << true << false;
-        QTest::newRow("user, other user") << "clerk" << "普通用户" << "bob" << false << false << false;
-        QTest::newRow("user, administrator") << "clerk" << "普通用户" << "boss" << false << false << false;
-        QTest::newRow("user, admin row") << "clerk" << "普通用户" << "admin" << false << false << false;
-        QTest::newRow("user, own row in other case") << "Clerk" << "普通用户" << "clerk" << false << false << false;
-        QTest::newRow("other role, own row") << "clerk" << "访客" << "clerk" << false << false << false;
-        QTest::newRow("no role, admin row") << "admin" << "" << "admin" << false << false << false;
+        QTest::newRow("admin, other row") << "admin"
+                                          << "管理员"
+                                          << "clerk" << true << true << true;
+        QTest::newRow("admin, other administrator") << "admin"
+                                                    << "管理员"
+                                                    << "boss" << true << true << true;
+        QTest::newRow("admin, own row") << "admin"
+                                        << "管理员"
+                                        << "admin" << false << true << false;
+        QTest::newRow("Admin in other case, own row") << "Admin"
+                                                      << "管理员"
+                                                      << "admin" << false << true << false;
+        QTest::newRow("administrator, other row") << "boss"
+                                                  << "管理员"
+                                                  << "clerk" << true << true << true;
+        QTest::newRow("administrator, own row") << "boss"
+                                                << "管理员"
+                                                << "boss" << true << true << true;
+        QTest::newRow("administrator, admin row") << "boss"
+                                                  << "管理员"
+                                                  << "admin" << false << false << false;
+        QTest::newRow("user, own row") << "clerk"
+                                       << "普通用户"
+                                       << "clerk" << false << true << false;
+        QTest::newRow("user, other user") << "clerk"
+                                          << "普通用户"
+                                          << "bob" << false << false << false;
+        QTest::newRow("user, administrator") << "clerk"
+                                             << "普通用户"
+                                             << "boss" << false << false << false;
+        QTest::newRow("user, admin row") << "clerk"
+                                         << "普通用户"
+                                         << "admin" << false << false << false;
+        QTest::newRow("user, own row in other case") << "Clerk"
+                                                     << "普通用户"
+                                                     << "clerk" << false << false << false;
+        QTest::newRow("other role, own row") << "clerk"
+                                             << "访客"
+                                             << "clerk" << false << false << false;
+        QTest::newRow("no role, admin row") << "admin"
+                                            << ""
+                                            << "admin" << false << false << false;
     }
 
     void enablingRules()
@@ -236,15 +257,51 @@ private slots:
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("new account") << "eve" << "伊芙" << "e" << "e" << "提示: 增加成功！";
-        QTest::newRow("empty name") << "" << "伊芙" << "" << "" << "提示: 用户名不能为空！";
-        QTest::newRow("blank name") << "  " << "伊芙" << "" << "" << "提示: 用户名不能为空！";
-        QTest::newRow("passwords differ") << "eve" << "伊芙" << "a" << "b" << "提示: 两次输入的密码不相同！";
-        QTest::newRow("passwords differ in case") << "eve" << "伊芙" << "a" << "A" << "提示: 两次输入的密码不相同！";
-        QTest::newRow("Admin is admin") << "Admin" << "伊芙" << "" << "" << "提示: 用户名已存在！";
-        QTest::newRow("taken name, other case, blanks") << " BOB " << "伊芙" << "" << "" << "提示: 用户名已存在！";
-        QTest::newRow("taken full name") << "eve" << "鲍勃" << "" << "" << "提示: 真实姓名已存在！";
-        QTest::newRow("taken full name with blanks") << "eve" << " 老板 " << "" << "" << "提示: 真实姓名已存在！";
+        QTest::newRow("new account") << "eve"
+                                     << "伊芙"
+                                     << "e"
+                                     << "e"
+                                     << "提示: 增加成功！";
+        QTest::newRow("empty name") << ""
+                                    << "伊芙"
+                                    << ""
+                                    << ""
+                                    << "提示: 用户名不能为空！";
+        QTest::newRow("blank name") << "  "
+                                    << "伊芙"
+                                    << ""
+                                    << ""
+                                    << "提示: 用户名不能为空！";
+        QTest::newRow("passwords differ") << "eve"
+                                          << "伊芙"
+                                          << "a"
+                                          << "b"
+                                          << "提示: 两次输入的密码不相同！";
+        QTest::newRow("passwords differ in case") << "eve"
+                                                  << "伊芙"
+                                                  << "a"
+                                                  << "A"
+                                                  << "提示: 两次输入的密码不相同！";
+        QTest::newRow("Admin is admin") << "Admin"
+                                        << "伊芙"
+                                        << ""
+                                        << ""
+                                        << "提示: 用户名已存在！";
+        QTest::newRow("taken name, other case, blanks") << " BOB "
+                                                        << "伊芙"
+                                                        << ""
+                                                        << ""
+                                                        << "提示: 用户名已存在！";
+        QTest::newRow("taken full name") << "eve"
+                                         << "鲍勃"
+                                         << ""
+                                         << ""
+                                         << "提示: 真实姓名已存在！";
+        QTest::newRow("taken full name with blanks") << "eve"
+                                                     << " 老板 "
+                                                     << ""
+                                                     << ""
+                                                     << "提示: 真实姓名已存在！";
     }
 
     void addChecks()
@@ -354,11 +411,26 @@ private slots:
         QTest::addColumn<QString>("logsIn");
         QTest::addColumn<QString>("refused");
 
-        QTest::newRow("fields empty keep it") << "" << "" << false << "提示: 修改成功！" << "pw" << "";
-        QTest::newRow("blanks only keep it") << "  " << " " << false << "提示: 修改成功！" << "pw" << "";
-        QTest::newRow("new one, trimmed") << " nw " << "nw" << false << "提示: 修改成功！" << "nw" << "pw";
-        QTest::newRow("emptied on purpose") << "typed" << "other" << true << "提示: 修改成功！" << "" << "pw";
-        QTest::newRow("passwords differ") << "a" << "b" << false << "提示: 两次输入的密码不相同！" << "pw" << "a";
+        QTest::newRow("fields empty keep it") << ""
+                                              << "" << false << "提示: 修改成功！"
+                                              << "pw"
+                                              << "";
+        QTest::newRow("blanks only keep it") << "  "
+                                             << " " << false << "提示: 修改成功！"
+                                             << "pw"
+                                             << "";
+        QTest::newRow("new one, trimmed") << " nw "
+                                          << "nw" << false << "提示: 修改成功！"
+                                          << "nw"
+                                          << "pw";
+        QTest::newRow("emptied on purpose") << "typed"
+                                            << "other" << true << "提示: 修改成功！"
+                                            << ""
+                                            << "pw";
+        QTest::newRow("passwords differ") << "a"
+                                          << "b" << false << "提示: 两次输入的密码不相同！"
+                                          << "pw"
+                                          << "a";
     }
 
     void updatePassword()
@@ -438,8 +510,7 @@ private slots:
         for (int row = 0; row < m->rowCount(); ++row) {
             for (int column = 0; column < m->columnCount(); ++column) {
                 const QString cell = m->index(row, column).data().toString();
-                QVERIFY2(!cell.contains("topsecret") && !cell.contains("$argon2") && cell != hash,
-                         qPrintable(cell));
+                QVERIFY2(!cell.contains("topsecret") && !cell.contains("$argon2") && cell != hash, qPrintable(cell));
             }
         }
     }
@@ -471,9 +542,11 @@ private slots:
         help.show();
         QCOMPARE(help.windowTitle(), QStringLiteral("使用说明"));
         auto *label = child<QLabel>(help, "lblHelp");
-        QCOMPARE(label->text(),
-                 QStringLiteral("1、普通用户\r\n     只能添加收据，不能修改和删除\r\n\r\n2、管理员用户\r\n   （1）拥有管理用户帐号的权限"
-                                "\r\n   （2）可以进行还原数据库操作  \r\n   （3）可以添加、修改、删除收据"));
+        QCOMPARE(
+            label->text(),
+            QStringLiteral(
+                "1、普通用户\r\n     只能添加收据，不能修改和删除\r\n\r\n2、管理员用户\r\n   （1）拥有管理用户帐号的权限"
+                "\r\n   （2）可以进行还原数据库操作  \r\n   （3）可以添加、修改、删除收据"));
         if (how == QLatin1String("label"))
             QTest::mouseClick(label, Qt::LeftButton);
         else if (how == QLatin1String("window"))

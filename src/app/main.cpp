@@ -1,12 +1,13 @@
-#include "app/AppInfo.h"
-#include "app/DialogPrompter.h"
-#include "app/frmLogin.h"
-#include "app/frmMain.h"
-#include "data/AppPaths.h"
-#include "data/IniHelper.h"
-#include "i18n/QtTranslations.h"
-#include "remote/RemoteSettings.h"
-#include "users/Session.h"
+#include "core/base/AppInfo.h"
+#include "core/base/AppPaths.h"
+#include "core/i18n/QtTranslations.h"
+#include "core/i18n/UiText.h"
+#include "core/remote/RemoteSettings.h"
+#include "core/settings/IniHelper.h"
+#include "core/users/Session.h"
+#include "gui/main/frmLogin.h"
+#include "gui/main/frmMain.h"
+#include "gui/widgets/DialogPrompter.h"
 
 #include <QApplication>
 
@@ -25,9 +26,9 @@ int main(int argc, char *argv[])
     RemoveStaleIniTempFiles(AppPaths::languageDir());
 
     // Loaded before the first window so the login window is translated too.
-    Session::CurrentLanguage = ReadCurrentLanguage();
+    setCurrentLanguage(ReadCurrentLanguage());
     // Qt's own dialogs (files, printing) speak the program's language.
-    installQtTranslations(Session::CurrentLanguage);
+    installQtTranslations(currentLanguage());
     // The shared server when the remote settings ask for it, else Data.db.
     applyDatabaseChoice();
     {

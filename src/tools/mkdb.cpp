@@ -1,6 +1,6 @@
 // Creates the prepared database at the path given, unless a file is
 // already there (a user's database is never touched).
-#include "data/Schema.h"
+#include "core/data/Schema.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,16 +3,16 @@
 // remarks, the paying party's phone and address, a logo and a QR code.
 // scripts/render-templates.sh runs it and turns the pages into pictures to
 // look at.
-#include "data/AdoHelper.h"
-#include "data/AppPaths.h"
-#include "data/Database.h"
-#include "data/IniHelper.h"
-#include "data/Schema.h"
-#include "print/PrintJob.h"
-#include "print/TemplateList.h"
-#include "print/report/ReportRenderer.h"
-#include "receipt/Money.h"
-#include "receipt/ReceiptStore.h"
+#include "core/base/AppPaths.h"
+#include "core/base/Money.h"
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/print/PrintJob.h"
+#include "core/print/TemplateList.h"
+#include "core/receipt/ReceiptStore.h"
+#include "core/report/ReportRenderer.h"
+#include "core/settings/IniHelper.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,10 +75,20 @@ StoredReceipt sampleReceipt()
     r.payType = QStringLiteral("银行转账");
     r.accountant = QStringLiteral("王会计");
     r.payee = QStringLiteral("李出纳");
-    r.remark = QStringLiteral("本收据含第四季度办公用品及耗材全部款项，发票已于十二月二十日随货寄出，请注意查收并核对明细。");
-    const char *products[] = {"超白复印纸 A4 70g 500张/包 5包/箱 整箱发货 含运费 节假日不休息 送货上门 安装调试", "中性笔 0.5mm 黑",
-                              "文件夹", "订书机", "订书钉", "长尾夹 32mm", "便利贴", "白板笔", "计算器", "档案盒",
-                              "打印机硒鼓", "信封"};
+    r.remark =
+        QStringLiteral("本收据含第四季度办公用品及耗材全部款项，发票已于十二月二十日随货寄出，请注意查收并核对明细。");
+    const char *products[] = {"超白复印纸 A4 70g 500张/包 5包/箱 整箱发货 含运费 节假日不休息 送货上门 安装调试",
+                              "中性笔 0.5mm 黑",
+                              "文件夹",
+                              "订书机",
+                              "订书钉",
+                              "长尾夹 32mm",
+                              "便利贴",
+                              "白板笔",
+                              "计算器",
+                              "档案盒",
+                              "打印机硒鼓",
+                              "信封"};
     for (int i = 0; i < 12; ++i) {
         StoredReceiptLine line;
         line.product = QString::fromUtf8(products[i]);
@@ -114,7 +124,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     for (const QString &file : QDir(source + QStringLiteral("Template")).entryList({"*.fr3"}, QDir::Files))
-        QFile::copy(source + QStringLiteral("Template/") + file, program.filePath(QStringLiteral("Data/Template/") + file));
+        QFile::copy(source + QStringLiteral("Template/") + file,
+                    program.filePath(QStringLiteral("Data/Template/") + file));
     QFile::copy(source + QStringLiteral("Config.ini"), program.filePath(QStringLiteral("Data/Config.ini")));
     AppPaths::setProgramDir(program.path());
     Database::setFilePath(QString());
@@ -132,8 +143,9 @@ int main(int argc, char *argv[])
     const QString qr = program.filePath(QStringLiteral("qr.png"));
     logoImage().save(logo);
     qrImage().save(qr);
-    const QString bottom = QStringLiteral("地址：上海市徐汇区漕溪北路 88 号圣爱大厦 12 楼　电话：021-6468 8888　传真：021-6468 8899\n"
-                                          "开户行：中国工商银行上海市漕河泾开发区支行　账号：1001 2345 6789 0123 456");
+    const QString bottom =
+        QStringLiteral("地址：上海市徐汇区漕溪北路 88 号圣爱大厦 12 楼　电话：021-6468 8888　传真：021-6468 8899\n"
+                       "开户行：中国工商银行上海市漕河泾开发区支行　账号：1001 2345 6789 0123 456");
     if (!RunWrite(QStringLiteral("update tb_PrintSetting set Logo = ?, QRCode = ?, ReceiptTitle = ?, BottomRemark = ? "
                                  "where id = 1"),
                   {logo, qr, QStringLiteral("上海某某商贸有限公司"), bottom})

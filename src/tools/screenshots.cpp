@@ -6,18 +6,19 @@
 // the windows are opened through the main window's own menus and buttons,
 // and each is grabbed into OUTPUT_DIR as a PNG. Run it offscreen
 // (scripts/make-screenshots.sh) so the pictures follow the program.
-#include "app/frmLogin.h"
-#include "app/frmMain.h"
-#include "basedata/NameListStore.h"
-#include "basedata/PayUnitStore.h"
-#include "basedata/ProductStore.h"
-#include "data/AppPaths.h"
-#include "data/Clock.h"
-#include "data/Database.h"
-#include "data/IniHelper.h"
-#include "data/Schema.h"
-#include "receipt/ReceiptLinesModel.h"
-#include "users/Session.h"
+#include "core/base/AppPaths.h"
+#include "core/base/Clock.h"
+#include "core/basedata/NameListStore.h"
+#include "core/basedata/PayUnitStore.h"
+#include "core/basedata/ProductStore.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/i18n/UiText.h"
+#include "core/receipt/ReceiptLinesModel.h"
+#include "core/settings/IniHelper.h"
+#include "core/users/Session.h"
+#include "gui/main/frmLogin.h"
+#include "gui/main/frmMain.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -65,7 +66,7 @@ void settle()
         QApplication::processEvents();
 }
 
-template<typename T>
+template <typename T>
 T *child(QObject *parent, const char *name)
 {
     T *found = parent->findChild<T *>(QLatin1String(name));
@@ -111,15 +112,19 @@ void addBaseData()
     };
     names(NameList::ProductUnit, {QStringLiteral("箱"), QStringLiteral("包"), QStringLiteral("个"),
                                   QStringLiteral("台"), QStringLiteral("次")});
-    names(NameList::PayType, {QStringLiteral("银行转账"), QStringLiteral("支付宝"), QStringLiteral("微信"),
-                              QStringLiteral("现金")});
+    names(NameList::PayType,
+          {QStringLiteral("银行转账"), QStringLiteral("支付宝"), QStringLiteral("微信"), QStringLiteral("现金")});
     names(NameList::Accountant, {QStringLiteral("王会计")});
     names(NameList::Payee, {QStringLiteral("李娜")});
     names(NameList::Remark, {QStringLiteral("货已当面点清"), QStringLiteral("款已付清")});
 
     const QList<ProductInput> products = {
         {QStringLiteral("P001"), QStringLiteral("复印纸 A4 70克"), QStringLiteral("箱"), QStringLiteral("165.00"), {}},
-        {QStringLiteral("P002"), QStringLiteral("签字笔 0.5mm 黑色"), QStringLiteral("包"), QStringLiteral("18.50"), {}},
+        {QStringLiteral("P002"),
+         QStringLiteral("签字笔 0.5mm 黑色"),
+         QStringLiteral("包"),
+         QStringLiteral("18.50"),
+         {}},
         {QStringLiteral("P003"), QStringLiteral("文件夹 A4 蓝色"), QStringLiteral("个"), QStringLiteral("6.80"), {}},
         {QStringLiteral("P004"), QStringLiteral("硒鼓 HP 88A"), QStringLiteral("个"), QStringLiteral("320.00"), {}},
         {QStringLiteral("P005"), QStringLiteral("打印机上门维修"), QStringLiteral("次"), QStringLiteral("150.00"), {}},
@@ -196,7 +201,7 @@ int main(int argc, char *argv[])
     }
     Clock::setFixed(QDateTime(QDate(2026, 12, 8), QTime(10, 30, 0)));
     IniWriteString(QStringLiteral("Main"), QStringLiteral("LastUserName"), QStringLiteral("admin"));
-    Session::CurrentLanguage = ReadCurrentLanguage();
+    setCurrentLanguage(ReadCurrentLanguage());
     addBaseData();
 
     bool ok = true;
@@ -210,7 +215,7 @@ int main(int argc, char *argv[])
 
     Session::CurrentUserName = QStringLiteral("admin");
     Session::CurrentRealName = QStringLiteral("管理员");
-    Session::CurrentUserPower = Session::PowerAdmin;
+    Session::CurrentUserPower = Roles::PowerAdmin;
 
     TfrmMain main;
     main.resize(1180, 760);
@@ -218,20 +223,23 @@ int main(int argc, char *argv[])
     settle();
 
     // A few stored receipts for the list, the preview and the statistics.
-    writeReceipt(&main, QStringLiteral("北京晨光文化用品有限公司"),
-                 {{QStringLiteral("复印纸 A4 70克"), QStringLiteral("箱"), QStringLiteral("10"), QStringLiteral("165.00")},
-                  {QStringLiteral("签字笔 0.5mm 黑色"), QStringLiteral("包"), QStringLiteral("6"), QStringLiteral("18.50")},
-                  {QStringLiteral("文件夹 A4 蓝色"), QStringLiteral("个"), QStringLiteral("20"), QStringLiteral("6.80")}});
+    writeReceipt(
+        &main, QStringLiteral("北京晨光文化用品有限公司"),
+        {{QStringLiteral("复印纸 A4 70克"), QStringLiteral("箱"), QStringLiteral("10"), QStringLiteral("165.00")},
+         {QStringLiteral("签字笔 0.5mm 黑色"), QStringLiteral("包"), QStringLiteral("6"), QStringLiteral("18.50")},
+         {QStringLiteral("文件夹 A4 蓝色"), QStringLiteral("个"), QStringLiteral("20"), QStringLiteral("6.80")}});
     click(&main, "btnOnlyAdd");
-    writeReceipt(&main, QStringLiteral("上海明远会计师事务所"),
-                 {{QStringLiteral("硒鼓 HP 88A"), QStringLiteral("个"), QStringLiteral("2"), QStringLiteral("320.00")},
-                  {QStringLiteral("打印机上门维修"), QStringLiteral("次"), QStringLiteral("1"), QStringLiteral("150.00")}});
+    writeReceipt(
+        &main, QStringLiteral("上海明远会计师事务所"),
+        {{QStringLiteral("硒鼓 HP 88A"), QStringLiteral("个"), QStringLiteral("2"), QStringLiteral("320.00")},
+         {QStringLiteral("打印机上门维修"), QStringLiteral("次"), QStringLiteral("1"), QStringLiteral("150.00")}});
     click(&main, "btnOnlyAdd");
 
     // The receipt being written, as the clerk sees it before storing.
-    writeReceipt(&main, QStringLiteral("北京晨光文化用品有限公司"),
-                 {{QStringLiteral("复印纸 A4 70克"), QStringLiteral("箱"), QStringLiteral("5"), QStringLiteral("165.00")},
-                  {QStringLiteral("硒鼓 HP 88A"), QStringLiteral("个"), QStringLiteral("1"), QStringLiteral("320.00")}});
+    writeReceipt(
+        &main, QStringLiteral("北京晨光文化用品有限公司"),
+        {{QStringLiteral("复印纸 A4 70克"), QStringLiteral("箱"), QStringLiteral("5"), QStringLiteral("165.00")},
+         {QStringLiteral("硒鼓 HP 88A"), QStringLiteral("个"), QStringLiteral("1"), QStringLiteral("320.00")}});
     ok &= grab(&main, output + QStringLiteral("receipt-entry.png"));
     click(&main, "btnClean");
 

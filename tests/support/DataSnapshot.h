@@ -3,8 +3,8 @@
 // Helpers for tests that copy and replace the database: receipts to store,
 // and everything a database holds, to compare two of them exactly.
 
-#include "data/AdoHelper.h"
-#include "receipt/ReceiptStore.h"
+#include "core/data/AdoHelper.h"
+#include "core/receipt/ReceiptStore.h"
 
 #include <QFile>
 #include <QSqlRecord>
@@ -38,8 +38,8 @@ inline StoredReceipt receiptWithLines(const QString &number, int lines)
 inline QStringList databaseContents()
 {
     QStringList rows;
-    const auto tables = GetStringList(
-        QStringLiteral("select name from sqlite_master where type = 'table' order by name"));
+    const auto tables =
+        GetStringList(QStringLiteral("select name from sqlite_master where type = 'table' order by name"));
     if (!tables)
         return {QStringLiteral("<unreadable>")};
     for (const QString &table : *tables) {

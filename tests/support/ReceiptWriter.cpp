@@ -4,10 +4,10 @@
 // two lines each through the receipt store, numbering them as the receipt
 // desk does from settings of its own (as on another computer). Prints how
 // many were stored; the exit code is 0 when all were.
-#include "data/AppPaths.h"
-#include "data/Database.h"
-#include "receipt/ReceiptNumbering.h"
-#include "receipt/ReceiptStore.h"
+#include "core/base/AppPaths.h"
+#include "core/data/Database.h"
+#include "core/receipt/ReceiptNumbering.h"
+#include "core/receipt/ReceiptStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -73,8 +73,7 @@ ServerDatabase::ServerDatabase(const QString &serverFile)
     if (!server)
         return;
     m_address = *server;
-    m_address.database = QStringLiteral("quillora_t_")
-        + QUuid::createUuid().toString(QUuid::Id128).left(16);
+    m_address.database = QStringLiteral("quillora_t_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
     m_valid = onServer(m_address, QStringLiteral("create database ") + m_address.database, &m_why);
 }
 

@@ -6,8 +6,8 @@
 // only add up exactly in decimal, a line stored with its receipt number in
 // another letter case and a line whose receipt is gone.
 
-#include "data/AdoHelper.h"
-#include "receipt/ReceiptStore.h"
+#include "core/data/AdoHelper.h"
+#include "core/receipt/ReceiptStore.h"
 
 #include <QtTest>
 
@@ -57,9 +57,10 @@ inline void storeAll()
     QVERIFY(storeReceipt(QStringLiteral("sj002"), QDateTime(QDate(2017, 5, 11), QTime(23, 59, 59)), QuotedPayUnit,
                          QStringLiteral("微信"), QStringLiteral("李敏"), QStringLiteral("张伟"),
                          {line(copyPaper, box, "1.5", "100"), line(copyPaper, box, "1", "90")}));
-    QVERIFY(storeReceipt(QStringLiteral("AB-SJ003"), QDateTime(QDate(2017, 5, 12), QTime(0, 0)), QStringLiteral("甲公司"),
-                         QStringLiteral("现金"), QStringLiteral("王会计"), QStringLiteral("刘洋"),
-                         {line(Script, QStringLiteral("个"), "3", "0.1"), line(pen, QStringLiteral("盒"), "0.5", "30")}));
+    QVERIFY(
+        storeReceipt(QStringLiteral("AB-SJ003"), QDateTime(QDate(2017, 5, 12), QTime(0, 0)), QStringLiteral("甲公司"),
+                     QStringLiteral("现金"), QStringLiteral("王会计"), QStringLiteral("刘洋"),
+                     {line(Script, QStringLiteral("个"), "3", "0.1"), line(pen, QStringLiteral("盒"), "0.5", "30")}));
     QVERIFY(storeReceipt(QStringLiteral("X004"), QDateTime(QDate(2017, 4, 30), QTime(18, 0)), QStringLiteral("乙单位"),
                          QStringLiteral("转账"), QStringLiteral("陈静"), QStringLiteral("孙丽"),
                          {line(copyPaper, box, "1", "100")}));
@@ -71,8 +72,11 @@ inline void storeAll()
     // Written through the program's connection, so on either database.
     const QString lineSql = QStringLiteral("insert into tb_ReceiptDetail (\"index\", ReceiptNO, Product, ProUnit,"
                                            " Price, Num, SubTotal) values (?, ?, ?, ?, ?, ?, ?)");
-    QVERIFY(RunWrite(lineSql, {3, QStringLiteral("SJ002"), QStringLiteral("大小写"), QStringLiteral("个"), 1.0, 1.0, 1.0}).ok);
-    QVERIFY(RunWrite(lineSql, {1, QStringLiteral("ghost"), QStringLiteral("幽灵"), QStringLiteral("个"), 5.0, 1.0, 5.0}).ok);
+    QVERIFY(
+        RunWrite(lineSql, {3, QStringLiteral("SJ002"), QStringLiteral("大小写"), QStringLiteral("个"), 1.0, 1.0, 1.0})
+            .ok);
+    QVERIFY(RunWrite(lineSql, {1, QStringLiteral("ghost"), QStringLiteral("幽灵"), QStringLiteral("个"), 5.0, 1.0, 5.0})
+                .ok);
 }
 
 } // namespace StatTestData

@@ -1,23 +1,22 @@
 #include "support/TestSupport.h"
 
-#include "data/AppPaths.h"
-#include "data/Database.h"
-#include "data/Schema.h"
+#include "core/base/AppPaths.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QUuid>
 
-#include <optional>
-
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -25,10 +24,7 @@
 RecordingPrompter::RecordingPrompter() { setPrompter(this); }
 RecordingPrompter::~RecordingPrompter() { setPrompter(nullptr); }
 
-void RecordingPrompter::message(MessageKind kind, const QString &text)
-{
-    messages.append({kind, text});
-}
+void RecordingPrompter::message(MessageKind kind, const QString &text) { messages.append({kind, text}); }
 
 bool RecordingPrompter::confirm(const QString &text)
 {
@@ -144,15 +140,9 @@ BackendDatabase::BackendDatabase(SqlBackend backend)
     }
 }
 
-BackendDatabase::~BackendDatabase()
-{
-    Database::setServer(std::nullopt);
-}
+BackendDatabase::~BackendDatabase() { Database::setServer(std::nullopt); }
 
-bool BackendDatabase::isValid() const
-{
-    return m_program.isValid() && (!m_server || m_server->isValid());
-}
+bool BackendDatabase::isValid() const { return m_program.isValid() && (!m_server || m_server->isValid()); }
 
 QString BackendDatabase::why() const
 {
@@ -176,10 +166,7 @@ ScratchConnection::~ScratchConnection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-QSqlDatabase ScratchConnection::db() const
-{
-    return QSqlDatabase::database(m_name, false);
-}
+QSqlDatabase ScratchConnection::db() const { return QSqlDatabase::database(m_name, false); }
 
 bool ScratchConnection::exec(const QString &sql) const
 {
@@ -193,15 +180,12 @@ QVariant ScratchConnection::value(const QString &sql) const
     return query.exec(sql) && query.next() ? query.value(0) : QVariant();
 }
 
-QStringList ScratchConnection::tables() const
-{
-    return db().tables();
-}
+QStringList ScratchConnection::tables() const { return db().tables(); }
 
 SmallDisk::SmallDisk()
 {
-    m_mounted = m_dir.isValid()
-        && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=64k") == 0;
+    m_mounted =
+        m_dir.isValid() && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=64k") == 0;
 }
 
 SmallDisk::~SmallDisk()
@@ -255,10 +239,7 @@ ReadOnlyFile::~ReadOnlyFile()
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
-bool ReadOnlyFile::isReadOnly() const
-{
-    return !QFileInfo(m_path).isWritable();
-}
+bool ReadOnlyFile::isReadOnly() const { return !QFileInfo(m_path).isWritable(); }
 
 namespace {
 // Whether a new file can be made in folder.
@@ -290,10 +271,7 @@ ReadOnlyFolder::~ReadOnlyFolder()
                                         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
 }
 
-bool ReadOnlyFolder::isReadOnly() const
-{
-    return !canWriteIn(m_folder);
-}
+bool ReadOnlyFolder::isReadOnly() const { return !canWriteIn(m_folder); }
 
 void typeText(const QString &text)
 {

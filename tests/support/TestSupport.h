@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Desktop.h"
-#include "data/Database.h"
-#include "data/MessageBoxes.h"
+#include "core/data/Database.h"
+#include "core/messages/MessageBoxes.h"
+#include "gui/widgets/Desktop.h"
 #include "support/ServerDatabase.h"
 
 #include <QList>
@@ -10,8 +10,8 @@
 #include <QQueue>
 #include <QSqlDatabase>
 #include <QString>
-#include <QVariant>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <QWidget>
 
 #include <optional>
@@ -44,12 +44,15 @@ public:
 class TempProgram
 {
 public:
-    enum Content { EmptyData, WithDatabase };
+    enum Content {
+        EmptyData,
+        WithDatabase
+    };
     explicit TempProgram(Content content = WithDatabase);
     ~TempProgram();
 
     bool isValid() const { return m_valid; }
-    QString dir() const;                 // with a trailing '/'
+    QString dir() const; // with a trailing '/'
     QString path(const QString &relative) const { return dir() + relative; }
     // Writes a file below the program folder (folders created as needed).
     void writeFile(const QString &relative, const QByteArray &content) const;
@@ -96,13 +99,13 @@ private:
     QString m_name;
 };
 
-#define QUILLORA_REQUIRE_SERVER(server)                                                   \
-    do {                                                                                  \
-        if (!(server).isValid()) {                                                        \
-            if (qgetenv("CI") == "true")                                                  \
-                QFAIL(qPrintable(QStringLiteral("no test server: ") + (server).why()));    \
-            QSKIP(qPrintable(QStringLiteral("no test server: ") + (server).why()));        \
-        }                                                                                 \
+#define QUILLORA_REQUIRE_SERVER(server)                                                                                \
+    do {                                                                                                               \
+        if (!(server).isValid()) {                                                                                     \
+            if (qgetenv("CI") == "true")                                                                               \
+                QFAIL(qPrintable(QStringLiteral("no test server: ") + (server).why()));                                \
+            QSKIP(qPrintable(QStringLiteral("no test server: ") + (server).why()));                                    \
+        }                                                                                                              \
     } while (false)
 
 Q_DECLARE_METATYPE(SqlBackend)
@@ -131,7 +134,6 @@ public:
 private:
     TempProgram m_program;
     std::optional<ServerDatabase> m_server;
-
 };
 
 // A file system of 64 KB mounted over a temporary folder, for tests of a

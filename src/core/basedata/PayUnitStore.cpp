@@ -1,0 +1,69 @@
+#include "core/basedata/PayUnitStore.h"
+
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/data/SqlDialect.h"
+
+namespace {
+const QString Table = QStringLiteral("tb_PayUnit");
+}
+
+namespace PayUnitStore {
+
+std::optional<QList<PayUnitRow>> load()
+{
+    QSqlQuery query = GetQuery(QStringLiteral("select ID, Name, Phone, Address from tb_PayUnit order by ID desc"));
+    if (!query.isActive())
+        return std::nullopt;
+    QList<PayUnitRow> rows;
+    while (query.next()) {
+        rows.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
+                     query.value(3).toString()});
+    }
+    return rows;
+}
+
+std::optional<QStringList> names()
+{
+    return GetStringList(QStringLiteral("select Name from tb_PayUnit order by ID desc"));
+}
+
+std::optional<PayUnitRow> findByName(const QString &name)
+{
+    QSqlQuery query =
+        GetQuery(QStringLiteral("select ID, Name, Phone, Address from tb_PayUnit where Name = ?"), {name});
+    if (!query.next())
+        return std::nullopt;
+    return PayUnitRow{query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
+                      query.value(3).toString()};
+}
+
+std::optional<PayUnitRow> findByNameIgnoringCase(const QString &name)
+{
+    QSqlQuery query = GetQuery(QStringLiteral("select ID, Name, Phone, Address from tb_PayUnit where ")
+                                   + SqlDialect::equalsIgnoringCase(Database::backend(), QStringLiteral("Name"))
+                                   + QStringLiteral(" order by Name = ? desc, ID desc limit 1"),
+                               {name, name});
+    if (!query.next())
+        return std::nullopt;
+    return PayUnitRow{query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
+                      query.value(3).toString()};
+}
+
+bool exists(const QString &name) { return NameExists(Table, name); }
+
+DbResult insert(const QString &name, const QString &phone, const QString &address)
+{
+    return RunWrite(QStringLiteral("insert into tb_PayUnit (Name, Phone, Address) values (?, ?, ?)"),
+                    {name, phone, address});
+}
+
+DbResult update(qint64 id, const QString &name, const QString &phone, const QString &address)
+{
+    return RunWrite(QStringLiteral("update tb_PayUnit set Name = ?, Phone = ?, Address = ? where ID = ?"),
+                    {name, phone, address, id});
+}
+
+DbResult remove(qint64 id) { return RunWrite(QStringLiteral("delete from tb_PayUnit where ID = ?"), {id}); }
+
+} // namespace PayUnitStore

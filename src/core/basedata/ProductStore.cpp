@@ -1,0 +1,88 @@
+#include "core/basedata/ProductStore.h"
+
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/data/SqlDialect.h"
+
+namespace {
+
+const QString Columns = QStringLiteral("select ID, Code, Name, Unit, Price, Remark from tb_Product");
+
+std::optional<QList<ProductRow>> read(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery query = GetQuery(sql, params);
+    if (!query.isActive())
+        return std::nullopt;
+    QList<ProductRow> rows;
+    while (query.next()) {
+        rows.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
+                     query.value(3).toString(), Decimal::fromDouble(query.value(4).toDouble()),
+                     query.value(5).toString()});
+    }
+    return rows;
+}
+
+// The LIKE pattern that finds text anywhere, with the text's own wildcard
+// characters taken literally.
+QString containsPattern(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+// The price as the number to store, or nothing for a text the database
+// must never see ("-", ".", pasted words, amounts out of range).
+std::optional<QVariant> priceValue(const QString &price)
+{
+    const std::optional<Decimal> value = Decimal::parse(price);
+    if (!value)
+        return std::nullopt;
+    return QVariant(value->toDouble());
+}
+
+} // namespace
+
+namespace ProductStore {
+
+std::optional<QList<ProductRow>> load() { return read(Columns + QStringLiteral(" order by ID desc"), {}); }
+
+std::optional<QList<ProductRow>> search(const QString &text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return load();
+    const QString pattern = containsPattern(wanted);
+    const SqlBackend backend = Database::backend();
+    return read(Columns + QStringLiteral(" where ") + SqlDialect::likeIgnoringCase(backend, QStringLiteral("Code"))
+                    + QStringLiteral(" or ") + SqlDialect::likeIgnoringCase(backend, QStringLiteral("Name"))
+                    + QStringLiteral(" order by ID desc"),
+                {pattern, pattern});
+}
+
+bool exists(const QString &name) { return NameExists(QStringLiteral("tb_Product"), name); }
+
+DbResult insert(const ProductInput &product)
+{
+    const std::optional<QVariant> price = priceValue(product.price);
+    if (!price)
+        return DbResult::refused();
+    return RunWrite(QStringLiteral("insert into tb_Product (Code, Name, Unit, Price, Remark) values (?, ?, ?, ?, ?)"),
+                    {product.code, product.name, product.unit, *price, product.remark});
+}
+
+DbResult update(qint64 id, const ProductInput &product)
+{
+    const std::optional<QVariant> price = priceValue(product.price);
+    if (!price)
+        return DbResult::refused();
+    return RunWrite(QStringLiteral("update tb_Product set Code = ?, Name = ?, Unit = ?, Price = ?, Remark = ?"
+                                   " where ID = ?"),
+                    {product.code, product.name, product.unit, *price, product.remark, id});
+}
+
+DbResult remove(qint64 id) { return RunWrite(QStringLiteral("delete from tb_Product where ID = ?"), {id}); }
+
+} // namespace ProductStore

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/data/DbResult.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+// The access layer every window uses to reach the database. Values always
+// travel as bound parameters (positional '?' placeholders, in order);
+// table and column names come only from the program's own code.
+//
+// Errors of the database are caught here and shown as the error report
+// "函数名：<function>\r异常类名：<kind>\r异常信息：<message>"; the function then
+// returns its failure result. A database that cannot be opened is silent:
+// the failure result without any message.
+
+// The inner call every helper and store is built on: runs one statement
+// without showing anything. On success query (when given) is active and
+// positioned before the first row. A database that cannot be opened gives a
+// failure without an error text.
+DbResult RunStatement(const QString &function, const QString &sql, const QVariantList &params = {},
+                      QSqlQuery *query = nullptr);
+// RunStatement for a write that must change at least one row: no row
+// changed counts as a failure (without an error text).
+DbResult RunWrite(const QString &sql, const QVariantList &params = {});
+
+// Whether the database can be used (opens it when needed). The timeout is
+// kept for callers' sake; opening a local file does not wait.
+bool ConnectDatabase(int timeoutSeconds = 3);
+
+// Runs a select. The returned query is active and positioned before the
+// first row on success (use next()), inactive on failure.
+QSqlQuery GetQuery(const QString &sql, const QVariantList &params = {});
+
+// Runs a statement; true when it affected at least one row.
+bool ExecSql(const QString &sql, const QVariantList &params = {});
+bool InsertData(const QString &sql, const QVariantList &params = {});
+bool UpdateData(const QString &sql, const QVariantList &params = {});
+bool DeleteData(const QString &sql, const QVariantList &params = {});
+
+// Whether a row of table has column equal to value, ignoring the letter
+// case of A-Z.
+bool Exists(const QString &table, const QString &column, const QString &value);
+// Exists(table, "Name", name).
+bool NameExists(const QString &table, const QString &name);
+
+// The first column of every row, as text; nullopt when the database cannot
+// be opened or the query fails.
+std::optional<QStringList> GetStringList(const QString &sql, const QVariantList &params = {});
+
+// The column fieldName of every row, as text; nullopt when the query fails
+// or has no such column (reported under the name of function, the helper
+// the caller is).
+std::optional<QStringList> GetColumnValues(const QString &function, const QString &sql, const QString &fieldName,
+                                           const QVariantList &params = {});
+
+// Whether name is a plain SQL identifier (letters, digits, '_'), the only
+// form in which table and column names are put into statements.
+bool isPlainIdentifier(const QString &name);
+
+// Runs a group of statements as one unit: rolls back on destruction unless
+// commit() succeeded. active() is false when no transaction could be begun.
+// A Write transaction holds the database's write lock from its start (a
+// busy database makes it fail after the busy timeout).
+// The store that begins it reports its failures through result() instead
+// of a message box.
+class Transaction
+{
+public:
+    enum class Lock {
+        Deferred,
+        Write
+    };
+    explicit Transaction(Lock lock = Lock::Deferred);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool active() const { return m_active; }
+    bool commit();
+    // Why begin or commit failed (ok while neither did).
+    const DbResult &result() const { return m_result; }
+
+private:
+    bool m_active = false;
+    DbResult m_result = DbResult::success(0);
+};

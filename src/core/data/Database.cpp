@@ -1,0 +1,290 @@
+#include "core/data/Database.h"
+
+#include "core/base/AppPaths.h"
+#include "core/data/Schema.h"
+#include "core/i18n/UiText.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace {
+
+const QString ConnectionName = QStringLiteral("quillora");
+
+QString &setPath()
+{
+    static QString path;
+    return path;
+}
+
+std::optional<ServerAddress> &setServerAddress()
+{
+    static std::optional<ServerAddress> address;
+    return address;
+}
+
+QString &failure()
+{
+    static QString text;
+    return text;
+}
+
+// The file path or server the open connection works on.
+QString &openedPath()
+{
+    static QString path;
+    return path;
+}
+
+// "file:" URI in read-write mode without create, so that SQLite itself
+// refuses to make a new file even if the file vanishes before opening.
+QString readWriteUri(const QString &absolutePath)
+{
+    QString path = absolutePath;
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/')); // "C:/..." becomes "/C:/..."
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/:"))
+           + QStringLiteral("?mode=rw");
+}
+
+bool execPragma(QSqlDatabase db, const QString &pragma)
+{
+    QSqlQuery query(db);
+    return query.exec(pragma);
+}
+
+// A Quillora database has a readable schema version no newer than ours and
+// the user table; an older schema is migrated here. *why names the cause
+// when it is not usable.
+bool isUsable(QSqlDatabase db, QString *why)
+{
+    const int version = Schema::storedVersion(db); // fails on a file that is no database
+    if (version < 0) {
+        *why = tx("不是数据库文件");
+        return false;
+    }
+    if (version > Schema::currentVersion()) {
+        *why = tx("数据库由更新版本的程序创建");
+        return false;
+    }
+    const QStringList tables = SqlDialect::tableNames(db);
+    if (version == 0 && tables.isEmpty() && SqlDialect::backendOf(db) == SqlBackend::PostgreSQL) {
+        // A new, empty database on the server: the shop's first start there.
+        QString error;
+        if (Schema::initialize(db, &error))
+            return true;
+        *why = tx("数据库初始化失败：%1").arg(error);
+        return false;
+    }
+    if (!tables.contains(QStringLiteral("tb_User"), Qt::CaseInsensitive)) {
+        *why = tx("不是本程序的数据库");
+        return false;
+    }
+    if (version == Schema::currentVersion())
+        return true;
+    if (version == 0) {
+        // Tables but no version stamp: made by hand or by an older tool.
+        // Adopted as it is when nothing the program uses is missing.
+        QString missing, error;
+        if (Schema::adoptUnversioned(db, &missing, &error))
+            return true;
+        *why = missing.isEmpty() ? tx("数据库升级失败：%1").arg(error)
+                                 : tx("数据库缺少本程序需要的表或列：%1").arg(missing);
+        return false;
+    }
+    QString error;
+    if (Schema::migrate(db, &error))
+        return true;
+    *why = tx("数据库升级失败：%1").arg(error);
+    return false;
+}
+
+} // namespace
+
+QString ServerAddress::displayName() const
+{
+    return host + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + database;
+}
+
+namespace Database {
+
+namespace {
+
+// True when the connection is already open on where (a file path or a
+// server); otherwise closes a connection to anything else and starts afresh.
+bool isOpenOn(const QString &where)
+{
+    if (isOpen()) {
+        if (openedPath() == where)
+            return true;
+        close();
+    }
+    failure().clear();
+    return false;
+}
+
+// Keeps the connection just made when it is usable, or drops it and
+// records why not.
+bool finishOpening(bool usable, const QString &where, const QString &why)
+{
+    if (!usable) {
+        QSqlDatabase::removeDatabase(ConnectionName);
+        failure() = where + QStringLiteral("：") + why;
+        return false;
+    }
+    openedPath() = where;
+    return true;
+}
+
+bool openServer(const ServerAddress &address)
+{
+    const QString name = address.displayName();
+    if (isOpenOn(name))
+        return true;
+    if (address.port <= 0) {
+        failure() = name + QStringLiteral("：") + tx("服务端口不是有效的端口号");
+        return false;
+    }
+    if (!QSqlDatabase::isDriverAvailable(SqlDialect::driverName(SqlBackend::PostgreSQL))) {
+        failure() = name + QStringLiteral("：") + tx("缺少 PostgreSQL 数据库驱动（libqt6sql6-psql）");
+        return false;
+    }
+    bool ok = false;
+    QString why;
+    {
+        QSqlDatabase db = addServerConnection(address, ConnectionName);
+        if (!db.open())
+            why = tx("无法连接：%1").arg(db.lastError().text().trimmed());
+        else
+            ok = isUsable(db, &why);
+        if (!ok)
+            db.close();
+    }
+    return finishOpening(ok, name, why);
+}
+
+bool openFile()
+{
+    const QFileInfo file(filePath());
+    const QString path = file.absoluteFilePath();
+    if (isOpenOn(path))
+        return true;
+    if (!file.isFile()) {
+        failure() = tx("%1：数据库文件不存在").arg(path);
+        return false;
+    }
+
+    bool ok = false;
+    QString why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ConnectionName);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        db.setDatabaseName(readWriteUri(path));
+        if (!db.open()) {
+            why = tx("无法打开：%1").arg(db.lastError().text());
+        } else {
+            execPragma(db, QStringLiteral("PRAGMA busy_timeout = 3000"));
+            ok = isUsable(db, &why);
+            // A plain rollback journal keeps the one file complete between
+            // statements, so backup can simply copy it.
+            if (ok)
+                execPragma(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
+        }
+        if (!ok)
+            db.close();
+    }
+    return finishOpening(ok, path, why);
+}
+
+} // namespace
+
+bool open()
+{
+    if (const std::optional<ServerAddress> &address = setServerAddress())
+        return openServer(*address);
+    return openFile();
+}
+
+void close()
+{
+    if (!QSqlDatabase::contains(ConnectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ConnectionName);
+    openedPath().clear();
+}
+
+QString lastError() { return failure(); }
+
+bool isOpen()
+{
+    return QSqlDatabase::contains(ConnectionName) && QSqlDatabase::database(ConnectionName, false).isOpen();
+}
+
+QSqlDatabase connection()
+{
+    if (!QSqlDatabase::contains(ConnectionName))
+        return QSqlDatabase();
+    return QSqlDatabase::database(ConnectionName, false);
+}
+
+QString filePath() { return setPath().isEmpty() ? AppPaths::databaseFile() : setPath(); }
+
+void setFilePath(const QString &path)
+{
+    close();
+    setPath() = path;
+}
+
+QSqlDatabase addServerConnection(const ServerAddress &address, const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driverName(SqlBackend::PostgreSQL), name);
+    db.setHostName(address.host);
+    db.setPort(address.port);
+    db.setDatabaseName(address.database);
+    db.setUserName(address.user);
+    db.setPassword(address.password);
+    // A server that does not answer is reported after a few seconds
+    // instead of freezing the window.
+    db.setConnectOptions(QStringLiteral("connect_timeout=3"));
+    return db;
+}
+
+bool canConnect(const ServerAddress &address, QString *why)
+{
+    if (address.port <= 0) {
+        *why = tx("服务端口不是有效的端口号");
+        return false;
+    }
+    // A connection of its own, on whatever thread asks, never the program's.
+    static QAtomicInt count;
+    const QString name = QStringLiteral("quillora-try-%1").arg(count.fetchAndAddRelaxed(1));
+    bool ok = false;
+    {
+        QSqlDatabase db = addServerConnection(address, name);
+        ok = db.open();
+        if (!ok)
+            *why = db.lastError().text().trimmed();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+void setServer(const std::optional<ServerAddress> &server)
+{
+    close();
+    setServerAddress() = server;
+}
+
+std::optional<ServerAddress> server() { return setServerAddress(); }
+
+SqlBackend backend() { return setServerAddress() ? SqlBackend::PostgreSQL : SqlBackend::SQLite; }
+
+} // namespace Database

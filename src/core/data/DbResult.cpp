@@ -1,0 +1,46 @@
+#include "core/data/DbResult.h"
+
+#include "core/data/Database.h"
+#include "core/data/SqlDialect.h"
+#include "core/i18n/UiText.h"
+#include "core/messages/MessageBoxes.h"
+
+#include <QDir>
+#include <QSqlError>
+
+DbResult DbResult::failure(const QString &function, const QSqlError &error)
+{
+    DbResult result = failure(function, error.text());
+    result.cause = SqlDialect::causeOf(Database::backend(), error);
+    return result;
+}
+
+QString DbResult::plainCause() const
+{
+    if (ok)
+        return QString();
+    switch (cause) {
+    case Cause::Busy:
+        return tx("数据库正被其他程序使用，请稍后重试。");
+    case Cause::ReadOnly:
+        return tx("数据库文件 %1 是只读的，不能写入，请检查文件的属性和所在文件夹的权限。")
+            .arg(QDir::toNativeSeparators(Database::filePath()));
+    case Cause::Disconnected:
+        return tx("与数据库服务器 %1 的连接已断开，请检查网络后重试。")
+            .arg(Database::server() ? Database::server()->displayName() : QString());
+    case Cause::Gone:
+        return tx("要修改的记录已被删除（可能是在另一台电脑上），修改没有保存。");
+    case Cause::Duplicate:
+    case Cause::Other:
+        break;
+    }
+    return QString();
+}
+
+void DbResult::reportError() const
+{
+    if (const QString plain = plainCause(); !plain.isEmpty())
+        ShowError(plain);
+    else if (hasError())
+        ShowErrorReport(function, QStringLiteral("QSqlError"), error);
+}

@@ -1,0 +1,123 @@
+#include "core/print/ProgramImages.h"
+
+#include "core/base/AppPaths.h"
+#include "core/i18n/UiText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryFile>
+
+namespace {
+
+// Names tried for one picture before giving up: logo.png, logo_2.png, ...
+constexpr int MaxNameTries = 1000;
+// A logo or QR code is a few hundred kilobytes at most; a file far larger
+// was chosen by mistake and is not read into memory.
+constexpr qint64 MaxPictureBytes = 16 * 1024 * 1024;
+
+const QString ImagesFolder = QStringLiteral("Data/Images/");
+
+// A plain file name for the copy: no quotes, no separators, never empty.
+QString baseNameOf(const QFileInfo &source)
+{
+    QString name = source.completeBaseName();
+    for (const QChar c : {QLatin1Char('\''), QLatin1Char('"'), QLatin1Char('/'), QLatin1Char('\\')})
+        name.remove(c);
+    name = name.trimmed();
+    return name.isEmpty() ? QStringLiteral("picture") : name;
+}
+
+QString candidateName(const QString &base, const QString &suffix, int attempt)
+{
+    const QString stem = attempt == 1 ? base : base + QLatin1Char('_') + QString::number(attempt);
+    return suffix.isEmpty() ? stem : stem + QLatin1Char('.') + suffix;
+}
+
+bool sameContent(const QString &file, const QByteArray &content)
+{
+    QFile existing(file);
+    if (existing.size() != content.size() || !existing.open(QIODevice::ReadOnly))
+        return false;
+    return existing.readAll() == content;
+}
+
+ProgramImages::Kept failed(const QString &text) { return {QString(), text}; }
+
+} // namespace
+
+namespace ProgramImages {
+
+QString imagesDir() { return AppPaths::programDir() + ImagesFolder; }
+
+Kept keep(const QString &sourceFile)
+{
+    const QFileInfo source(sourceFile);
+    const QString dir = imagesDir();
+    // A picture already kept is stored as it is.
+    if (source.isFile() && source.absolutePath() + QLatin1Char('/') == QFileInfo(dir).absoluteFilePath())
+        return {ImagesFolder + source.fileName(), QString()};
+
+    QFile input(sourceFile);
+    if (!source.isFile() || !input.open(QIODevice::ReadOnly))
+        return failed(tx("图片文件不存在或无法读取：") + ' ' + sourceFile);
+    if (input.size() > MaxPictureBytes)
+        return failed(tx("图片文件太大（最大 16 MB）：") + ' ' + sourceFile);
+    const QByteArray content = input.readAll();
+    if (input.error() != QFileDevice::NoError)
+        return failed(tx("图片文件不存在或无法读取：") + ' ' + sourceFile);
+    if (QImage::fromData(content).isNull())
+        return failed(tx("所选文件不是可读的图片：") + ' ' + sourceFile);
+
+    if (!QDir().mkpath(dir))
+        return failed(tx("无法在程序文件夹中保存图片：") + ' ' + dir);
+
+    const QString base = baseNameOf(source);
+    const QString suffix = source.suffix().toLower();
+    // A copy of the same picture made before is used again.
+    for (int attempt = 1; attempt <= MaxNameTries; ++attempt) {
+        const QString name = candidateName(base, suffix, attempt);
+        if (!QFileInfo::exists(dir + name))
+            break;
+        if (sameContent(dir + name, content))
+            return {ImagesFolder + name, QString()};
+    }
+
+    // Written whole beside its final name, then renamed without replacing
+    // anything: a full disk leaves no half picture under a real name.
+    QTemporaryFile temp(dir + QStringLiteral(".keep-XXXXXX"));
+    temp.setAutoRemove(true);
+    if (!temp.open() || temp.write(content) != content.size() || !temp.flush()) {
+        return failed(tx("无法在程序文件夹中保存图片：") + ' ' + dir + QStringLiteral("\r") + temp.errorString());
+    }
+    temp.close();
+    for (int attempt = 1; attempt <= MaxNameTries; ++attempt) {
+        const QString name = candidateName(base, suffix, attempt);
+        if (QFileInfo::exists(dir + name))
+            continue;
+        // QFile::rename never replaces a file that appeared meanwhile; the
+        // next name is tried then.
+        if (QFile::rename(temp.fileName(), dir + name)) {
+            temp.setAutoRemove(false);
+            return {ImagesFolder + name, QString()};
+        }
+    }
+    return failed(tx("无法在程序文件夹中保存图片：") + ' ' + dir);
+}
+
+QString resolve(const QString &storedPath)
+{
+    if (storedPath.isEmpty())
+        return QString();
+    if (QDir::isAbsolutePath(storedPath))
+        return storedPath;
+    return AppPaths::programDir() + storedPath;
+}
+
+bool isMissing(const QString &storedPath)
+{
+    return !storedPath.trimmed().isEmpty() && !QFileInfo(resolve(storedPath.trimmed())).isFile();
+}
+
+} // namespace ProgramImages

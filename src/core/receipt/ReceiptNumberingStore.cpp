@@ -1,0 +1,47 @@
+#include "core/receipt/ReceiptNumberingStore.h"
+
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/data/SqlDialect.h"
+
+namespace ReceiptNumberingStore {
+
+namespace {
+
+// The row's fixed key: there is one numbering per database.
+constexpr int RowID = 1;
+
+// Both databases know this upsert form, so it needs no dialect.
+const QString Upsert = QStringLiteral("insert into tb_ReceiptNumbering (id, PreCustom, PreDate, BeginNum)"
+                                      " values (?, ?, ?, ?) on conflict (id) do update set ");
+
+} // namespace
+
+DbResult load(std::optional<ReceiptNumbering::NumberingScheme> *scheme, Lock lock)
+{
+    scheme->reset();
+    QSqlQuery query;
+    const QString sql = QStringLiteral("select PreCustom, PreDate, BeginNum from tb_ReceiptNumbering where id = ?")
+                        + (lock == Lock::ForUpdate ? SqlDialect::forUpdate(Database::backend()) : QString());
+    const DbResult result = RunStatement(QStringLiteral("GetQuery"), sql, {RowID}, &query);
+    if (result && query.next())
+        *scheme = ReceiptNumbering::NumberingScheme{query.value(0).toString(), query.value(1).toInt() != 0,
+                                                    query.value(2).toString()};
+    return result;
+}
+
+DbResult store(const ReceiptNumbering::NumberingScheme &scheme)
+{
+    return RunWrite(Upsert
+                        + QStringLiteral("PreCustom = excluded.PreCustom, PreDate = excluded.PreDate,"
+                                         " BeginNum = excluded.BeginNum"),
+                    {RowID, scheme.prefix, scheme.withDate ? 1 : 0, scheme.beginNum});
+}
+
+DbResult storeSequence(const ReceiptNumbering::NumberingScheme &seed, const QString &sequence)
+{
+    return RunWrite(Upsert + QStringLiteral("BeginNum = excluded.BeginNum"),
+                    {RowID, seed.prefix, seed.withDate ? 1 : 0, sequence});
+}
+
+} // namespace ReceiptNumberingStore

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/report/PreparedReport.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// Paints prepared pages on any paint device: screen, printer, PDF, image.
+namespace ReportRenderer {
+
+// Paints one item with the painter in millimetres of the page: what every
+// page painting below does for each item, and what the template designer
+// does for each object, so the designer shows what prints.
+void paintItem(QPainter &painter, const PreparedItem &item);
+
+// Paints the page so that its paper fills target (device units); the
+// painter's own transform is kept.
+void paintPage(QPainter &painter, const PreparedPage &page, const QRectF &target);
+
+// The page as an image at the resolution given, on white paper.
+QImage renderPage(const PreparedPage &page, double dotsPerInch);
+
+// Writes the pages into a PDF file, each page on its own paper size; false
+// when the file cannot be written or there are no pages.
+bool exportPdf(const PreparedReport &pages, const QString &path);
+
+} // namespace ReportRenderer

@@ -1,0 +1,192 @@
+#include "core/stats/ServerStatReader.h"
+
+#include "core/data/SqlDialect.h"
+#include "core/stats/StatQueries.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <vector>
+
+namespace {
+
+constexpr SqlBackend Server = SqlBackend::PostgreSQL;
+// How often a long read looks at the cancel flag.
+constexpr int CancelCheckRows = 4096;
+
+// A stored amount, quantity or price from the server's exact text. Only a
+// value beyond any receipt's range (which no receipt form writes) is read
+// as a number, as the file's reader does.
+Decimal exactDecimal(const QByteArray &text)
+{
+    if (const std::optional<Decimal> value = Decimal::parse(QString::fromLatin1(text)))
+        return *value;
+    return Decimal::fromDouble(text.toDouble());
+}
+
+// The current row of a query as the shared readers take it: each column
+// once as UTF-8 text, which is also how the server sends it.
+class RowReader
+{
+public:
+    RowReader(const QSqlQuery &query, int columns)
+        : m_query(query)
+        , m_bytes(size_t(columns))
+    {
+    }
+
+    void load()
+    {
+        for (size_t c = 0; c < m_bytes.size(); ++c)
+            m_bytes[c] = m_query.value(int(c)).toString().toUtf8();
+    }
+
+    std::string_view bytes(int column) const
+    {
+        const QByteArray &b = m_bytes[size_t(column)];
+        return std::string_view(b.constData(), size_t(b.size()));
+    }
+    qint64 integer(int column) const { return m_bytes[size_t(column)].toLongLong(); }
+    Decimal decimal(int column) const { return exactDecimal(m_bytes[size_t(column)]); }
+
+private:
+    const QSqlQuery &m_query;
+    std::vector<QByteArray> m_bytes;
+};
+
+} // namespace
+
+ServerStatReader::ServerStatReader(const ServerAddress &address, const std::atomic_bool *cancel)
+    : m_address(address)
+    , m_cancel(cancel)
+{
+}
+
+ServerStatReader::~ServerStatReader()
+{
+    if (m_name.isEmpty())
+        return;
+    {
+        // Closing ends the transaction; it only read.
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool ServerStatReader::stopped()
+{
+    m_cancelled = m_cancel && m_cancel->load();
+    return m_cancelled;
+}
+
+bool ServerStatReader::begin()
+{
+    if (m_begun)
+        return true;
+    if (!m_name.isEmpty()) {
+        m_error = m_beginError; // connecting failed before
+        return false;
+    }
+    static QAtomicInt count;
+    m_name = QStringLiteral("quillora-stats-%1").arg(count.fetchAndAddRelaxed(1));
+    QSqlDatabase db = Database::addServerConnection(m_address, m_name);
+    if (!db.open()) {
+        m_error = m_beginError = m_address.displayName() + QStringLiteral("：") + db.lastError().text().trimmed();
+        return false;
+    }
+    QSqlQuery query(db);
+    if (!query.exec(SqlDialect::beginReadSnapshot(Server))) {
+        m_error = m_beginError = query.lastError().text().trimmed();
+        return false;
+    }
+    m_begun = true;
+    return true;
+}
+
+namespace {
+
+// Prepares and runs sql with params on query, reading forward only (the
+// driver then hands over rows as they come) and money as exact text.
+bool runQuery(QSqlQuery &query, const QString &sql, const QStringList &params, QString *error)
+{
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    bool ok = query.prepare(sql);
+    if (ok) {
+        // An empty input is an empty text, never NULL (which would match
+        // nothing).
+        for (const QString &param : params)
+            query.addBindValue(param.isNull() ? QString(QLatin1String("")) : param);
+        ok = query.exec();
+    }
+    if (!ok)
+        *error = query.lastError().text().trimmed();
+    return ok;
+}
+
+} // namespace
+
+std::optional<ReceiptStatResult> ServerStatReader::receiptStatistics(const StatConditions &conditions)
+{
+    m_error.clear();
+    m_cancelled = false;
+    if (stopped() || !begin())
+        return std::nullopt;
+    const StatQueries::Where where = StatQueries::whereFor(Server, conditions);
+    QSqlQuery query(QSqlDatabase::database(m_name, false));
+    if (!runQuery(query, StatQueries::receiptSelect(where), where.params, &m_error))
+        return std::nullopt;
+
+    if (stopped())
+        return std::nullopt;
+
+    ReceiptStatResult result;
+    RowReader row(query, StatQueries::RRemark + 1);
+    while (query.next()) {
+        if (result.rows.size() % CancelCheckRows == 0 && stopped())
+            return std::nullopt;
+        row.load();
+        ReceiptStatRow &r = result.rows.emplace_back();
+        StatQueries::readReceipt(row, r);
+        result.sum += r.total;
+    }
+    if (query.lastError().isValid()) {
+        m_error = query.lastError().text().trimmed();
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<SaleStatResult> ServerStatReader::saleStatistics(const StatConditions &conditions)
+{
+    m_error.clear();
+    m_cancelled = false;
+    if (stopped() || !begin())
+        return std::nullopt;
+    // The server joins each counted receipt to its lines through the
+    // number index or in one pass, whichever its plan finds cheaper.
+    const StatQueries::Where where = StatQueries::whereFor(Server, conditions, QStringLiteral("m."));
+    QSqlQuery query(QSqlDatabase::database(m_name, false));
+    if (!runQuery(query, StatQueries::lineSelect(Server, where, true), where.params, &m_error))
+        return std::nullopt;
+
+    if (stopped())
+        return std::nullopt;
+
+    StatQueries::SaleTotals totals;
+    RowReader row(query, StatQueries::LSubTotal + 1);
+    qint64 rows = 0;
+    while (query.next()) {
+        if (++rows % CancelCheckRows == 0 && stopped())
+            return std::nullopt;
+        row.load();
+        totals.addLine(row);
+    }
+    if (query.lastError().isValid()) {
+        m_error = query.lastError().text().trimmed();
+        return std::nullopt;
+    }
+    return totals.result();
+}

@@ -1,0 +1,71 @@
+#include "core/stats/StatChartData.h"
+
+#include "core/i18n/UiText.h"
+
+#include <QHash>
+#include <QMap>
+
+#include <algorithm>
+
+ChartData receiptChartData(const ReceiptStatResult &result)
+{
+    ChartData chart;
+    const auto &rows = result.rows;
+    if (rows.size() <= size_t(MaxChartReceipts)) {
+        chart.title = tx("每张收据的总金额");
+        for (auto r = rows.rbegin(); r != rows.rend(); ++r)
+            chart.points.push_back({r->receiptNO(), r->total});
+        return chart;
+    }
+
+    QDate first;
+    QDate last;
+    for (const ReceiptStatRow &r : rows) {
+        if (!r.date.isValid())
+            continue;
+        const QDate day = r.date.date();
+        if (!first.isValid() || day < first)
+            first = day;
+        if (!last.isValid() || day > last)
+            last = day;
+    }
+    const bool byDay = !first.isValid() || first.daysTo(last) < MaxChartDays;
+    chart.title = byDay ? tx("每日合计金额（收据多于 %1 张）").arg(MaxChartReceipts)
+                        : tx("每月合计金额（收据多于 %1 张，跨越 %2 天以上）").arg(MaxChartReceipts).arg(MaxChartDays);
+    const QString format = byDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM");
+    // Keys are the labels themselves, which sort chronologically.
+    QMap<QString, Decimal> totals;
+    for (const ReceiptStatRow &r : rows)
+        if (r.date.isValid())
+            totals[r.date.date().toString(format)] += r.total;
+    for (auto t = totals.cbegin(); t != totals.cend(); ++t)
+        chart.points.push_back({t.key(), t.value()});
+    return chart;
+}
+
+ChartData saleChartData(const SaleStatResult &result)
+{
+    ChartData chart;
+    const auto &rows = result.rows;
+    const size_t shown = std::min(rows.size(), size_t(MaxChartProducts));
+    chart.title =
+        rows.size() > shown ? tx("金额最大的 %1 种产品，其余合计为“其他”").arg(MaxChartProducts) : tx("各产品的金额");
+
+    QHash<QString, int> names;
+    for (size_t i = 0; i < shown; ++i)
+        ++names[rows[i].product];
+    for (size_t i = 0; i < shown; ++i) {
+        const SaleStatRow &r = rows[i];
+        QString label = r.product;
+        if (names.value(r.product) > 1)
+            label += QStringLiteral("（%1，%2）").arg(r.unit, formatMoney(r.price));
+        chart.points.push_back({label, r.amount});
+    }
+    if (rows.size() > shown) {
+        Decimal rest;
+        for (size_t i = shown; i < rows.size(); ++i)
+            rest += rows[i].amount;
+        chart.points.push_back({tx("其他"), rest});
+    }
+    return chart;
+}

@@ -1,0 +1,118 @@
+#include "core/stats/StatQueries.h"
+
+#include <algorithm>
+
+namespace StatQueries {
+
+Where whereFor(SqlBackend backend, const StatConditions &c, const QString &prefix)
+{
+    Where where;
+    QStringList parts;
+    auto add = [&](const QString &condition, const QString &value) {
+        parts << condition;
+        where.params << value;
+    };
+    const auto column = [&](const char *name) { return prefix + QLatin1String(name); };
+    if (c.begin && c.end) {
+        // Stored dates are "yyyy-MM-dd hh:mm:ss" (or the day alone), so a
+        // text comparison with the days themselves takes both days whole.
+        add(column("ReceiptDate") + QStringLiteral(" >= ?"), c.begin->toString(QStringLiteral("yyyy-MM-dd")));
+        add(column("ReceiptDate") + QStringLiteral(" < ?"), c.end->addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    if (c.receiptNO)
+        add(SqlDialect::containsIgnoringCase(backend, column("ReceiptNO")), *c.receiptNO);
+    if (c.payUnit)
+        add(column("PayUnit") + QStringLiteral(" = ?"), *c.payUnit);
+    if (c.payType)
+        add(column("PayType") + QStringLiteral(" = ?"), *c.payType);
+    if (c.accountant)
+        add(column("Accountant") + QStringLiteral(" = ?"), *c.accountant);
+    if (c.payee)
+        add(column("Payee") + QStringLiteral(" = ?"), *c.payee);
+    if (!parts.isEmpty())
+        where.sql = QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
+    return where;
+}
+
+QString receiptSelect(const Where &where)
+{
+    return QStringLiteral("select ID, ReceiptNO, ReceiptDate, PayUnit, PayUnitPhone, PayUnitAddress,"
+                          " PayType, Accountant, Payee, TotalMoney, Remark from tb_ReceiptMain")
+           + where.sql + QStringLiteral(" order by ReceiptDate desc, ID desc");
+}
+
+QString lineSelect(SqlBackend backend, const Where &joinedWhere, bool joined)
+{
+    if (!joined)
+        return QStringLiteral("select ReceiptNO, Product, ProUnit, Price, Num, SubTotal from tb_ReceiptDetail");
+    // SQLite joins in the order written with "cross join": the receipts
+    // first, then their lines through the number index. The server plans
+    // the order itself.
+    const QString join = backend == SqlBackend::SQLite ? QStringLiteral(" cross join ") : QStringLiteral(" join ");
+    return QStringLiteral("select d.ReceiptNO, d.Product, d.ProUnit, d.Price, d.Num, d.SubTotal"
+                          " from tb_ReceiptMain m")
+           + join + QStringLiteral("tb_ReceiptDetail d on ")
+           + SqlDialect::equalsIgnoringCase(backend, QStringLiteral("d.ReceiptNO"), QStringLiteral("m.ReceiptNO"))
+           + joinedWhere.sql;
+}
+
+namespace {
+
+int digitsAt(std::string_view text, size_t from, size_t count)
+{
+    int value = 0;
+    for (size_t i = from; i < from + count; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+QDateTime storedDate(std::string_view text)
+{
+    if (text.size() != 10 && !(text.size() == 19 && text[10] == ' '))
+        return QDateTime();
+    if (text[4] != '-' || text[7] != '-')
+        return QDateTime();
+    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    QTime time(0, 0);
+    if (text.size() == 19) {
+        if (text[13] != ':' || text[16] != ':')
+            return QDateTime();
+        time = QTime(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
+    }
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
+}
+
+SaleStatResult SaleTotals::result() const
+{
+    SaleStatResult result;
+    result.rows.reserve(m_totals.size());
+    for (const auto &[key, t] : m_totals) {
+        SaleStatRow &r = result.rows.emplace_back();
+        r.product = QString::fromUtf8(key.data(), qsizetype(t.productSize));
+        r.unit = QString::fromUtf8(key.data() + t.productSize + 1, qsizetype(t.unitSize));
+        r.price = t.price;
+        r.totalNum = t.num;
+        r.amount = t.amount;
+        result.sum += t.amount;
+    }
+    std::sort(result.rows.begin(), result.rows.end(), [](const SaleStatRow &a, const SaleStatRow &b) {
+        if (a.amount != b.amount)
+            return b.amount < a.amount;
+        if (a.product != b.product)
+            return a.product < b.product;
+        if (a.unit != b.unit)
+            return a.unit < b.unit;
+        return a.price < b.price;
+    });
+    return result;
+}
+
+} // namespace StatQueries

@@ -1,0 +1,136 @@
+#pragma once
+
+// What the statistics read the same way from the database file and from a
+// server: the receipts' condition as SQL, the columns in the order rows
+// are read, the stored date, and the adding-up of lines into a hash table.
+// The readers (SQLite's C interface, QSqlQuery) differ only in how they
+// hand over a column; the hot loops take them as a template parameter, so
+// the file's fast path pays nothing for the sharing.
+
+#include "core/base/Money.h"
+#include "core/data/SqlDialect.h"
+#include "core/stats/StatConditions.h"
+#include "core/stats/StatStore.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace StatQueries {
+
+// The receipts' condition as SQL over tb_ReceiptMain (with the column
+// prefix given, e.g. "m.") and its text parameters in order; empty sql
+// when every condition is off.
+struct Where
+{
+    QString sql;
+    QStringList params;
+};
+Where whereFor(SqlBackend backend, const StatConditions &conditions, const QString &prefix = QString());
+
+// The listed receipts, newest first, in the columns of ReceiptColumn.
+enum ReceiptColumn {
+    RId,
+    RNumber,
+    RDate,
+    RPayUnit,
+    RPhone,
+    RAddress,
+    RPayType,
+    RAccountant,
+    RPayee,
+    RTotal,
+    RRemark
+};
+QString receiptSelect(const Where &where);
+
+// The lines of the counted receipts (joined to them, with where's "m."
+// prefix), or of every receipt when joined is false, in the columns of
+// LineColumn.
+enum LineColumn {
+    LNumber,
+    LProduct,
+    LUnit,
+    LPrice,
+    LNum,
+    LSubTotal
+};
+QString lineSelect(SqlBackend backend, const Where &joinedWhere, bool joined);
+
+// "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-dd" as a wall-clock time in Qt::UTC;
+// invalid for any other text. Read without Qt's general date parser,
+// which would cost more than the rest of a row.
+QDateTime storedDate(std::string_view text);
+
+// One receipt row from a reader: integer(column), bytes(column) (UTF-8,
+// valid until the next row) and decimal(column).
+template <typename Reader>
+void readReceipt(const Reader &reader, ReceiptStatRow &r)
+{
+    r.id = reader.integer(RId);
+    const std::string_view date = reader.bytes(RDate);
+    r.date = storedDate(date);
+    r.total = reader.decimal(RTotal);
+    r.setTexts({reader.bytes(RNumber), r.date.isValid() ? std::string_view() : date, reader.bytes(RPayUnit),
+                reader.bytes(RPhone), reader.bytes(RAddress), reader.bytes(RPayType), reader.bytes(RAccountant),
+                reader.bytes(RPayee), reader.bytes(RRemark)});
+}
+
+// The lines of equal product name, unit and unit price, added up exactly.
+class SaleTotals
+{
+public:
+    SaleTotals() { m_totals.reserve(16384); }
+
+    template <typename Reader>
+    void addLine(const Reader &reader)
+    {
+        const std::string_view product = reader.bytes(LProduct);
+        const std::string_view unit = reader.bytes(LUnit);
+        const Decimal price = reader.decimal(LPrice);
+        makeKey(product, unit, price);
+        auto found = m_totals.find(m_key);
+        if (found == m_totals.end()) {
+            Totals fresh;
+            fresh.productSize = product.size();
+            fresh.unitSize = unit.size();
+            fresh.price = price;
+            found = m_totals.emplace(m_key, fresh).first;
+        }
+        found->second.num += reader.decimal(LNum);
+        found->second.amount += reader.decimal(LSubTotal);
+    }
+
+    // Largest amount first (then by name, unit and price), with the sum.
+    SaleStatResult result() const;
+
+private:
+    struct Totals
+    {
+        size_t productSize = 0;
+        size_t unitSize = 0;
+        Decimal price;
+        Decimal num;
+        Decimal amount;
+    };
+
+    // Name and unit (each ended by a byte no UTF-8 text holds) and the
+    // price's exact units.
+    void makeKey(std::string_view product, std::string_view unit, Decimal price)
+    {
+        m_key.assign(product.data(), product.size());
+        m_key.push_back('\xff');
+        m_key.append(unit.data(), unit.size());
+        m_key.push_back('\xff');
+        const qint64 units = price.units();
+        m_key.append(reinterpret_cast<const char *>(&units), sizeof units);
+    }
+
+    std::unordered_map<std::string, Totals> m_totals;
+    std::string m_key;
+};
+
+} // namespace StatQueries

@@ -1,0 +1,352 @@
+#include "core/stats/StatStore.h"
+
+#include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/stats/ServerStatReader.h"
+#include "core/stats/StatQueries.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+#include <sqlite3.h>
+#include <string>
+#include <unordered_set>
+
+namespace {
+
+// How often a long scan looks at the cancel flag.
+constexpr int CancelCheckRows = 4096;
+// Below this share of all receipts the lines are fetched through the
+// number index receipt by receipt; above it one pass over all lines with a
+// look-up of each line's receipt is cheaper.
+constexpr qint64 IndexedShareDivisor = 4;
+
+QString errorOf(sqlite3 *db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+
+// A read-only connection of the run's own; closed when it goes.
+class ReadConnection
+{
+public:
+    ReadConnection(const QString &database, QString *error)
+    {
+        const QByteArray path = QFile::encodeName(database);
+        if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK) {
+            *error = errorOf(m_db);
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            return;
+        }
+        sqlite3_busy_timeout(m_db, 3000);
+    }
+    ~ReadConnection() { sqlite3_close_v2(m_db); }
+    ReadConnection(const ReadConnection &) = delete;
+    ReadConnection &operator=(const ReadConnection &) = delete;
+
+    sqlite3 *handle() const { return m_db; }
+    // Runs a statement without parameters or rows; false with *error.
+    bool exec(const QString &sql, QString *error) const
+    {
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+        *error = errorOf(m_db);
+        return false;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+class Statement
+{
+public:
+    Statement(const ReadConnection &connection, const QString &sql, const QStringList &params, QString *error)
+        : m_db(connection.handle())
+    {
+        if (!m_db)
+            return;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
+            *error = errorOf(m_db);
+            return;
+        }
+        for (qsizetype i = 0; i < params.size(); ++i) {
+            const QByteArray param = params[i].toUtf8();
+            sqlite3_bind_text(m_stmt, int(i) + 1, param.constData(), int(param.size()), SQLITE_TRANSIENT);
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool isValid() const { return m_stmt != nullptr; }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step() { return sqlite3_step(m_stmt); }
+    QString error() const { return errorOf(m_db); }
+
+    std::string_view bytes(int column) const
+    {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return text ? std::string_view(text, size_t(sqlite3_column_bytes(m_stmt, column))) : std::string_view();
+    }
+    QString text(int column) const
+    {
+        const std::string_view b = bytes(column);
+        return QString::fromUtf8(b.data(), qsizetype(b.size()));
+    }
+    double number(int column) const { return sqlite3_column_double(m_stmt, column); }
+    qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    Decimal decimal(int column) const { return storedDecimal(number(column)); }
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// Receipt numbers compare ignoring the case of A-Z, as the stored ones do.
+void foldInto(std::string_view text, std::string &folded)
+{
+    folded.assign(text.data(), text.size());
+    for (char &c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+}
+
+} // namespace
+
+QString ReceiptStatRow::text(Field field) const
+{
+    const int begin = field == 0 ? 0 : m_ends[size_t(field) - 1];
+    return m_texts.mid(begin, m_ends[size_t(field)] - begin);
+}
+
+namespace {
+
+// The UTF-16 length of valid UTF-8: one unit per lead byte, two for the
+// four-byte sequences.
+int utf16Length(std::string_view utf8)
+{
+    int units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+} // namespace
+
+void ReceiptStatRow::setTexts(const std::array<std::string_view, FieldCount> &texts)
+{
+    // One buffer per thread, kept: a row costs one allocation, its string.
+    thread_local std::string all;
+    all.clear();
+    size_t bytes = 0;
+    for (const std::string_view text : texts)
+        bytes += text.size();
+    all.reserve(bytes);
+    int end = 0;
+    for (size_t f = 0; f < texts.size(); ++f) {
+        all.append(texts[f]);
+        end += utf16Length(texts[f]);
+        m_ends[f] = end;
+    }
+    m_texts = QString::fromUtf8(all.data(), qsizetype(all.size()));
+    if (m_texts.size() == end)
+        return;
+    // Invalid UTF-8 decodes to a different length: field by field then.
+    m_texts.clear();
+    for (size_t f = 0; f < texts.size(); ++f) {
+        m_texts += QString::fromUtf8(texts[f].data(), qsizetype(texts[f].size()));
+        m_ends[f] = int(m_texts.size());
+    }
+}
+
+Decimal storedDecimal(double value)
+{
+    const double scaled = value * 100.0;
+    if (std::fabs(scaled) < 1e15) {
+        const double cents = std::nearbyint(scaled);
+        if (std::fabs(scaled - cents) <= 1e-9 + std::fabs(scaled) * 1e-13)
+            return Decimal::fromCents(qint64(cents));
+    }
+    return Decimal::fromDouble(value);
+}
+
+StatStore::StatStore(const std::atomic_bool *cancel, const QString &database)
+    : m_cancel(cancel)
+{
+    if (!database.isEmpty())
+        m_database = database;
+    else if (const std::optional<ServerAddress> server = Database::server())
+        m_server = server;
+    else
+        m_database = Database::filePath();
+}
+
+StatStore::StatStore(const std::atomic_bool *cancel, const ServerAddress &server)
+    : m_cancel(cancel)
+    , m_server(server)
+{
+}
+
+template <typename Result>
+std::optional<Result> StatStore::fromServer(std::optional<Result> (ServerStatReader::*read)(const StatConditions &),
+                                            const StatConditions &conditions)
+{
+    ServerStatReader reader(*m_server, m_cancel);
+    std::optional<Result> result = (reader.*read)(conditions);
+    m_error = reader.errorText();
+    m_cancelled = reader.cancelled();
+    return result;
+}
+
+std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditions &conditions)
+{
+    if (m_server)
+        return fromServer(&ServerStatReader::receiptStatistics, conditions);
+    m_error.clear();
+    m_cancelled = false;
+    ReadConnection connection(m_database, &m_error);
+    if (!connection.handle())
+        return std::nullopt;
+    const StatQueries::Where where = StatQueries::whereFor(SqlBackend::SQLite, conditions);
+    Statement query(connection, StatQueries::receiptSelect(where), where.params, &m_error);
+    if (!query.isValid())
+        return std::nullopt;
+
+    ReceiptStatResult result;
+    int rc;
+    while ((rc = query.step()) == SQLITE_ROW) {
+        if (result.rows.size() % CancelCheckRows == 0 && m_cancel && m_cancel->load()) {
+            m_cancelled = true;
+            return std::nullopt;
+        }
+        ReceiptStatRow &r = result.rows.emplace_back();
+        StatQueries::readReceipt(query, r);
+        result.sum += r.total;
+    }
+    if (rc != SQLITE_DONE) {
+        m_error = query.error();
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &conditions)
+{
+    if (m_server)
+        return fromServer(&ServerStatReader::saleStatistics, conditions);
+    m_error.clear();
+    m_cancelled = false;
+    ReadConnection connection(m_database, &m_error);
+    if (!connection.handle())
+        return std::nullopt;
+    const auto cancelled = [this] { return m_cancel && m_cancel->load(); };
+    // The receipts and their lines are read from one snapshot, so a receipt
+    // stored meanwhile is counted whole or not at all.
+    if (!connection.exec(SqlDialect::beginReadSnapshot(SqlBackend::SQLite), &m_error))
+        return std::nullopt;
+
+    // The numbers of the receipts that count, folded.
+    const StatQueries::Where where = StatQueries::whereFor(SqlBackend::SQLite, conditions);
+    std::unordered_set<std::string> receipts;
+    {
+        Statement query(connection, QStringLiteral("select ReceiptNO from tb_ReceiptMain") + where.sql, where.params,
+                        &m_error);
+        if (!query.isValid())
+            return std::nullopt;
+        std::string folded;
+        int rc;
+        while ((rc = query.step()) == SQLITE_ROW) {
+            foldInto(query.bytes(0), folded);
+            receipts.insert(folded);
+        }
+        if (rc != SQLITE_DONE) {
+            m_error = query.error();
+            return std::nullopt;
+        }
+    }
+    qint64 allReceipts = 0;
+    {
+        Statement count(connection, QStringLiteral("select count(*) from tb_ReceiptMain"), {}, &m_error);
+        if (!count.isValid() || count.step() != SQLITE_ROW) {
+            m_error = count.error();
+            return std::nullopt;
+        }
+        allReceipts = count.integer(0);
+    }
+    if (cancelled()) {
+        m_cancelled = true;
+        return std::nullopt;
+    }
+
+    // A few receipts: their lines through the number index, receipt by
+    // receipt. Many: every line once, in file order, kept when its receipt
+    // counts.
+    const bool indexed = qint64(receipts.size()) * IndexedShareDivisor < allReceipts;
+    const StatQueries::Where joined = StatQueries::whereFor(SqlBackend::SQLite, conditions, QStringLiteral("m."));
+    Statement lines(connection, StatQueries::lineSelect(SqlBackend::SQLite, joined, indexed),
+                    indexed ? joined.params : QStringList(), &m_error);
+    if (!lines.isValid())
+        return std::nullopt;
+
+    StatQueries::SaleTotals totals;
+    std::string folded;
+    std::string lastReceipt;
+    bool haveLast = false;
+    bool lastCounts = false;
+    qint64 row = 0;
+    int rc;
+    while ((rc = lines.step()) == SQLITE_ROW) {
+        if (++row % CancelCheckRows == 0 && cancelled()) {
+            m_cancelled = true;
+            return std::nullopt;
+        }
+        if (!indexed) {
+            // Lines of one receipt lie together: most lines ask about the
+            // receipt of the line before.
+            const std::string_view number = lines.bytes(StatQueries::LNumber);
+            if (!haveLast || number != lastReceipt) {
+                haveLast = true;
+                lastReceipt.assign(number.data(), number.size());
+                foldInto(number, folded);
+                lastCounts = receipts.find(folded) != receipts.end();
+            }
+            if (!lastCounts)
+                continue;
+        }
+        totals.addLine(lines);
+    }
+    if (rc != SQLITE_DONE) {
+        m_error = lines.error();
+        return std::nullopt;
+    }
+    return totals.result();
+}
+
+std::optional<std::vector<StatLineRow>> StatStore::receiptLines(const QString &receiptNO)
+{
+    // The lines stored under the number in any letter case, as the
+    // receipt's own lines are found.
+    const SqlBackend backend = Database::backend();
+    QSqlQuery query = GetQuery(QStringLiteral("select ReceiptNO, Product, ProUnit, Num, Price, SubTotal, Remark"
+                                              " from tb_ReceiptDetail where ")
+                                   + SqlDialect::equalsIgnoringCase(backend, QStringLiteral("ReceiptNO"))
+                                   + QStringLiteral(" order by \"index\", ID"),
+                               {receiptNO});
+    if (!query.isActive())
+        return std::nullopt;
+    std::vector<StatLineRow> lines;
+    while (query.next()) {
+        lines.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                         storedDecimal(query.value(3).toDouble()), storedDecimal(query.value(4).toDouble()),
+                         storedDecimal(query.value(5).toDouble()), query.value(6).toString()});
+    }
+    if (query.lastError().isValid())
+        return std::nullopt;
+    return lines;
+}

@@ -1,0 +1,288 @@
+#include "gui/main/frmMain.h"
+
+#include "core/base/AppPaths.h"
+#include "core/i18n/UiText.h"
+#include "core/messages/MessageBoxes.h"
+#include "core/settings/IniHelper.h"
+#include "core/users/Session.h"
+#include "gui/backup/frmDatabaseBackup.h"
+#include "gui/backup/frmDatabaseRestore.h"
+#include "gui/basedata/frmNameList.h"
+#include "gui/basedata/frmPayUnit.h"
+#include "gui/basedata/frmProduct.h"
+#include "gui/designer/frmTemplate.h"
+#include "gui/i18n/LanguageHelper.h"
+#include "gui/i18n/frmTranslate.h"
+#include "gui/main/frmHelp.h"
+#include "gui/print/frmPrintSetting.h"
+#include "gui/receipt/ReceiptEntryPage.h"
+#include "gui/receipt/ReceiptHistoryPage.h"
+#include "gui/receipt/frmReceiptNO.h"
+#include "gui/remote/frmSqlServer.h"
+#include "gui/stats/frmStatReceipt.h"
+#include "gui/stats/frmStatSale.h"
+#include "gui/users/frmUser.h"
+#include "gui/widgets/Desktop.h"
+#include "gui/widgets/Skin.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+const QString Main = QStringLiteral("Main");
+
+QString defaultBackupPath() { return QDir::homePath() + QStringLiteral("/Quillora（备份目录）"); }
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget *parent)
+    : QMainWindow(parent)
+{
+    m_ui.setupUi(this);
+    m_entry = new ReceiptEntryPage(m_ui.entry, m_ui.pgc1, this);
+    m_history = new ReceiptHistoryPage(m_ui.history, m_ui.pgc1, this);
+    connect(m_entry, &ReceiptEntryPage::receiptsChanged, m_history, &ReceiptHistoryPage::RefreshReceiptList);
+    connect(m_entry, &ReceiptEntryPage::receiptStored, m_history, &ReceiptHistoryPage::selectReceipt);
+    connect(m_entry, &ReceiptEntryPage::newestReceiptToPreview, m_history, &ReceiptHistoryPage::previewNewestReceipt);
+    connect(m_entry, &ReceiptEntryPage::receiptNODialogRequested, this, &TfrmMain::showReceiptNODialog);
+    connect(m_history, &ReceiptHistoryPage::receiptOpened, m_entry, &ReceiptEntryPage::openReceipt);
+
+    const bool skin = IniReadBool(Main, QStringLiteral("ActiveSkin"), true);
+    Skin::setActive(skin);
+    m_ui.mniSkin->setChecked(skin);
+
+    setCurrentLanguage(ReadCurrentLanguage());
+    BuildLanguageMenu();
+    InitGrids();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    m_storedWindowState = IniReadInteger(Main, QStringLiteral("WindowState"), 0);
+    if (m_storedWindowState != 0)
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    connectMenuWindows();
+    connect(m_ui.mniSkin, &QAction::triggered, this, &TfrmMain::mniSkinClick);
+    connect(m_ui.mniOpenBackupDir, &QAction::triggered, this, &TfrmMain::openBackupFolder);
+    connect(m_ui.mniDesktopShortcut, &QAction::triggered, this, &TfrmMain::createDesktopShortcut);
+    connect(m_ui.mniCalculator, &QAction::triggered, this, &TfrmMain::startCalculator);
+    connect(m_ui.entry.chkUpdateCurTime, &QCheckBox::clicked, this, [](bool checked) {
+        if (!IniWriteBool(Main, QStringLiteral("UpdateCurTime"), checked))
+            TellSettingNotStored();
+    });
+    m_ui.stat1->installEventFilter(this);
+    for (QLabel *panel : {m_ui.statUser, m_ui.statProgramDir})
+        panel->installEventFilter(this);
+
+    tmrUpdateCurTime = new QTimer(this);
+    tmrUpdateCurTime->setObjectName(QStringLiteral("tmrUpdateCurTime"));
+    tmrUpdateCurTime->setInterval(1000);
+    connect(tmrUpdateCurTime, &QTimer::timeout, this, &TfrmMain::tmrUpdateCurTimeTimer);
+    tmrUpdateCurTime->start();
+
+    TranslateForm(this);
+}
+
+void TfrmMain::connectMenuWindows()
+{
+    connect(m_ui.mniReceiptNO, &QAction::triggered, this, &TfrmMain::showReceiptNODialog);
+    connect(m_ui.mniProductUnit, &QAction::triggered, this, [this] { openWindow<TfrmProductUnit>(); });
+    connect(m_ui.mniPayType, &QAction::triggered, this, [this] { openWindow<TfrmPayType>(); });
+    connect(m_ui.mniAccountant, &QAction::triggered, this, [this] { openWindow<TfrmAccountant>(); });
+    connect(m_ui.mniPayee, &QAction::triggered, this, [this] { openWindow<TfrmPayee>(); });
+    connect(m_ui.mniRemark, &QAction::triggered, this, [this] { openWindow<TfrmRemark>(); });
+    connect(m_ui.mniUser, &QAction::triggered, this, [this] { openWindow<TfrmUser>(); });
+    connect(m_ui.mniHelp, &QAction::triggered, this, [this] { openWindow<TfrmHelp>(); });
+    // Restore is open to everyone here; the window itself refuses others
+    // than administrators with a message.
+    connect(m_ui.mniBackup, &QAction::triggered, this, [this] { openWindow<TfrmDatabaseBackup>(); });
+    connect(m_ui.mniRestore, &QAction::triggered, this, [this] { openWindow<TfrmDatabaseRestore>(); });
+    connect(m_ui.mniPrintSetting, &QAction::triggered, this, [this] { openWindow<TfrmPrintSetting>(); });
+    connect(m_ui.mniTemplate, &QAction::triggered, this, [this] { openWindow<TfrmTemplate>(); });
+    connect(m_ui.mniProduct, &QAction::triggered, this, [this] { openWindow<TfrmProduct>(); });
+    connect(m_ui.mniStatReceipt, &QAction::triggered, this, [this] { openWindow<TfrmStatReceipt>(); });
+    connect(m_ui.mniStatSale, &QAction::triggered, this, [this] { openWindow<TfrmStatSale>(); });
+    connect(m_ui.mniTranslate, &QAction::triggered, this, [this] { openWindow<TfrmTranslate>(); });
+    connect(m_ui.mniSqlServer, &QAction::triggered, this, [this] { openWindow<TfrmSqlServer>(); });
+    connect(m_ui.mniPayUnit, &QAction::triggered, this, [this] {
+        bool created = false;
+        auto *editor = openWindow<TfrmPayUnit>(&created);
+        // A pay unit added there shows at once on the receipt being written.
+        if (created)
+            connect(editor, &TfrmPayUnit::payUnitAdded, m_entry, &ReceiptEntryPage::refreshPayUnits);
+    });
+}
+
+void TfrmMain::showReceiptNODialog()
+{
+    bool created = false;
+    auto *dialog = openWindow<TfrmReceiptNO>(&created);
+    // A saved scheme shows at once in the number field.
+    if (created)
+        connect(dialog, &TfrmReceiptNO::receiptNOSaved, m_entry, &ReceiptEntryPage::edtReceiptNOClick);
+}
+
+void TfrmMain::InitGrids()
+{
+    const auto setWidths = [](QTableView *grid, const QList<int> &widths) {
+        for (int column = 0; column < widths.size(); ++column)
+            grid->setColumnWidth(column, widths.at(column));
+    };
+    setWidths(m_ui.entry.sgAdd, {50, 300, 100, 100, 100, 100, 200});
+    setWidths(m_ui.entry.sgSelectProduct, {50, 100, 300, 70, 100, 100});
+    setWidths(m_ui.history.sgList, {50, 130, 150, 130, 200, 200, 200, 90, 85, 85, 200});
+}
+
+void TfrmMain::BuildLanguageMenu()
+{
+    auto *group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (const QString &name : GetLanguageList()) {
+        QAction *item = m_ui.mniLanguage->addAction(name);
+        item->setCheckable(true);
+        item->setChecked(name == currentLanguage());
+        group->addAction(item);
+    }
+    connect(group, &QActionGroup::triggered, this, &TfrmMain::LanguageItemClick);
+}
+
+void TfrmMain::LanguageItemClick(QAction *item)
+{
+    // The language of this run stays: windows already translated, texts
+    // shown and files open in the custom text editor keep to it until the
+    // next start, which reads the new choice.
+    item->setChecked(true);
+    // A choice that could not be stored is not reported as set.
+    if (!IniWriteString(Main, QStringLiteral("CurrentLanguage"), item->text())) {
+        TellSettingNotStored();
+        return;
+    }
+    ShowPlain(tx("设置成功，重启软件后生效！"));
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrmMain::FormShow()
+{
+    m_ui.pgc1->setCurrentWidget(m_ui.entry.tsEdit);
+    // The role is stored in Chinese; the status bar shows it in the
+    // current language.
+    m_ui.statUser->setText(tx("当前用户: %1 [ %2 ]").arg(Session::CurrentRealName, tx(Session::CurrentUserPower)));
+    m_ui.statProgramDir->setText(tx("程序目录: %1").arg(AppPaths::programDir()));
+
+    m_ui.entry.chkUpdateCurTime->setChecked(IniReadBool(Main, QStringLiteral("UpdateCurTime"), true));
+    m_entry->FormShow();
+    m_history->FormShow();
+
+    Session::CurrentBackupPath = IniReadString(Main, QStringLiteral("DatabaseBackupPath"), defaultBackupPath());
+}
+
+void TfrmMain::tmrUpdateCurTimeTimer()
+{
+    if (m_ui.entry.chkUpdateCurTime->isChecked())
+        m_entry->showCurrentTime();
+}
+
+void TfrmMain::mniSkinClick()
+{
+    const bool active = !Skin::isActive();
+    Skin::setActive(active);
+    m_ui.mniSkin->setChecked(active);
+    if (!IniWriteBool(Main, QStringLiteral("ActiveSkin"), active))
+        TellSettingNotStored();
+}
+
+void TfrmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        storeWindowState();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    storeWindowState();
+}
+
+void TfrmMain::storeWindowState()
+{
+    // Sizes set while the window is being built are not the user's choice.
+    if (!m_shown || isMinimized())
+        return;
+    // Dragging the border resizes many times a second; the file only needs
+    // to hear of a change of state.
+    const int state = isMaximized() ? 1 : 0;
+    if (state == m_storedWindowState)
+        return;
+    if (!IniWriteInteger(Main, QStringLiteral("WindowState"), state))
+        TellSettingNotStored();
+    m_storedWindowState = state;
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick
+        && (watched == m_ui.stat1 || watched == m_ui.statUser || watched == m_ui.statProgramDir)) {
+        Desktop::openFolder(AppPaths::programDir());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_entry->pressDefaultButton(event))
+        QMainWindow::keyPressEvent(event);
+}
+
+void TfrmMain::openBackupFolder()
+{
+    if (!Session::CurrentBackupPath.isEmpty() && QDir(Session::CurrentBackupPath).exists())
+        Desktop::openFolder(Session::CurrentBackupPath);
+    else
+        ShowTip(tx("尚未备份，目录不存在！"));
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    // Every run ends with a backup, made by the backup window (created
+    // hidden if need be) so its message line holds the outcome. It is
+    // silent, and a failure never keeps the window open.
+    QWidget *&window = m_windows[&TfrmDatabaseBackup::staticMetaObject];
+    if (!window)
+        window = new TfrmDatabaseBackup(this);
+    static_cast<TfrmDatabaseBackup *>(window)->backupBeforeExit();
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmMain::createDesktopShortcut()
+{
+    if (Desktop::createDesktopShortcut(Desktop::desktopDir()).isEmpty())
+        ShowError(tx("创建桌面快捷方式失败！"));
+}
+
+void TfrmMain::startCalculator()
+{
+    if (!Desktop::startCalculator())
+        ShowTip(tx("未找到计算器程序！"));
+}

@@ -1,0 +1,231 @@
+#include "gui/receipt/ReceiptHistoryPage.h"
+
+#include "core/base/Rights.h"
+#include "core/i18n/UiText.h"
+#include "core/messages/MessageBoxes.h"
+#include "core/print/PrintJob.h"
+#include "core/print/TemplateList.h"
+#include "core/receipt/ReceiptStore.h"
+#include "core/settings/IniHelper.h"
+#include "core/users/Session.h"
+#include "gui/print/PrintOutput.h"
+#include "gui/print/SearchFileHelper.h"
+#include "gui/print/frmPreview.h"
+#include "gui/receipt/ReceiptHistoryPageUi.h"
+#include "gui/receipt/ReceiptListModel.h"
+#include "gui/widgets/ClickableImage.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+const QString Main = QStringLiteral("Main");
+QString adminOnly() { return tx("只有管理员才能删除收据！"); }
+QString adminOnlyToOpen() { return tx("只有管理员才能打开和修改收据！"); }
+
+// The question before a delete, in the language of the moment.
+QString deleteQuestion(const QString &what)
+{
+    return what + QStringLiteral("\r\r") + tx("选【是】继续删除，选【否】取消操作");
+}
+} // namespace
+
+ReceiptHistoryPage::ReceiptHistoryPage(ReceiptHistoryPageUi &ui, QTabWidget *pages, QWidget *window)
+    : QObject(window)
+    , m_ui(ui)
+    , m_pages(pages)
+    , m_window(window)
+{
+    // The list sorts itself when a title is clicked: the view's sorting
+    // calls ReceiptListModel::sort, which reads the order from the database.
+    m_list = new ReceiptListModel(this);
+    m_ui.sgList->setModel(m_list);
+    m_ui.sgList->horizontalHeader()->setSortIndicatorShown(true);
+    m_ui.sgList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+
+    connect(m_ui.sgList, &QTableView::doubleClicked, this, &ReceiptHistoryPage::sgListDblClick);
+    connect(m_ui.sgList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_ui.pmList->popup(m_ui.sgList->viewport()->mapToGlobal(at)); });
+    connect(m_ui.mnNDeleteReceipt, &QAction::triggered, this, &ReceiptHistoryPage::mnDeleteReceiptClick);
+    connect(m_ui.mnDeleteAllReceipt, &QAction::triggered, this, &ReceiptHistoryPage::mnDeleteAllReceiptClick);
+    connect(m_ui.mnPreviewReceipt, &QAction::triggered, this, &ReceiptHistoryPage::btnPreviewReceiptClick);
+    connect(m_ui.mnPrintReceipt, &QAction::triggered, this, &ReceiptHistoryPage::btnPrintReceiptClick);
+    connect(m_ui.btnPreviewReceipt, &QPushButton::clicked, this, &ReceiptHistoryPage::btnPreviewReceiptClick);
+    connect(m_ui.btnPrintReceipt, &QPushButton::clicked, this, &ReceiptHistoryPage::btnPrintReceiptClick);
+
+    connect(m_ui.cbbListFilter, &QComboBox::currentIndexChanged, this, [this](int index) {
+        RefreshReceiptList();
+        if (!IniWriteInteger(Main, QStringLiteral("ReceiptListFilter"), index))
+            TellSettingNotStored();
+    });
+    connect(m_ui.cbbTemplate, &QComboBox::currentIndexChanged, this, [this](int index) {
+        // The name is what is chosen; the position is kept as well for
+        // settings files read by older versions.
+        if (!IniWriteInteger(Main, QStringLiteral("ReceiptTemplateIndex"), index)
+            || !IniWriteString(Main, QStringLiteral("ReceiptTemplateName"), m_ui.cbbTemplate->itemText(index)))
+            TellSettingNotStored();
+    });
+    connect(m_ui.imgRefreshTemplate, &ClickableImage::clicked, this, [this] {
+        // Listing the folder again keeps the chosen template while it is there.
+        const QString chosen = m_ui.cbbTemplate->currentText();
+        BindTemplateComboBox(m_ui.cbbTemplate);
+        const QSignalBlocker quiet(m_ui.cbbTemplate);
+        const int index = m_ui.cbbTemplate->findText(chosen);
+        if (index >= 0)
+            m_ui.cbbTemplate->setCurrentIndex(index);
+    });
+}
+
+void ReceiptHistoryPage::FormShow()
+{
+    BindTemplateComboBox(m_ui.cbbTemplate);
+    selectStoredTemplateAndFilter();
+    RefreshReceiptList();
+}
+
+void ReceiptHistoryPage::selectStoredTemplateAndFilter()
+{
+    {
+        const QSignalBlocker quiet(m_ui.cbbTemplate);
+        QStringList names;
+        for (int i = 0; i < m_ui.cbbTemplate->count(); ++i)
+            names << m_ui.cbbTemplate->itemText(i);
+        m_ui.cbbTemplate->setCurrentIndex(
+            chosenTemplateIndex(names, IniReadString(Main, QStringLiteral("ReceiptTemplateName"), QString()),
+                                IniReadInteger(Main, QStringLiteral("ReceiptTemplateIndex"), -1)));
+    }
+    const QSignalBlocker quiet(m_ui.cbbListFilter);
+    m_ui.cbbListFilter->setCurrentIndex(
+        int(filterFromIndex(IniReadInteger(Main, QStringLiteral("ReceiptListFilter"), 0))));
+}
+
+void ReceiptHistoryPage::RefreshReceiptList()
+{
+    if (!m_list->refresh(filterFromIndex(m_ui.cbbListFilter->currentIndex())))
+        return;
+    // A refresh lists the rows in the list's own order again, so no title
+    // shows a sort order; clearing the indicator must not sort once more.
+    {
+        QHeaderView *titles = m_ui.sgList->horizontalHeader();
+        const QSignalBlocker quiet(titles);
+        titles->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+    m_pages->setTabText(m_pages->indexOf(m_ui.tsHistory), tx("【收据记录：%1】").arg(m_list->count()));
+}
+
+int ReceiptHistoryPage::selectedListRow() const
+{
+    const QModelIndex current = m_ui.sgList->currentIndex();
+    if (!current.isValid() || !m_ui.sgList->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        return -1;
+    return current.row();
+}
+
+void ReceiptHistoryPage::selectListRow(int row)
+{
+    if (row < 0 || row >= m_list->rowCount())
+        return;
+    m_ui.sgList->setCurrentIndex(m_list->index(row, ReceiptListModel::ColReceiptNO));
+    m_ui.sgList->selectRow(row);
+}
+
+void ReceiptHistoryPage::selectReceipt(const QString &number)
+{
+    // A receipt just stored is row 1 in the list's usual order; only a
+    // sorted list needs the search.
+    if (m_list->rowCount() > 0 && m_list->receiptNO(0) == number)
+        selectListRow(0);
+    else
+        selectListRow(int(m_list->receiptNOs().indexOf(number)));
+}
+
+int ReceiptHistoryPage::selectedRowToChange(const QString &refusal)
+{
+    if (!Rights::mayChangeReceipts(Session::actor())) {
+        ShowTip(refusal);
+        return -1;
+    }
+    const int row = selectedListRow();
+    return row >= 0 && !m_list->receiptNO(row).isEmpty() ? row : -1;
+}
+
+void ReceiptHistoryPage::sgListDblClick()
+{
+    const int row = selectedRowToChange(adminOnlyToOpen());
+    if (row < 0)
+        return;
+    const ReceiptSummary receipt = m_list->receipt(row);
+    const auto lines = ReceiptStore::loadLines(receipt.receiptNO);
+    if (!lines)
+        return;
+    emit receiptOpened(receipt, *lines);
+}
+
+void ReceiptHistoryPage::mnDeleteReceiptClick()
+{
+    const int row = selectedRowToChange(adminOnly());
+    if (row < 0)
+        return;
+    const QString number = m_list->receiptNO(row);
+    if (!ShowConfirm(deleteQuestion(tx("将删除收据 %1，删除后不能恢复！").arg(number))))
+        return;
+    ReceiptStore::deleteReceipts(Session::actor(), {number}).reportError();
+    RefreshReceiptList();
+}
+
+void ReceiptHistoryPage::mnDeleteAllReceiptClick()
+{
+    if (!Rights::mayChangeReceipts(Session::actor())) {
+        ShowTip(adminOnly());
+        return;
+    }
+    if (!ShowConfirm(deleteQuestion(tx("将删除全部收据，删除后不能恢复！"))))
+        return;
+    ReceiptStore::deleteReceipts(Session::actor(), m_list->receiptNOs()).reportError();
+    RefreshReceiptList();
+}
+
+void ReceiptHistoryPage::PrintReceipt(bool preview)
+{
+    const int row = selectedListRow();
+    const QString number = row >= 0 ? m_list->receiptNO(row) : QString();
+    if (number.trimmed().isEmpty()) {
+        ShowTip(tx("请先选择要打印的收据！"));
+        return;
+    }
+    const auto print = PrintJob::prepareReceipt(number, m_ui.cbbTemplate->currentText());
+    if (!print)
+        return;
+    if (!print->templateError.isEmpty()) {
+        ShowError(tx("打印模板无法读取：%1").arg(print->templateError));
+        return;
+    }
+    if (!preview) {
+        PrintOutput::choosePrinterAndPrint(*print, m_window, number);
+        return;
+    }
+    // The preview stands over the main window until the clerk closes it.
+    auto *window = new TfrmPreview(*print, m_window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::WindowModal);
+    window->setDocumentName(number);
+    window->show();
+}
+
+void ReceiptHistoryPage::btnPreviewReceiptClick() { PrintReceipt(true); }
+
+void ReceiptHistoryPage::btnPrintReceiptClick() { PrintReceipt(false); }
+
+void ReceiptHistoryPage::previewNewestReceipt()
+{
+    // The receipt just stored is row 1 when the list's filter shows it.
+    if (m_list->count() == 0)
+        return;
+    selectListRow(0);
+    btnPreviewReceiptClick();
+}

@@ -1,0 +1,282 @@
+#include "gui/receipt/ReceiptListModel.h"
+
+#include "core/base/Clock.h"
+#include "core/base/Formatters.h"
+#include "core/base/Money.h"
+#include "core/receipt/ReceiptStore.h"
+
+#include <QHash>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
+namespace {
+
+// Rows read at once when the view needs one, and blocks kept: enough for
+// several screens and a jump back, little memory whatever the list's size.
+constexpr int BlockSize = 200;
+constexpr size_t MaxBlocks = 50;
+
+// The stored field each list column sorts by; the row number has none.
+std::optional<ReceiptField> sortField(int column)
+{
+    switch (column) {
+    case ReceiptListModel::ColReceiptNO:
+        return ReceiptField::ReceiptNO;
+    case ReceiptListModel::ColDate:
+        return ReceiptField::ReceiptDate;
+    case ReceiptListModel::ColTotalMoney:
+        return ReceiptField::TotalMoney;
+    case ReceiptListModel::ColPayUnit:
+        return ReceiptField::PayUnit;
+    case ReceiptListModel::ColPayUnitPhone:
+        return ReceiptField::PayUnitPhone;
+    case ReceiptListModel::ColPayUnitAddress:
+        return ReceiptField::PayUnitAddress;
+    case ReceiptListModel::ColPayType:
+        return ReceiptField::PayType;
+    case ReceiptListModel::ColAccountant:
+        return ReceiptField::Accountant;
+    case ReceiptListModel::ColPayee:
+        return ReceiptField::Payee;
+    case ReceiptListModel::ColRemark:
+        return ReceiptField::Remark;
+    default:
+        return std::nullopt;
+    }
+}
+
+ReceiptOrder orderFor(int column, Qt::SortOrder order)
+{
+    if (const auto field = sortField(column))
+        return {*field, order};
+    // The list's own order: the receipt added last first. The row numbers
+    // are positions in it, so their descending order reverses it.
+    return {ReceiptField::Id, column == ReceiptListModel::ColNumber && order == Qt::DescendingOrder
+                                  ? Qt::AscendingOrder
+                                  : Qt::DescendingOrder};
+}
+
+Qt::Alignment columnAlignment(int column)
+{
+    return column == ReceiptListModel::ColTotalMoney ? (Qt::AlignRight | Qt::AlignVCenter)
+                                                     : Qt::Alignment(Qt::AlignCenter);
+}
+
+} // namespace
+
+ReceiptListModel::ReceiptListModel(QObject *parent)
+    : TitledTableModel({QStringLiteral("序号"), QStringLiteral("收据单号"), QStringLiteral("收据日期"),
+                        QStringLiteral("总金额"), QStringLiteral("交款单位"), QStringLiteral("联系方式"),
+                        QStringLiteral("详细地址"), QStringLiteral("付款方式"), QStringLiteral("会计"),
+                        QStringLiteral("收款人"), QStringLiteral("收据备注")},
+                       parent)
+{
+}
+
+int ReceiptListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
+
+QVariant ReceiptListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        // The row number needs no stored value.
+        if (index.column() == ColNumber)
+            return QString::number(index.row() + 1);
+        return displayText(*summaryAt(index.row()), index.column());
+    case RawValueRole:
+        return rawValue(*summaryAt(index.row()), index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(columnAlignment(index.column()));
+    default:
+        return {};
+    }
+}
+
+QString ReceiptListModel::displayText(const ReceiptSummary &r, int column) const
+{
+    if (r.id == 0)
+        return QString();
+    switch (column) {
+    case ColReceiptNO:
+        return r.receiptNO;
+    case ColDate:
+        return r.date.isValid() ? receiptDateText(r.date) : r.unreadableDate;
+    case ColTotalMoney:
+        return formatMoney(Decimal::fromCents(r.totalCents));
+    case ColPayUnit:
+        return r.payUnit;
+    case ColPayUnitPhone:
+        return r.payUnitPhone;
+    case ColPayUnitAddress:
+        return r.payUnitAddress;
+    case ColPayType:
+        return r.payType;
+    case ColAccountant:
+        return r.accountant;
+    case ColPayee:
+        return r.payee;
+    case ColRemark:
+        return r.remark;
+    default:
+        return QString();
+    }
+}
+
+QVariant ReceiptListModel::rawValue(const ReceiptSummary &r, int row, int column) const
+{
+    if (column == ColNumber)
+        return row + 1;
+    if (r.id == 0)
+        return {};
+    switch (column) {
+    case ColDate:
+        return r.date.isValid() ? QVariant(r.date) : QVariant(r.unreadableDate);
+    case ColTotalMoney:
+        return Decimal::fromCents(r.totalCents).toDouble();
+    default:
+        return displayText(r, column);
+    }
+}
+
+Qt::ItemFlags ReceiptListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+bool ReceiptListModel::refresh(ReceiptListFilter filter)
+{
+    const std::optional<DateRange> range = dateRangeFor(filter, Clock::today());
+    std::optional<std::vector<qint64>> ids = readIds(range, -1, Qt::AscendingOrder);
+    if (!ids)
+        return false;
+    m_range = range;
+    m_refreshed = true;
+    replaceIds(*ids);
+    return true;
+}
+
+void ReceiptListModel::sort(int column, Qt::SortOrder order)
+{
+    // Nothing is listed before the first refresh (a view sorts when it is
+    // given the model).
+    if (!m_refreshed)
+        return;
+    std::optional<std::vector<qint64>> ids = readIds(m_range, column, order);
+    if (ids)
+        replaceIds(*ids);
+}
+
+std::optional<std::vector<qint64>> ReceiptListModel::readIds(const std::optional<DateRange> &range, int column,
+                                                             Qt::SortOrder order) const
+{
+    const QScopedValueRollback<bool> querying(m_querying, true);
+    return ReceiptStore::listReceiptIds(range, orderFor(column, order));
+}
+
+void ReceiptListModel::replaceIds(std::vector<qint64> &ids)
+{
+    beginResetModel();
+    m_ids.swap(ids);
+    m_blocks.clear();
+    m_readFailed = false;
+    endResetModel();
+}
+
+const ReceiptSummary *ReceiptListModel::summaryAt(int row) const
+{
+    if (row < 0 || row >= count())
+        return nullptr;
+    static const ReceiptSummary none;
+    const Block &block = blockAt(row / BlockSize);
+    const size_t offset = size_t(row % BlockSize);
+    return offset < block.rows.size() ? &block.rows[offset] : &none;
+}
+
+const ReceiptListModel::Block &ReceiptListModel::blockAt(int blockIndex) const
+{
+    auto found = m_blocks.find(blockIndex);
+    if (found == m_blocks.end()) {
+        static const Block unread;
+        if (m_querying)
+            return unread;
+        if (m_blocks.size() >= MaxBlocks) {
+            m_blocks.erase(std::min_element(m_blocks.begin(), m_blocks.end(), [](const auto &a, const auto &b) {
+                return a.second.lastUse < b.second.lastUse;
+            }));
+        }
+        found = m_blocks.emplace(blockIndex, readBlock(blockIndex)).first;
+    }
+    found->second.lastUse = ++m_useCount;
+    return found->second;
+}
+
+ReceiptListModel::Block ReceiptListModel::readBlock(int blockIndex) const
+{
+    const size_t first = size_t(blockIndex) * BlockSize;
+    const size_t size = std::min(size_t(BlockSize), m_ids.size() - first);
+    Block block;
+    block.rows.resize(size);
+    if (m_readFailed)
+        return block;
+
+    const auto firstId = m_ids.cbegin() + std::ptrdiff_t(first);
+    const std::vector<qint64> ids(firstId, firstId + std::ptrdiff_t(size));
+    QHash<qint64, size_t> positions;
+    positions.reserve(qsizetype(size));
+    for (size_t i = 0; i < size; ++i)
+        positions.insert(ids[i], i);
+
+    const QScopedValueRollback<bool> querying(m_querying, true);
+    std::optional<std::vector<ReceiptSummary>> rows = ReceiptStore::readSummaries(ids);
+    if (!rows) {
+        m_readFailed = true;
+        return block;
+    }
+    // A receipt deleted since the IDs were read is missing and keeps its
+    // empty summary.
+    for (ReceiptSummary &row : *rows) {
+        const auto at = positions.constFind(row.id);
+        if (at != positions.cend())
+            block.rows[*at] = std::move(row);
+    }
+    return block;
+}
+
+ReceiptSummary ReceiptListModel::receipt(int row) const
+{
+    const ReceiptSummary *r = summaryAt(row);
+    return r ? *r : ReceiptSummary();
+}
+
+QString ReceiptListModel::receiptNO(int row) const
+{
+    const ReceiptSummary *r = summaryAt(row);
+    return r ? r->receiptNO : QString();
+}
+
+QStringList ReceiptListModel::receiptNOs() const
+{
+    if (m_ids.empty())
+        return {};
+    // The numbers of the listed range by ID, put into list order by the
+    // listed IDs: one query, and receipts stored since the refresh stay out.
+    const QScopedValueRollback<bool> querying(m_querying, true);
+    const std::optional<std::vector<ReceiptNumberRow>> stored = ReceiptStore::listReceiptNumbers(m_range);
+    if (!stored)
+        return {};
+
+    QStringList numbers;
+    numbers.reserve(count());
+    for (const qint64 id : m_ids) {
+        const auto at = std::lower_bound(stored->cbegin(), stored->cend(), id,
+                                         [](const ReceiptNumberRow &row, qint64 value) { return row.id < value; });
+        if (at != stored->cend() && at->id == id)
+            numbers << at->receiptNO;
+    }
+    return numbers;
+}

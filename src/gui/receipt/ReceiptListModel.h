@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/base/TitledTableModel.h"
+#include "core/receipt/ReceiptListFilter.h"
+#include "core/receipt/ReceiptSummary.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+// The receipt history list: the stored receipts of one filter, the receipt
+// added last first. Read-only; which receipts are listed changes only
+// through refresh(), which reads the database again.
+//
+// A refresh reads only the IDs of the listed receipts. The shown fields are
+// read when a row is first needed, for a block of neighbouring rows at
+// once, and a bounded number of blocks is kept; a list of 100,000 receipts
+// thus costs one small query plus a block per screen. A receipt deleted
+// after the refresh shows empty cells until the next one.
+//
+// The row number shown in column 0 is the row's position in the current
+// order: the list's own order after a refresh, or the one sort() chose.
+//
+// Every statement goes through ReceiptStore; the model keeps only the
+// listed IDs and the blocks it read.
+class ReceiptListModel : public TitledTableModel
+{
+    Q_OBJECT
+public:
+    // The stored value of a cell: the row number and the total as numbers,
+    // the date as a QDateTime (its stored text when it is no date), texts
+    // as texts. Empty for a receipt no longer stored.
+    static constexpr int RawValueRole = Qt::UserRole;
+
+    enum Column {
+        ColNumber,
+        ColReceiptNO,
+        ColDate,
+        ColTotalMoney,
+        ColPayUnit,
+        ColPayUnitPhone,
+        ColPayUnitAddress,
+        ColPayType,
+        ColAccountant,
+        ColPayee,
+        ColRemark,
+        ColumnCount
+    };
+
+    explicit ReceiptListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Lists the receipts of the last refresh again, ordered by the stored
+    // value of column (numbers as numbers, dates chronologically, texts as
+    // texts), receipts with equal values the one added last first. Column
+    // ColNumber, or a column outside the list (-1), gives the list's own
+    // order, reversed for DescendingOrder in ColNumber. One model reset;
+    // when the query fails the error has been reported and nothing changes.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Reads the IDs of the receipts of filter (the date range taken from
+    // Clock::today()), in the list's own order, and replaces all rows in one
+    // model reset. When the query fails the error has been reported, the
+    // rows stay as they were and the result is false.
+    bool refresh(ReceiptListFilter filter);
+
+    int count() const { return static_cast<int>(m_ids.size()); }
+    // The listed receipt at row, read from the database with its block when
+    // not read yet; an empty summary for a row outside the list.
+    ReceiptSummary receipt(int row) const;
+    // Empty for a row outside the list (no selection) and for a receipt no
+    // longer stored.
+    QString receiptNO(int row) const;
+    // The numbers of the listed receipts that are still stored, in list
+    // order, read with one query.
+    QStringList receiptNOs() const;
+
+private:
+    struct Block
+    {
+        std::vector<ReceiptSummary> rows;
+        quint64 lastUse = 0;
+    };
+
+    // nullptr for a row outside the list.
+    const ReceiptSummary *summaryAt(int row) const;
+    // The block, read when needed; an empty block while a query of the
+    // model is running (a message box of a failing query lets the view
+    // paint, which must not start another query).
+    const Block &blockAt(int blockIndex) const;
+    Block readBlock(int blockIndex) const;
+    // The IDs of the range in the order of column; nullopt when the query
+    // failed (reported).
+    std::optional<std::vector<qint64>> readIds(const std::optional<DateRange> &range, int column,
+                                               Qt::SortOrder order) const;
+    void replaceIds(std::vector<qint64> &ids);
+    QString displayText(const ReceiptSummary &r, int column) const;
+    QVariant rawValue(const ReceiptSummary &r, int row, int column) const;
+
+    // The listed IDs in the current order.
+    std::vector<qint64> m_ids;
+    // The range of the last refresh; sorting keeps it, so the list does not
+    // move to another day.
+    std::optional<DateRange> m_range;
+    bool m_refreshed = false;
+
+    // Row blocks by block index in the current order.
+    mutable std::unordered_map<int, Block> m_blocks;
+    mutable quint64 m_useCount = 0;
+    // A block query failed: its error was reported, and the blocks not read
+    // yet stay empty until the next refresh or sort instead of reporting
+    // again for every block the view asks for.
+    mutable bool m_readFailed = false;
+    mutable bool m_querying = false;
+};

@@ -1,0 +1,162 @@
+#include "gui/stats/frmStatReceipt.h"
+
+#include "core/i18n/UiText.h"
+#include "core/stats/StatRunner.h"
+#include "gui/i18n/LanguageHelper.h"
+#include "gui/stats/StatModels.h"
+#include "gui/widgets/GridLook.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The date column is wide enough for the time as well.
+const QList<int> MainWidths = {50, 140, 150, 150, 100, 100, 100, 100, 100, 100, 120};
+const QList<int> DetailWidths = {50, 140, 250, 100, 100, 100, 100, 140};
+
+QTableView *grid(const char *name, QAbstractItemModel *model, QWidget *parent)
+{
+    auto *view = new QTableView(parent);
+    view->setObjectName(QLatin1String(name));
+    view->setModel(model);
+    applyListLook(view);
+    view->setSortingEnabled(true);
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    return view;
+}
+
+QList<int> widthsOf(const QTableView *view)
+{
+    QList<int> widths;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        widths << view->columnWidth(c);
+    return widths;
+}
+
+} // namespace
+
+TfrmStatReceipt::TfrmStatReceipt(QWidget *owner)
+    : TfrmStatBase(QStringLiteral("收据统计"),
+                   {"deBegein", "deEnd", "cbPayUnit", "cbPayType", "cbAccountant", "cbPayee", "cbShowStyle"}, owner)
+{
+    setObjectName(QStringLiteral("frmStatReceipt"));
+    m_receipts = new ReceiptStatModel(this);
+    m_lines = new StatLineModel(this);
+
+    gbResult = new QGroupBox(QStringLiteral(" 统计结果"), this);
+    gbResult->setObjectName(QStringLiteral("gbResult"));
+    gbReceipt = new QGroupBox(QStringLiteral("收据信息"), gbResult);
+    gbReceipt->setObjectName(QStringLiteral("gbReceipt"));
+    sgMain = grid("sgMain", m_receipts, gbReceipt);
+    auto *receiptLayout = new QVBoxLayout(gbReceipt);
+    receiptLayout->setContentsMargins(4, 4, 4, 4);
+    receiptLayout->addWidget(gridOrChart(sgMain), 1);
+    receiptLayout->addWidget(lblSum);
+
+    gbDetail = new QGroupBox(QStringLiteral("收据明细"), gbResult);
+    gbDetail->setObjectName(QStringLiteral("gbDetail"));
+    btnExportDetailExcel = new QPushButton(QStringLiteral("导出收据明细到Excel"), gbDetail);
+    btnExportDetailExcel->setObjectName(QStringLiteral("btnExportDetailExcel"));
+    btnExportDetailExcel->setAutoDefault(false);
+    sgDetail = grid("sgDetail", m_lines, gbDetail);
+    auto *detailLayout = new QVBoxLayout(gbDetail);
+    detailLayout->setContentsMargins(4, 4, 4, 4);
+    detailLayout->addWidget(btnExportDetailExcel);
+    detailLayout->addWidget(sgDetail, 1);
+
+    spl1 = new QSplitter(Qt::Vertical, gbResult);
+    spl1->setObjectName(QStringLiteral("spl1"));
+    spl1->addWidget(gbReceipt);
+    spl1->addWidget(gbDetail);
+    spl1->setChildrenCollapsible(false);
+    spl1->setStretchFactor(0, 1);
+    spl1->setSizes({450, 150});
+    auto *resultLayout = new QVBoxLayout(gbResult);
+    resultLayout->setContentsMargins(4, 4, 4, 4);
+    resultLayout->addWidget(spl1);
+    layOut(gbResult);
+
+    connect(sgMain, &QTableView::clicked, this, &TfrmStatReceipt::sgMainClick);
+    connect(btnExportExcel, &QPushButton::clicked, this, &TfrmStatReceipt::btnExportExcelClick);
+    connect(btnExportDoc, &QPushButton::clicked, this, &TfrmStatReceipt::btnExportDocClick);
+    connect(btnExportHtml, &QPushButton::clicked, this, &TfrmStatReceipt::btnExportHtmlClick);
+    connect(btnExportDetailExcel, &QPushButton::clicked, this, &TfrmStatReceipt::btnExportDetailExcelClick);
+    connect(runner(), &StatRunner::receiptsReady, this, &TfrmStatReceipt::showReceipts);
+
+    InitGrid();
+    LoadConditions();
+    TranslateForm(this);
+}
+
+void TfrmStatReceipt::InitGrid()
+{
+    for (int c = 0; c < MainWidths.size(); ++c)
+        sgMain->setColumnWidth(c, MainWidths.at(c));
+    for (int c = 0; c < DetailWidths.size(); ++c)
+        sgDetail->setColumnWidth(c, DetailWidths.at(c));
+}
+
+void TfrmStatReceipt::runStatistics(const StatConditions &conditions) { runner()->runReceipts(conditions); }
+
+void TfrmStatReceipt::showReceipts(std::shared_ptr<const ReceiptStatResult> result)
+{
+    sgMain->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_receipts->setResult(result);
+    // The lines shown belonged to the previous list.
+    FReceiptNO.clear();
+    m_lines->setLines({});
+    showSum(tx("共 %1 张收据，合计 ￥%2").arg(result->rows.size()).arg(formatMoney(result->sum)));
+    refreshChart();
+    emit resultShown();
+}
+
+std::optional<ChartData> TfrmStatReceipt::chartData() const
+{
+    if (!m_receipts->result())
+        return std::nullopt;
+    return receiptChartData(*m_receipts->result());
+}
+
+void TfrmStatReceipt::sgMainClick()
+{
+    const ReceiptStatRow *receipt = m_receipts->receiptAt(sgMain->currentIndex().row());
+    FReceiptNO = receipt ? receipt->receiptNO() : QString();
+    // On a failed query the line grid keeps what it showed (the error has
+    // been reported).
+    if (auto lines = StatStore::receiptLines(FReceiptNO)) {
+        sgDetail->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        m_lines->setLines(std::move(*lines));
+    }
+}
+
+void TfrmStatReceipt::btnExportExcelClick()
+{
+    exportGrid(ExportFormat::Excel, m_receipts, widthsOf(sgMain), statTimeFileName(), windowTitle());
+}
+
+void TfrmStatReceipt::btnExportDocClick()
+{
+    exportGrid(ExportFormat::Word, m_receipts, widthsOf(sgMain), statTimeFileName(), windowTitle());
+}
+
+void TfrmStatReceipt::btnExportHtmlClick()
+{
+    exportGrid(ExportFormat::Html, m_receipts, widthsOf(sgMain), statTimeFileName(), windowTitle());
+}
+
+QString TfrmStatReceipt::detailFileName() const
+{
+    return windowTitle() + QStringLiteral("(收据编号：") + FReceiptNO + QStringLiteral("明细)");
+}
+
+void TfrmStatReceipt::btnExportDetailExcelClick()
+{
+    exportGrid(ExportFormat::Excel, m_lines, widthsOf(sgDetail), detailFileName(), detailFileName());
+}

@@ -1,0 +1,65 @@
+#include "gui/widgets/DialogPrompter.h"
+
+#include "core/i18n/UiText.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+// The error reports and other texts use "\r" as their line break.
+QString displayText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+} // namespace
+
+void DialogPrompter::message(MessageKind kind, const QString &text)
+{
+    QWidget *parent = QApplication::activeWindow();
+    const QString shown = displayText(text);
+    switch (kind) {
+    case MessageKind::Info:
+        QMessageBox::information(parent, tx("完成"), shown);
+        break;
+    case MessageKind::Error:
+        QMessageBox::critical(parent, tx("错误"), shown);
+        break;
+    case MessageKind::Tip:
+        QMessageBox::information(parent, tx("提示"), shown);
+        break;
+    case MessageKind::Plain: {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), shown, QMessageBox::Ok, parent);
+        box.exec();
+        break;
+    }
+    }
+}
+
+bool DialogPrompter::confirm(const QString &text)
+{
+    return QMessageBox::question(QApplication::activeWindow(), tx("确认"), displayText(text),
+                                 QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+bool DialogPrompter::confirmDefaultNo(const QString &text)
+{
+    return QMessageBox::question(QApplication::activeWindow(), tx("确认"), displayText(text),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+SaveAnswer DialogPrompter::askSave(const QString &text)
+{
+    const auto button =
+        QMessageBox::question(QApplication::activeWindow(), tx("确认"), displayText(text),
+                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    return button == QMessageBox::Save      ? SaveAnswer::Save
+           : button == QMessageBox::Discard ? SaveAnswer::Discard
+                                            : SaveAnswer::Cancel;
+}
