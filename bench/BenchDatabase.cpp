@@ -69,9 +69,9 @@ QString receiptNumber(int sequence)
 }
 
 // The lines of one receipt, drawn from the product list.
-QList<StoredReceiptLine> randomLines(int count, const std::vector<Product> &products, std::mt19937 &random)
+QList<ReceiptLine> randomLines(int count, const std::vector<Product> &products, std::mt19937 &random)
 {
-    QList<StoredReceiptLine> lines;
+    QList<ReceiptLine> lines;
     for (int i = 0; i < count; ++i) {
         const Product &p = products[size_t(uniform(random, 0, int(products.size()) - 1))];
         // Quantities from 0.5 to 20 in steps of a half.
@@ -81,10 +81,10 @@ QList<StoredReceiptLine> randomLines(int count, const std::vector<Product> &prod
     return lines;
 }
 
-Decimal totalOf(const QList<StoredReceiptLine> &lines)
+Decimal totalOf(const QList<ReceiptLine> &lines)
 {
     Decimal total;
-    for (const StoredReceiptLine &line : lines)
+    for (const ReceiptLine &line : lines)
         total += line.subTotal;
     return total;
 }
@@ -163,7 +163,7 @@ std::optional<Filled> fill(int n)
         const bool middle = i == n / 2;
         if (middle)
             f.middleReceiptNO = number;
-        const QList<StoredReceiptLine> lines = randomLines(middle ? 50 : uniform(random, 1, 50), f.products, random);
+        const QList<ReceiptLine> lines = randomLines(middle ? 50 : uniform(random, 1, 50), f.products, random);
         const Decimal total = totalOf(lines);
         const PayUnit &u = f.payUnits[size_t(uniform(random, 0, PayUnitCount - 1))];
         const QDateTime date(Now.date().addDays(-daysBack[size_t(i - 1)]),
@@ -182,7 +182,7 @@ std::optional<Filled> fill(int n)
         if (!execWith(main, header))
             return std::nullopt;
         int index = 0;
-        for (const StoredReceiptLine &line : lines) {
+        for (const ReceiptLine &line : lines) {
             const QString amount = line.subTotal.toMoneyText();
             QVariantList values = {++index,
                                    number,

@@ -45,8 +45,8 @@ struct Filled
 
 QString receiptNumber(int sequence);
 // The lines of one receipt, drawn from the product list.
-QList<StoredReceiptLine> randomLines(int count, const std::vector<Product> &products, std::mt19937 &random);
-Decimal totalOf(const QList<StoredReceiptLine> &lines);
+QList<ReceiptLine> randomLines(int count, const std::vector<Product> &products, std::mt19937 &random);
+Decimal totalOf(const QList<ReceiptLine> &lines);
 
 // Writes the products, paying parties and n receipts (dated over the two
 // years before Now, oldest first, as they would have been added) in one

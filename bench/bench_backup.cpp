@@ -44,19 +44,15 @@ bool fill(int megabytes)
            && transaction.commit();
 }
 
-StoredReceipt smallReceipt(int sequence)
+Receipt smallReceipt(int sequence)
 {
-    StoredReceipt receipt;
-    receipt.receiptNO = QStringLiteral("NEW%1").arg(sequence);
-    receipt.date = Moment;
-    receipt.payUnit = QStringLiteral("某某公司");
-    StoredReceiptLine line;
-    line.product = QStringLiteral("复印纸");
-    line.num = Decimal::fromInt(1);
-    line.price = Decimal::fromCents(25000);
-    line.subTotal = line.price;
-    receipt.total = line.subTotal;
-    receipt.lines << line;
+    Receipt receipt;
+    receipt.header.setReceiptNO(QStringLiteral("NEW%1").arg(sequence));
+    receipt.header.date = Moment;
+    receipt.header.setPayUnit(QStringLiteral("某某公司"));
+    const Decimal price = Decimal::fromCents(25000);
+    receipt.lines << ReceiptLine{QStringLiteral("复印纸"), QString(), Decimal::fromInt(1), price, price, QString()};
+    receipt.header.total = price;
     return receipt;
 }
 

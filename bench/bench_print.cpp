@@ -34,28 +34,29 @@ constexpr int LineCount = 50;
 constexpr double TargetMs = 200;
 
 // Any message box during a run means the job failed.
-StoredReceipt fiftyLineReceipt()
+Receipt fiftyLineReceipt()
 {
-    StoredReceipt r;
-    r.receiptNO = ReceiptNumber;
-    r.date = QDateTime(QDate(2026, 12, 12), QTime(16, 0));
-    r.payUnit = QStringLiteral("某某科技有限公司");
-    r.payType = QStringLiteral("转账");
-    r.accountant = QStringLiteral("张三");
-    r.payee = QStringLiteral("李四");
-    r.remark = QStringLiteral("年度办公用品");
+    Receipt r;
+    ReceiptHeader &h = r.header;
+    h.setReceiptNO(ReceiptNumber);
+    h.date = QDateTime(QDate(2026, 12, 12), QTime(16, 0));
+    h.setPayUnit(QStringLiteral("某某科技有限公司"));
+    h.setPayType(QStringLiteral("转账"));
+    h.setAccountant(QStringLiteral("张三"));
+    h.setPayee(QStringLiteral("李四"));
+    h.setRemark(QStringLiteral("年度办公用品"));
     for (int i = 1; i <= LineCount; ++i) {
-        StoredReceiptLine line;
+        ReceiptLine line;
         line.product = QStringLiteral("复印纸 A4 70g 第%1批").arg(i);
         line.unit = QStringLiteral("箱");
         line.num = Decimal::fromInt(i % 7 + 1);
         line.price = Decimal::fromCents(12345 + i * 101);
         line.subTotal = (line.num * line.price).roundedToCents();
         line.remark = QStringLiteral("备注%1").arg(i);
-        r.total += line.subTotal;
+        h.total += line.subTotal;
         r.lines << line;
     }
-    r.totalBig = MoneyToBig(r.total);
+    h.setTotalBig(MoneyToBig(h.total));
     return r;
 }
 

@@ -156,14 +156,7 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
         const auto lines = ReceiptStore::loadLines(filled->middleReceiptNO);
         if (!lines)
             return -1;
-        grid.clearAll();
-        int row = 0;
-        for (const StoredReceiptLine &line : *lines) {
-            if (row >= ReceiptLinesModel::LineCount)
-                break;
-            grid.setLine(row++, {line.product, line.unit, plainNumberText(line.num), line.price.toMoneyText(),
-                                 line.subTotal.toMoneyText(), line.remark});
-        }
+        grid.setLines(*lines);
         return lines->size();
     }));
 
@@ -178,23 +171,23 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
     // paying-party check in one transaction, the sequence advanced and the
     // next number shown.
     std::mt19937 random(7);
-    StoredReceipt receipt;
-    receipt.date = Clock::now();
+    Receipt receipt;
+    ReceiptHeader &h = receipt.header;
+    h.date = Clock::now();
     const PayUnit &u = filled->payUnits.front();
-    receipt.payUnit = u.name;
-    receipt.payUnitPhone = u.phone;
-    receipt.payUnitAddress = u.address;
-    receipt.payType = QStringLiteral("现金");
-    receipt.accountant = QStringLiteral("王会计");
-    receipt.payee = QStringLiteral("张伟");
+    h.setPayUnit(u.name);
+    h.setPayUnitPhone(u.phone);
+    h.setPayUnitAddress(u.address);
+    h.setPayType(QStringLiteral("现金"));
+    h.setAccountant(QStringLiteral("王会计"));
+    h.setPayee(QStringLiteral("张伟"));
     receipt.lines = randomLines(50, filled->products, random);
-    receipt.total = totalOf(receipt.lines);
-    receipt.totalBig = MoneyToBig(receipt.total);
+    h.total = totalOf(receipt.lines);
+    h.setTotalBig(MoneyToBig(h.total));
     QString shownNumber = ReceiptNumbering::GetNewReceiptNO();
     results.push_back(measure(n, QStringLiteral("store 50-line receipt"), 20, [&]() -> qint64 {
-        receipt.receiptNO = shownNumber;
-        ReceiptNumbering::ReceiptNumberPlan plan;
-        if (!ReceiptStore::insertNewReceipt(receipt, &plan) || !ReceiptNumbering::IncReceiptNOBeginNum(plan))
+        h.setReceiptNO(shownNumber);
+        if (!ReceiptStore::insertNewReceipt(receipt).result)
             return -1;
         shownNumber = ReceiptNumbering::GetNewReceiptNO();
         return receipt.lines.size();

@@ -179,7 +179,7 @@ private:
     {
         QSqlDatabase db = QSqlDatabase::database(Admin, false);
         if (!db.isValid()) {
-            db = QSqlDatabase::addDatabase(SqlDialect::driverName(SqlBackend::PostgreSQL), Admin);
+            db = QSqlDatabase::addDatabase(SqlDialect::of(SqlBackend::PostgreSQL).driverName(), Admin);
             db.setHostName(m_address.host);
             db.setPort(m_address.port);
             db.setUserName(m_address.user);

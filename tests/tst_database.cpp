@@ -36,7 +36,7 @@ public:
         if (!m_server->isValid())
             return;
         const ServerAddress address = m_server->address();
-        QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driverName(backend), m_connection);
+        QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::of(backend).driverName(), m_connection);
         db.setHostName(address.host);
         db.setPort(address.port);
         db.setUserName(address.user);
@@ -187,7 +187,7 @@ void TestDatabase::tableColumns()
         for (QString &column : columns)
             column = column.toLower();
     }
-    QCOMPARE(SqlDialect::columnNames(Database::connection(), table), columns);
+    QCOMPARE(Database::dialect().columnNames(Database::connection(), table), columns);
 }
 
 void TestDatabase::administratorAccount()
@@ -332,7 +332,7 @@ void TestDatabase::migratesEmptyDatabase()
     QString error;
     QVERIFY2(Schema::migrate(old.db(), &error), qPrintable(error));
     QCOMPARE(Schema::storedVersion(old.db()), Schema::currentVersion());
-    QVERIFY(SqlDialect::tableNames(old.db()).contains(spelled({"tb_ReceiptDetail"}).first()));
+    QVERIFY(SqlDialect::of(old.db()).tableNames(old.db()).contains(spelled({"tb_ReceiptDetail"}).first()));
     // Migrating an up-to-date database changes nothing.
     QVERIFY(Schema::migrate(old.db()));
     QCOMPARE(Schema::storedVersion(old.db()), Schema::currentVersion());
@@ -355,7 +355,7 @@ void TestDatabase::failedMigrationChangesNothing()
     QVERIFY(!Schema::migrate(db.db(), &error));
     QVERIFY(error.contains("tb_PrintSetting"));
     QCOMPARE(Schema::storedVersion(db.db()), 0);
-    QCOMPARE(SqlDialect::tableNames(db.db()), spelled({"tb_PrintSetting"}));
+    QCOMPARE(SqlDialect::of(db.db()).tableNames(db.db()), spelled({"tb_PrintSetting"}));
 }
 
 void TestDatabase::newerVersionRefused()
@@ -363,7 +363,7 @@ void TestDatabase::newerVersionRefused()
     EmptyDatabase db(globalBackend());
     QUILLORA_REQUIRE_SERVER(db);
     QVERIFY(Schema::migrate(db.db()));
-    for (const QString &statement : SqlDialect::versionStamp(globalBackend(), Schema::currentVersion() + 1))
+    for (const QString &statement : SqlDialect::of(globalBackend()).versionStamp(Schema::currentVersion() + 1))
         QVERIFY(db.exec(statement));
     QString error;
     QVERIFY(!Schema::migrate(db.db(), &error));
@@ -453,7 +453,7 @@ void TestDatabase::adoptsUnversionedDatabase()
     QCOMPARE(Schema::storedVersion(Database::connection()), Schema::currentVersion());
     QCOMPARE(GetStringList(QStringLiteral("select Name from tb_Payee")).value_or(QStringList()),
              QStringList(QStringLiteral("张三")));
-    QVERIFY(SqlDialect::tableNames(Database::connection()).contains(QStringLiteral("tb_ReceiptNumbering")));
+    QVERIFY(Database::dialect().tableNames(Database::connection()).contains(QStringLiteral("tb_ReceiptNumbering")));
 }
 
 QTEST_MAIN(TestDatabase)

@@ -7,6 +7,7 @@
 #include "gui/main/frmMain.h"
 #include "gui/receipt/ReceiptHistoryPage.h"
 #include "gui/receipt/ReceiptListModel.h"
+#include "support/TestReceipts.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -19,18 +20,9 @@
 
 namespace {
 
-StoredReceipt receipt(const QString &number, const char *date, const char *total, const QString &payUnit)
+Receipt receipt(const QString &number, const char *date, const char *total, const QString &payUnit)
 {
-    StoredReceipt r;
-    r.receiptNO = number;
-    r.date = QDateTime::fromString(QString::fromLatin1(date), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    r.payUnit = payUnit;
-    const Decimal amount = *Decimal::parse(QLatin1String(total));
-    r.lines << StoredReceiptLine{
-        QStringLiteral("纸"), QStringLiteral("个"), Decimal::fromInt(1), amount, amount, QString()};
-    r.total = amount;
-    r.totalBig = MoneyToBig(amount);
-    return r;
+    return TestReceipt(number).date(date).payUnit(payUnit).line(QStringLiteral("纸"), "1", total);
 }
 
 QStringList listedNumbers(TfrmMain &window)

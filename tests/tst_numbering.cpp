@@ -60,6 +60,29 @@ bool insertReceipt(const QString &number)
     return ExecSql(QStringLiteral("insert into tb_ReceiptMain (ReceiptNO) values (?)"), {number});
 }
 
+// Plans a number as the store does, inside a write transaction that is then
+// rolled back; nullopt, with the reason in *fault, when it is refused.
+std::optional<ReceiptNumberPlan> planned(const QString &wanted, int maxAttempts = 100000, QString *fault = nullptr)
+{
+    Transaction transaction(Transaction::Lock::Write);
+    ReceiptNumberPlan plan;
+    const DbResult result = planNewReceiptNumber(wanted, ReceiptStore::isNumberTaken, &plan, maxAttempts);
+    if (fault)
+        *fault = result.plainCause();
+    return result ? std::optional<ReceiptNumberPlan>(plan) : std::nullopt;
+}
+
+// Stores a receipt without lines through the receipt desk's one call; the
+// number it was stored under.
+QString addReceipt(int minute = 0)
+{
+    Receipt receipt;
+    receipt.header.setReceiptNO(GetNewReceiptNO());
+    receipt.header.date = QDateTime(QDate(2026, 12, 13), QTime(9, minute));
+    const ReceiptStore::NewReceipt stored = ReceiptStore::insertNewReceipt(receipt);
+    return stored.result ? stored.receiptNO : QString();
+}
+
 int receiptCount()
 {
     QSqlQuery query = GetQuery(QStringLiteral("select count(*) from tb_ReceiptMain"));
@@ -248,20 +271,21 @@ void TestNumbering::advance()
         lines << QStringLiteral("ReceiptNOBeginNum=") + stored;
     writeMain(program, lines);
 
-    // The add action's path: plan the number, then advance past it.
-    const std::optional<ReceiptNumberPlan> plan = planNewReceiptNumber(GetNewReceiptNO());
-    QCOMPARE(plan.has_value(), advanced);
-    if (plan)
-        QVERIFY(IncReceiptNOBeginNum(*plan));
+    // The add action's path: plan the number, store, advance past it; a
+    // refusal is the store's result, shown by the page once it has ended.
+    Receipt receipt;
+    receipt.header.setReceiptNO(GetNewReceiptNO());
+    const ReceiptStore::NewReceipt added = ReceiptStore::insertNewReceipt(receipt);
+    QCOMPARE(bool(added.result), advanced);
     QCOMPARE(storedBeginNum(), after);
+    QVERIFY(prompts.messages.isEmpty());
     if (advanced) {
-        QVERIFY(prompts.messages.isEmpty());
         QCOMPARE(GetNewReceiptNO(), after);
     } else {
-        QCOMPARE(prompts.messages.size(), 1);
-        QCOMPARE(prompts.messages.first().first, MessageKind::Error);
-        QVERIFY2(prompts.messages.first().second.contains(QStringLiteral("“%1”").arg(stored)),
-                 qPrintable(prompts.messages.first().second));
+        QCOMPARE(added.result.cause, DbResult::Cause::Refused);
+        QVERIFY2(added.result.plainCause().contains(QStringLiteral("“%1”").arg(stored)),
+                 qPrintable(added.result.plainCause()));
+        QCOMPARE(receiptCount(), 0);
     }
 }
 
@@ -275,9 +299,7 @@ void TestNumbering::dateChangeKeepsTheSequence()
 
     fixDate(2017, 12, 31, QTime(23, 59, 59));
     QCOMPARE(GetNewReceiptNO(), QStringLiteral("A1712310000005"));
-    const auto plan = planNewReceiptNumber(GetNewReceiptNO());
-    QVERIFY(plan);
-    QVERIFY(IncReceiptNOBeginNum(*plan));
+    QCOMPARE(addReceipt(), QStringLiteral("A1712310000005"));
     fixDate(2018, 1, 1, QTime(0, 0, 1));
     QCOMPARE(GetNewReceiptNO(), QStringLiteral("A1801010000006"));
     QVERIFY(prompts.messages.isEmpty());
@@ -366,18 +388,17 @@ void TestNumbering::plan()
         QVERIFY(insertReceipt(taken));
     const QByteArray configBefore = program.readFile(QStringLiteral("Data/Config.ini"));
 
-    const std::optional<ReceiptNumberPlan> plan = planNewReceiptNumber(wanted, maxAttempts);
+    QString fault;
+    const std::optional<ReceiptNumberPlan> plan = planned(wanted, maxAttempts, &fault);
 
+    QVERIFY(prompts.messages.isEmpty());
     if (number.isEmpty()) {
         QVERIFY(!plan);
-        QCOMPARE(prompts.messages.size(), 1);
-        QCOMPARE(prompts.messages.first().first, MessageKind::Error);
-        QVERIFY(prompts.messages.first().second.contains(QStringLiteral("“%1”").arg(sequence)));
+        QVERIFY2(fault.contains(QStringLiteral("“%1”").arg(sequence)), qPrintable(fault));
     } else {
         QVERIFY(plan);
         QCOMPARE(plan->receiptNO, number);
         QCOMPARE(plan->sequenceAfterSave, sequenceAfter);
-        QVERIFY(prompts.messages.isEmpty());
     }
     // Planning only looks.
     QCOMPARE(program.readFile(QStringLiteral("Data/Config.ini")), configBefore);
@@ -388,8 +409,7 @@ void TestNumbering::plan()
 
 void TestNumbering::consecutiveAddsNeverShareANumber()
 {
-    // The add action's order: plan, write the receipt, then store the
-    // sequence. The start was set back below a stored receipt.
+    // The start was set back below a stored receipt.
     BackendDatabase database(globalBackend());
     QUILLORA_REQUIRE_SERVER(database);
     const TempProgram &program = database.program();
@@ -398,13 +418,8 @@ void TestNumbering::consecutiveAddsNeverShareANumber()
     QVERIFY(insertReceipt(QStringLiteral("A0000002")));
 
     QStringList written;
-    for (int i = 0; i < 4; ++i) {
-        const auto plan = planNewReceiptNumber(GetNewReceiptNO());
-        QVERIFY(plan);
-        QVERIFY2(insertReceipt(plan->receiptNO), qPrintable(plan->receiptNO));
-        QVERIFY(IncReceiptNOBeginNum(*plan));
-        written << plan->receiptNO;
-    }
+    for (int i = 0; i < 4; ++i)
+        written << addReceipt(i);
     QCOMPARE(written, QStringList({"A0000001", "A0000003", "A0000004", "A0000005"}));
     QCOMPARE(GetNewReceiptNO(), QStringLiteral("A0000006"));
     QVERIFY(prompts.messages.isEmpty());
@@ -412,8 +427,8 @@ void TestNumbering::consecutiveAddsNeverShareANumber()
 
 void TestNumbering::storedReceiptsAdvanceTheSequenceTheyWereNumberedFrom()
 {
-    // The receipt desk's path: the store takes the number in its
-    // transaction, then the desk stores the sequence.
+    // The store takes the number and advances the sequence in its
+    // transaction.
     BackendDatabase database(globalBackend());
     QUILLORA_REQUIRE_SERVER(database);
     const TempProgram &program = database.program();
@@ -422,15 +437,8 @@ void TestNumbering::storedReceiptsAdvanceTheSequenceTheyWereNumberedFrom()
     const QByteArray deskSettings = program.readFile(QStringLiteral("Data/Config.ini"));
 
     QStringList written;
-    for (int i = 0; i < 3; ++i) {
-        StoredReceipt receipt;
-        receipt.receiptNO = GetNewReceiptNO();
-        receipt.date = QDateTime(QDate(2026, 12, 13), QTime(9, i));
-        ReceiptNumberPlan plan;
-        QVERIFY(ReceiptStore::insertNewReceipt(receipt, &plan));
-        QVERIFY(IncReceiptNOBeginNum(plan));
-        written << plan.receiptNO;
-    }
+    for (int i = 0; i < 3; ++i)
+        written << addReceipt(i);
     QCOMPARE(written, QStringList({"A0000001", "A0000002", "A0000003"}));
     QCOMPARE(GetNewReceiptNO(), QStringLiteral("A0000004"));
     QCOMPARE(storedBeginNum(), QStringLiteral("0000004"));
@@ -456,13 +464,7 @@ void TestNumbering::serverKeepsOneNumberingForEveryDesk()
     fixDate(2026, 12, 13);
     writeScheme(program, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("0000007"));
 
-    StoredReceipt receipt;
-    receipt.receiptNO = GetNewReceiptNO();
-    receipt.date = QDateTime(QDate(2026, 12, 13), QTime(9, 0));
-    ReceiptNumberPlan plan;
-    QVERIFY(ReceiptStore::insertNewReceipt(receipt, &plan));
-    QVERIFY(plan.sequenceStored);
-    QCOMPARE(plan.receiptNO, QStringLiteral("A0000007"));
+    QCOMPARE(addReceipt(), QStringLiteral("A0000007"));
 
     // Another desk, whose own settings were never changed, continues the
     // shared numbering.

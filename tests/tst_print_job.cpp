@@ -6,6 +6,7 @@
 #include "core/print/TemplateList.h"
 #include "core/receipt/ReceiptStore.h"
 #include "core/settings/IniHelper.h"
+#include "support/TestReceipts.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -73,27 +74,15 @@ QByteArray pngOf(const QColor &color)
 Decimal money(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 // A receipt of that many lines: line i is "商品i", i pieces at 12.50.
-StoredReceipt receipt(const QString &number, int lines)
+// A receipt of that many lines: line i is "商品i", i pieces at 12.50,
+// remark "行i".
+TestReceipt receipt(const QString &number, int lines)
 {
-    StoredReceipt r;
-    r.receiptNO = number;
-    r.date = QDateTime(QDate(2017, 5, 3), QTime(10, 20, 30));
-    r.payUnit = QStringLiteral("某某公司");
-    r.payType = QStringLiteral("现金");
-    r.accountant = QStringLiteral("张三");
-    r.payee = QStringLiteral("李四");
-    r.remark = QStringLiteral("备注");
-    for (int i = 1; i <= lines; ++i) {
-        StoredReceiptLine line;
-        line.product = QStringLiteral("商品%1").arg(i);
-        line.unit = QStringLiteral("个");
-        line.num = Decimal::fromInt(i);
-        line.price = money("12.50");
-        line.subTotal = (line.num * line.price).roundedToCents();
-        line.remark = QStringLiteral("行%1").arg(i);
-        r.total += line.subTotal;
-        r.lines << line;
-    }
+    TestReceipt r(number);
+    r.date(QDateTime(QDate(2017, 5, 3), QTime(10, 20, 30))).parties().remark(QStringLiteral("备注"));
+    for (int i = 1; i <= lines; ++i)
+        r.line(QStringLiteral("商品%1").arg(i), Decimal::fromInt(i), money("12.50"), QStringLiteral("个"),
+               QStringLiteral("行%1").arg(i));
     return r;
 }
 
@@ -261,17 +250,10 @@ private slots:
     {
         TempProgram program;
         setUpTemplates(program);
-        StoredReceipt r = receipt(QStringLiteral("NO002"), 0);
-        StoredReceiptLine line;
-        line.product = QStringLiteral("复印纸");
-        line.unit = QStringLiteral("箱");
-        line.num = money("2");
-        line.price = money("617.28");
-        line.subTotal = money("1234.56");
-        line.remark = QStringLiteral("加急");
-        r.lines << line;
-        r.total = line.subTotal;
-        r.totalBig = MoneyToBig(r.total);
+        const Receipt r =
+            receipt(QStringLiteral("NO002"), 0)
+                .line(QStringLiteral("复印纸"), "2", "617.28", QStringLiteral("箱"), QStringLiteral("加急"));
+        QCOMPARE(r.header.total, money("1234.56"));
         QVERIFY(ReceiptStore::insertReceipt(r));
 
         const PreparedPrint print = prepared(QStringLiteral("NO002"), Reference);
@@ -553,16 +535,9 @@ private slots:
         QFETCH(int, style);
         TempProgram program;
         setUpTemplates(program);
-        StoredReceipt r = receipt(QStringLiteral("NO012"), 0);
-        StoredReceiptLine line;
-        line.product = QStringLiteral("复印纸");
-        line.num = money("1");
-        line.price = money("1000");
-        line.subTotal = money("1000");
-        r.lines << line;
-        r.total = line.subTotal;
-        r.totalBig =
-            MoneyToBig(r.total, style == int(MoneyBigStyle::Boxed) ? MoneyBigStyle::Standard : MoneyBigStyle::Boxed);
+        Receipt r = receipt(QStringLiteral("NO012"), 0).line(QStringLiteral("复印纸"), "1", "1000");
+        r.header.setTotalBig(MoneyToBig(r.header.total, style == int(MoneyBigStyle::Boxed) ? MoneyBigStyle::Standard
+                                                                                           : MoneyBigStyle::Boxed));
         QVERIFY(ReceiptStore::insertReceipt(r));
         QVERIFY(WriteMoneyBigStyle(MoneyBigStyle(style)));
 

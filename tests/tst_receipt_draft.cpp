@@ -13,16 +13,6 @@ namespace {
 
 const QDateTime Now(QDate(2024, 3, 5), QTime(10, 30, 0));
 
-// "row|product|quantity|price|amount": a line written as it stands, the
-// amount too, as the grid shows it after typing or opening.
-void writeLines(ReceiptDraft &draft, const QStringList &lines)
-{
-    for (const QString &described : lines) {
-        const QStringList f = described.split(QLatin1Char('|'));
-        draft.lines()->setLine(f.at(0).toInt(), {f.at(1), QString(), f.at(2), f.at(3), f.at(4), QString()});
-    }
-}
-
 // Typed into the grid: the amount follows quantity and price.
 void typeLine(ReceiptDraft &draft, int row, const QString &product, const QString &num, const QString &price)
 {
@@ -32,24 +22,27 @@ void typeLine(ReceiptDraft &draft, int row, const QString &product, const QStrin
     QVERIFY(lines->setData(lines->index(row, ReceiptLinesModel::ColPrice), price));
 }
 
-ReceiptSummary storedSummary()
+// A stored receipt as the store reads it: number A0000007, total 99.99
+// (whatever its lines add up to), and the lines given.
+Receipt storedReceipt(const QList<ReceiptLine> &lines)
 {
-    ReceiptSummary r;
-    r.id = 7;
-    r.receiptNO = QStringLiteral("A0000007");
-    r.date = QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59), Qt::UTC);
-    r.totalCents = 9999;
-    r.payUnit = QStringLiteral("甲公司");
-    r.payUnitPhone = QStringLiteral("010-1");
-    r.payUnitAddress = QStringLiteral("北京");
-    r.payType = QStringLiteral("现金");
-    r.accountant = QStringLiteral("会计甲");
-    r.payee = QStringLiteral("收款甲");
-    r.remark = QStringLiteral("备注");
+    Receipt r;
+    r.header.id = 7;
+    r.header.setReceiptNO(QStringLiteral("A0000007"));
+    r.header.date = QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    r.header.total = Decimal::fromCents(9999);
+    r.header.setPayUnit(QStringLiteral("甲公司"));
+    r.header.setPayUnitPhone(QStringLiteral("010-1"));
+    r.header.setPayUnitAddress(QStringLiteral("北京"));
+    r.header.setPayType(QStringLiteral("现金"));
+    r.header.setAccountant(QStringLiteral("会计甲"));
+    r.header.setPayee(QStringLiteral("收款甲"));
+    r.header.setRemark(QStringLiteral("备注"));
+    r.lines = lines;
     return r;
 }
 
-StoredReceiptLine storedLine(const QString &product, const char *num, const char *price, const char *subTotal)
+ReceiptLine storedLine(const QString &product, const char *num, const char *price, const char *subTotal)
 {
     return {product,
             QStringLiteral("个"),
@@ -79,38 +72,36 @@ private slots:
 
     void faults_data()
     {
-        QTest::addColumn<QStringList>("lines");
+        // "row|product|quantity|price" typed into the grid, in order.
+        QTest::addColumn<QStringList>("typed");
         QTest::addColumn<QString>("fault");
 
         QTest::newRow("no lines") << QStringList{} << QString();
-        QTest::newRow("good lines with a gap") << QStringList{"0|纸|3|0.1|0.30", "4|笔|2|1.5|3.00"} << QString();
-        QTest::newRow("a name without an amount is no line") << QStringList{"0|纸|||"} << QString();
-        QTest::newRow("quantity emptied after the amount")
-            << QStringList{"0|纸|3|0.1|0.30", "1|笔||2|4.00"} << QStringLiteral("第 2 行的数量为空！");
-        QTest::newRow("price empty") << QStringList{"2|纸|3| |0.30"} << QStringLiteral("第 3 行的单价为空！");
+        QTest::newRow("good lines with a gap") << QStringList{"0|纸|3|0.1", "4|笔|2|1.5"} << QString();
+        QTest::newRow("a name without an amount is no line") << QStringList{"0|纸||"} << QString();
+        // Emptied after its amount was shown: the line loses the amount and
+        // is left out (the page asks about such lines before storing).
+        QTest::newRow("quantity emptied after the amount") << QStringList{"1|笔|2|4", "1|笔||4"} << QString();
         QTest::newRow("quantity not a number")
-            << QStringList{"1|纸|.|5|10.00"} << QStringLiteral("第 2 行的数量“.”不是有效的数字！");
+            << QStringList{"1|纸|.|5"} << QStringLiteral("第 2 行的数量“.”不是有效的数字！");
         QTest::newRow("price not a number")
-            << QStringList{"49|纸|1|1e3|1000.00"} << QStringLiteral("第 50 行的单价“1e3”不是有效的数字！");
-        QTest::newRow("amount too large")
-            << QStringList{"0|纸|1|1|1000000000000.00"}
-            << QStringLiteral("第 1 行的金额超出收据的金额格子，每行金额最多为 9999999.99！");
+            << QStringList{"49|纸|1|1e3"} << QStringLiteral("第 50 行的单价“1e3”不是有效的数字！");
         QTest::newRow("amount beyond the nine digit boxes")
-            << QStringList{"0|纸|1|13703670|13703670.00"}
+            << QStringList{"0|纸|1|13703670"}
             << QStringLiteral("第 1 行的金额超出收据的金额格子，每行金额最多为 9999999.99！");
-        QTest::newRow("total too large") << QStringList{"0|纸|1|1|600000000000.00", "1|笔|1|1|600000000000.00"}
-                                         << QStringLiteral(
-                                                "第 1 行的金额超出收据的金额格子，每行金额最多为 9999999.99！");
     }
 
     void faults()
     {
-        QFETCH(QStringList, lines);
+        QFETCH(QStringList, typed);
         QFETCH(QString, fault);
 
         ReceiptDraft draft;
         draft.setReceiptNO(QStringLiteral("0000001"));
-        writeLines(draft, lines);
+        for (const QString &line : typed) {
+            const QStringList f = line.split(QLatin1Char('|'));
+            typeLine(draft, f.at(0).toInt(), f.at(1), f.at(2), f.at(3));
+        }
         QCOMPARE(draft.validate(), fault);
         QCOMPARE(draft.build().has_value(), fault.isEmpty());
     }
@@ -175,9 +166,9 @@ private slots:
         QCOMPARE(draft.totalWords(), QStringLiteral("壹佰零拾零元零角零分"));
         draft.setWordsStyle(MoneyBigStyle(style));
         QCOMPARE(draft.totalWords(), words);
-        const std::optional<StoredReceipt> receipt = draft.build();
+        const std::optional<Receipt> receipt = draft.build();
         QVERIFY(receipt);
-        QCOMPARE(receipt->totalBig, words);
+        QCOMPARE(receipt->header.totalBig(), words);
     }
 
     void buildsTheStoredReceipt()
@@ -186,13 +177,14 @@ private slots:
         draft.setReceiptNO(QStringLiteral("NO-'1'"));
         ReceiptHeader header;
         header.date = QDateTime(QDate(2024, 3, 1), QTime(8, 0, 5));
-        header.payUnit = QStringLiteral(" 甲公司 ");
-        header.payUnitPhone = QStringLiteral("010");
-        header.payUnitAddress = QStringLiteral("北京");
-        header.payType = QStringLiteral("现金");
-        header.accountant = QStringLiteral("会计");
-        header.payee = QStringLiteral("收款");
-        header.remark = QStringLiteral("急");
+        header.setPayUnit(QStringLiteral(" 甲公司 "));
+        header.setPayUnitPhone(QStringLiteral("010"));
+        header.setPayUnitAddress(QStringLiteral("北京"));
+        header.setPayType(QStringLiteral("现金"));
+        header.setAccountant(QStringLiteral("会计"));
+        header.setPayee(QStringLiteral("收款"));
+        header.setRemark(QStringLiteral("急"));
+        header.setReceiptNO(QStringLiteral("not taken: the draft keeps its own number"));
         draft.setHeader(header);
         typeLine(draft, 0, QStringLiteral(" 纸 "), QStringLiteral("3"), QStringLiteral("0.1"));
         typeLine(draft, 1, QStringLiteral("笔"), QStringLiteral(" 2 "), QStringLiteral("1.5"));
@@ -202,19 +194,20 @@ private slots:
         lines->setData(lines->index(0, ReceiptLinesModel::ColUnit), QStringLiteral(" 包 "));
         lines->setData(lines->index(0, ReceiptLinesModel::ColRemark), QStringLiteral(" 白 "));
 
-        const std::optional<StoredReceipt> receipt = draft.build();
+        const std::optional<Receipt> receipt = draft.build();
         QVERIFY(receipt);
-        QCOMPARE(receipt->receiptNO, QStringLiteral("NO-'1'"));
-        QCOMPARE(receipt->date, header.date);
+        const ReceiptHeader &h = receipt->header;
+        QCOMPARE(h.receiptNO(), QStringLiteral("NO-'1'"));
+        QCOMPARE(h.date, header.date);
         // Header texts are stored as written, line texts trimmed.
-        QCOMPARE(receipt->payUnit, header.payUnit);
-        QCOMPARE(QStringList({receipt->payUnitPhone, receipt->payUnitAddress, receipt->payType, receipt->accountant,
-                              receipt->payee, receipt->remark}),
-                 QStringList({"010", "北京", "现金", "会计", "收款", "急"}));
-        QCOMPARE(receipt->total.toMoneyText(), QStringLiteral("3.25"));
-        QCOMPARE(receipt->totalBig, QStringLiteral("叁元贰角伍分"));
+        QCOMPARE(h.payUnit(), header.payUnit());
+        QCOMPARE(
+            QStringList({h.payUnitPhone(), h.payUnitAddress(), h.payType(), h.accountant(), h.payee(), h.remark()}),
+            QStringList({"010", "北京", "现金", "会计", "收款", "急"}));
+        QCOMPARE(h.total.toMoneyText(), QStringLiteral("3.25"));
+        QCOMPARE(h.totalBig(), QStringLiteral("叁元贰角伍分"));
         QStringList stored;
-        for (const StoredReceiptLine &line : receipt->lines)
+        for (const ReceiptLine &line : receipt->lines)
             stored << QStringList{line.product,
                                   line.unit,
                                   line.num.toMoneyText(),
@@ -236,31 +229,30 @@ private slots:
 
         // Opening shows the stored receipt: its own number, header, lines and
         // stored total, even where the lines add up to something else.
-        const QList<StoredReceiptLine> stored{storedLine(QStringLiteral("纸"), "3", "10", "30"),
-                                              storedLine(QStringLiteral("笔"), "2.5", "0.1", "0.25")};
-        draft.open(storedSummary(), stored);
+        draft.open(storedReceipt({storedLine(QStringLiteral("纸"), "3", "10", "30"),
+                                  storedLine(QStringLiteral("笔"), "2.5", "0.1", "0.25")}));
         QVERIFY(draft.isEditing());
         QCOMPARE(editing.size(), 1);
         QCOMPARE(editing.last().first().toBool(), true);
         QCOMPARE(numbers.last().first().toString(), QStringLiteral("A0000007"));
         QCOMPARE(draft.receiptNO(), QStringLiteral("A0000007"));
         QCOMPARE(draft.header().date, QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59)));
-        QCOMPARE(draft.header().payUnit, QStringLiteral("甲公司"));
-        QCOMPARE(draft.header().remark, QStringLiteral("备注"));
+        QCOMPARE(draft.header().payUnit(), QStringLiteral("甲公司"));
+        QCOMPARE(draft.header().remark(), QStringLiteral("备注"));
         QCOMPARE(lineTexts(draft, 0), QStringList({"纸", "个", "3", "10.00", "30.00", "行"}));
         QCOMPARE(lineTexts(draft, 1), QStringList({"笔", "个", "2.5", "0.10", "0.25", "行"}));
         QCOMPARE(lineTexts(draft, 3), QStringList({"", "", "", "", "", ""}));
         QCOMPARE(draft.totalText(), QStringLiteral("99.99"));
         // "修改" replaces the stored receipt under its own number.
-        QCOMPARE(draft.build()->receiptNO, QStringLiteral("A0000007"));
+        QCOMPARE(draft.build()->header.receiptNO(), QStringLiteral("A0000007"));
 
         // Clearing keeps the opened number and the editing state.
         draft.clear();
         QVERIFY(draft.isEditing());
         QCOMPARE(draft.receiptNO(), QStringLiteral("A0000007"));
         QCOMPARE(draft.header().date, Now);
-        QCOMPARE(draft.header().remark, QString());
-        QCOMPARE(draft.header().payUnit, QStringLiteral("甲公司"));
+        QCOMPARE(draft.header().remark(), QString());
+        QCOMPARE(draft.header().payUnit(), QStringLiteral("甲公司"));
         QCOMPARE(draft.totalText(), QStringLiteral("0.00"));
         QVERIFY(draft.build()->lines.isEmpty());
 
@@ -274,15 +266,15 @@ private slots:
 
     void openingKeepsWhatTheGridHolds()
     {
-        ReceiptSummary summary = storedSummary();
-        summary.date = QDateTime();
-        summary.unreadableDate = QStringLiteral("not a date");
-        QList<StoredReceiptLine> stored;
+        QList<ReceiptLine> lines;
         for (int i = 1; i <= ReceiptLinesModel::LineCount + 3; ++i)
-            stored << storedLine(QStringLiteral("品%1").arg(i), "1", "1", "1");
+            lines << storedLine(QStringLiteral("品%1").arg(i), "1", "1", "1");
+        Receipt stored = storedReceipt(lines);
+        stored.header.date = QDateTime();
+        stored.header.setText(ReceiptHeader::UnreadableDate, QStringLiteral("not a date"));
 
         ReceiptDraft draft;
-        draft.open(summary, stored);
+        draft.open(stored);
         QCOMPARE(draft.header().date, Now);
         QCOMPARE(draft.build()->lines.size(), ReceiptLinesModel::LineCount);
         QCOMPARE(draft.lines()->text(ReceiptLinesModel::LineCount - 1, ReceiptLinesModel::ColProduct),

@@ -371,11 +371,11 @@ void TestReceiptList::dateText()
     ReceiptListModel model;
     QVERIFY(model.refresh(ReceiptListFilter::All));
     QCOMPARE(cell(model, 0, ReceiptListModel::ColDate), shown);
-    const ReceiptSummary r = model.receipt(0);
+    const ReceiptHeader r = model.receipt(0);
     QCOMPARE(r.date, date);
     if (date.isValid())
         QCOMPARE(r.date.timeSpec(), Qt::UTC);
-    QCOMPARE(r.unreadableDate, date.isValid() ? QString() : stored);
+    QCOMPARE(r.unreadableDate(), date.isValid() ? QString() : stored);
 }
 
 void TestReceiptList::totalText_data()
@@ -402,7 +402,7 @@ void TestReceiptList::totalText()
     ReceiptListModel model;
     QVERIFY(model.refresh(ReceiptListFilter::All));
     QCOMPARE(cell(model, 0, ReceiptListModel::ColTotalMoney), shown);
-    QCOMPARE(model.receipt(0).totalCents, cents);
+    QCOMPARE(model.receipt(0).total.cents(), cents);
 }
 
 void TestReceiptList::textsShownUnchanged_data()
@@ -598,17 +598,17 @@ void TestReceiptList::summaryAndNumbers()
     QCOMPARE(model.receiptNO(2), QString());
     QCOMPARE(model.receiptNO(-1), QString());
 
-    const ReceiptSummary s = model.receipt(1);
-    QCOMPARE(s.receiptNO, r.receiptNO);
+    const ReceiptHeader s = model.receipt(1);
+    QCOMPARE(s.receiptNO(), r.receiptNO);
     QCOMPARE(s.date, at("2024-02-29 10:30:00"));
-    QCOMPARE(s.totalCents, qint64(8880));
-    QCOMPARE(s.payUnit, r.payUnit);
-    QCOMPARE(s.payUnitPhone, r.payUnitPhone);
-    QCOMPARE(s.payUnitAddress, r.payUnitAddress);
-    QCOMPARE(s.payType, r.payType);
-    QCOMPARE(s.accountant, r.accountant);
-    QCOMPARE(s.payee, r.payee);
-    QCOMPARE(s.remark, r.remark);
+    QCOMPARE(s.total.cents(), qint64(8880));
+    QCOMPARE(s.payUnit(), r.payUnit);
+    QCOMPARE(s.payUnitPhone(), r.payUnitPhone);
+    QCOMPARE(s.payUnitAddress(), r.payUnitAddress);
+    QCOMPARE(s.payType(), r.payType);
+    QCOMPARE(s.accountant(), r.accountant);
+    QCOMPARE(s.payee(), r.payee);
+    QCOMPARE(s.remark(), r.remark);
     QVERIFY(s.id < model.receipt(0).id);
 
     const QStringList shown{

@@ -289,8 +289,10 @@ private slots:
         plan.receiptNO = QStringLiteral("A0000001");
         plan.sequenceAfterSave = QStringLiteral("0000002");
         RecordingPrompter prompts;
-        QVERIFY(!ReceiptNumbering::IncReceiptNOBeginNum(plan));
-        QCOMPARE(prompts.messages.size(), 1);
+        const DbResult advanced = ReceiptNumbering::IncReceiptNOBeginNum(plan);
+        QVERIFY(!advanced);
+        QVERIFY2(advanced.plainCause().contains(QStringLiteral("Config.ini")), qPrintable(advanced.plainCause()));
+        QVERIFY(prompts.messages.isEmpty());
         QCOMPARE(ReceiptNumbering::GetReceiptNOBeginNum(), QStringLiteral("0000001"));
     }
 

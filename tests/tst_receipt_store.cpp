@@ -5,6 +5,7 @@
 #include "core/data/SqlDialect.h"
 #include "core/receipt/ReceiptStore.h"
 #include "core/users/Session.h"
+#include "support/TestReceipts.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
@@ -13,17 +14,12 @@
 
 namespace {
 
-StoredReceipt receipt(const QString &number, const QString &product, const char *price)
+Receipt receipt(const QString &number, const QString &product, const char *price)
 {
-    StoredReceipt r;
-    r.receiptNO = number;
-    r.date = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
-    r.payUnit = QStringLiteral("甲公司");
-    const Decimal amount = *Decimal::parse(QLatin1String(price));
-    r.lines << StoredReceiptLine{product, QStringLiteral("个"), Decimal::fromInt(1), amount, amount, QString()};
-    r.total = amount;
-    r.totalBig = MoneyToBig(amount);
-    return r;
+    return TestReceipt(number)
+        .date(QDateTime(QDate(2024, 3, 5), QTime(9, 0)))
+        .payUnit(QStringLiteral("甲公司"))
+        .line(product, "1", price);
 }
 
 // Every stored header and line, so a refused call can be shown to have

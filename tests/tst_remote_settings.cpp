@@ -16,6 +16,7 @@
 #include "gui/main/frmLogin.h"
 #include "gui/main/frmMain.h"
 #include "gui/remote/frmSqlServer.h"
+#include "support/TestReceipts.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -341,11 +342,9 @@ private slots:
         QUILLORA_REQUIRE_SERVER(server);
         TempProgram program;
         RecordingPrompter prompts;
-        StoredReceipt receipt;
-        receipt.receiptNO = QStringLiteral("A001");
-        receipt.date = Moment;
-        receipt.total = Decimal::fromCents(1250);
-        QVERIFY(ReceiptStore::insertReceipt(receipt).ok);
+        QVERIFY(ReceiptStore::insertReceipt(
+                    TestReceipt(QStringLiteral("A001")).date(Moment).line(QStringLiteral("纸"), "1", "12.50"))
+                    .ok);
         Database::close();
         TfrmSqlServer window(nullptr);
         window.show();

@@ -33,20 +33,13 @@ const Decimal Smallest = Decimal::fromCents(1);
 const QString Quoted = QStringLiteral("O'Brien \"引号\"; -- 公司");
 const QString NotEmpty = QStringLiteral("服务器上的数据库已有数据，只能上传到空的数据库");
 
-StoredReceipt receiptOf(const QString &number, Decimal amount)
+Receipt receiptOf(const QString &number, Decimal amount)
 {
-    StoredReceipt r = receiptWithLines(number, 0);
-    r.payUnit = Quoted;
-    r.remark = QStringLiteral("备注：'单引号' 与 \"双引号\"");
-    StoredReceiptLine line;
-    line.product = QStringLiteral("服务费");
-    line.unit = QStringLiteral("次");
-    line.num = Decimal::fromInt(1);
-    line.price = amount;
-    line.subTotal = amount;
-    r.lines << line;
-    r.total = amount;
-    return r;
+    return TestReceipt(number)
+        .parties()
+        .payUnit(Quoted)
+        .remark(QStringLiteral("备注：'单引号' 与 \"双引号\""))
+        .line(QStringLiteral("服务费"), Decimal::fromInt(1), amount, QStringLiteral("次"));
 }
 
 // Writes a little of everything into the program's database, and deletes
@@ -71,11 +64,11 @@ void fillShop()
 QStringList contents(QSqlDatabase db)
 {
     QStringList rows;
-    QStringList tables = SqlDialect::tableNames(db);
+    QStringList tables = SqlDialect::of(db).tableNames(db);
     std::sort(tables.begin(), tables.end(),
               [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     for (const QString &table : std::as_const(tables)) {
-        const QStringList columns = SqlDialect::columnNames(db, table);
+        const QStringList columns = SqlDialect::of(db).columnNames(db, table);
         QStringList sorted = columns;
         std::sort(sorted.begin(), sorted.end(),
                   [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });

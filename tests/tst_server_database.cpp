@@ -7,6 +7,7 @@
 #include "core/data/Schema.h"
 #include "core/data/SqlDialect.h"
 #include "core/receipt/ReceiptStore.h"
+#include "support/TestReceipts.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
@@ -51,11 +52,11 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(Schema::createDatabaseFile(folder.filePath(QStringLiteral("Data.db"))));
         ScratchConnection file(folder.filePath(QStringLiteral("Data.db")));
-        const QStringList tables = SqlDialect::tableNames(file.db());
-        QCOMPARE(lowerCased(SqlDialect::tableNames(db)), lowerCased(tables));
+        const QStringList tables = SqlDialect::of(file.db()).tableNames(file.db());
+        QCOMPARE(lowerCased(SqlDialect::of(db).tableNames(db)), lowerCased(tables));
         for (const QString &table : tables)
-            QCOMPARE(lowerCased(SqlDialect::columnNames(db, table)),
-                     lowerCased(SqlDialect::columnNames(file.db(), table)));
+            QCOMPARE(lowerCased(SqlDialect::of(db).columnNames(db, table)),
+                     lowerCased(SqlDialect::of(file.db()).columnNames(file.db(), table)));
 
         // The required rows, the administrator's empty password hashed.
         QCOMPARE(firstValue(QStringLiteral("select Power from tb_User where UserName = ?"), {QStringLiteral("admin")}),
@@ -146,37 +147,23 @@ private slots:
         BackendDatabase database(backend);
         QUILLORA_REQUIRE_SERVER(database);
 
-        StoredReceipt receipt;
-        receipt.receiptNO = QStringLiteral("SJ-0007");
-        receipt.date = QDateTime(QDate(2026, 12, 8), QTime(10, 30, 5));
-        receipt.payUnit = QStringLiteral("北京晨光 'A' 公司");
-        receipt.total = *Decimal::parse(QStringLiteral("1234.56"));
-        receipt.totalBig = QStringLiteral("壹仟贰佰叁拾肆元伍角陆分");
-        for (int i = 1; i <= 3; ++i) {
-            StoredReceiptLine line;
-            line.product = QStringLiteral("产品 %1").arg(i);
-            line.num = Decimal::fromInt(i);
-            line.price = *Decimal::parse(QStringLiteral("0.10"));
-            line.subTotal = line.num * line.price;
-            receipt.lines << line;
-        }
+        TestReceipt written(QStringLiteral("SJ-0007"));
+        written.date(QDateTime(QDate(2026, 12, 8), QTime(10, 30, 5))).payUnit(QStringLiteral("北京晨光 'A' 公司"));
+        for (int i = 1; i <= 3; ++i)
+            written.line(QStringLiteral("产品 %1").arg(i), Decimal::fromInt(i), Decimal::fromCents(10));
+        Receipt receipt = written;
+        receipt.header.total = *Decimal::parse(QStringLiteral("1234.56"));
+        receipt.header.setTotalBig(QStringLiteral("壹仟贰佰叁拾肆元伍角陆分"));
         QVERIFY(ReceiptStore::insertReceipt(receipt));
 
-        const std::optional<RecordSet> print = ReceiptStore::readPrintRecords(QStringLiteral("sj-0007"));
-        QVERIFY(print);
-        QCOMPARE(print->rows.size(), 3);
-        // The templates know the fields by these exact names.
-        for (const char *field : {"mReceiptNO", "mPayUnit", "mTotalMoney", "dIndex", "dProduct", "dSubTotal"})
-            QVERIFY2(print->fields.contains(QLatin1String(field)), field);
-        const int product = int(print->fields.indexOf(QStringLiteral("dProduct")));
-        const int total = int(print->fields.indexOf(QStringLiteral("mTotalMoney")));
-        QCOMPARE(print->rows[2][product].toString(), QStringLiteral("产品 3"));
-        QCOMPARE(Decimal::fromDouble(print->rows[0][total].toDouble()).cents(), 123456);
-
-        const auto lines = ReceiptStore::loadLines(QStringLiteral("SJ-0007"));
-        QVERIFY(lines);
-        QCOMPARE(lines->size(), 3);
-        QCOMPARE(lines->at(1).subTotal.cents(), 20);
+        // Read back as stored, whatever the letter case of the number asked.
+        const std::optional<Receipt> stored = ReceiptStore::loadReceipt(QStringLiteral("sj-0007"));
+        QVERIFY(stored);
+        QVERIFY(stored->header.id > 0);
+        QVERIFY(stored->sameContent(receipt));
+        QCOMPARE(stored->lines.at(2).product, QStringLiteral("产品 3"));
+        QCOMPARE(stored->header.total.cents(), 123456);
+        QCOMPARE(stored->lines.at(1).subTotal.cents(), 20);
 
         QVERIFY(ReceiptStore::deleteReceipts(Actor{QStringLiteral("admin"), QStringLiteral("管理员")},
                                              {QStringLiteral("sj-0007")}));
@@ -193,15 +180,14 @@ private slots:
         QUILLORA_REQUIRE_SERVER(database);
 
         const Actor admin{QStringLiteral("admin"), QStringLiteral("管理员")};
-        StoredReceipt receipt;
-        receipt.receiptNO = QStringLiteral("SJ-0008");
-        receipt.date = QDateTime(QDate(2026, 12, 8), QTime(11, 0));
-        receipt.payUnit = QStringLiteral("甲");
+        Receipt receipt = TestReceipt(QStringLiteral("SJ-0008"))
+                              .date(QDateTime(QDate(2026, 12, 8), QTime(11, 0)))
+                              .payUnit(QStringLiteral("甲"));
         QVERIFY(ReceiptStore::insertReceipt(receipt));
         // Opened here, deleted at another desk, then saved here.
-        QVERIFY(ReceiptStore::deleteReceipts(admin, {receipt.receiptNO}));
-        receipt.payUnit = QStringLiteral("乙");
-        const DbResult changed = ReceiptStore::replaceReceipt(admin, receipt.receiptNO, receipt);
+        QVERIFY(ReceiptStore::deleteReceipts(admin, {receipt.header.receiptNO()}));
+        receipt.header.setPayUnit(QStringLiteral("乙"));
+        const DbResult changed = ReceiptStore::replaceReceipt(admin, receipt.header.receiptNO(), receipt);
         QVERIFY(!changed.ok);
         QCOMPARE(changed.cause, DbResult::Cause::Gone);
         QVERIFY(changed.plainCause().contains(QStringLiteral("已被删除")));
@@ -209,8 +195,8 @@ private slots:
 
         // A receipt that is still there is changed as before.
         QVERIFY(ReceiptStore::insertReceipt(receipt));
-        receipt.payUnit = QStringLiteral("丙");
-        QVERIFY(ReceiptStore::replaceReceipt(admin, receipt.receiptNO, receipt));
+        receipt.header.setPayUnit(QStringLiteral("丙"));
+        QVERIFY(ReceiptStore::replaceReceipt(admin, receipt.header.receiptNO(), receipt));
         QCOMPARE(firstValue(QStringLiteral("select PayUnit from tb_ReceiptMain")).toString(), QStringLiteral("丙"));
     }
 
@@ -225,21 +211,19 @@ private slots:
         const QStringList numbers = {QStringLiteral("b2"), QStringLiteral("A1"), QStringLiteral("a3")};
         const QStringList payers = {QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("a")};
         for (int i = 0; i < numbers.size(); ++i) {
-            StoredReceipt receipt;
-            receipt.receiptNO = numbers[i];
-            receipt.date = QDateTime(QDate(2026, 12, 8), QTime(10, i, 0));
-            receipt.payUnit = payers[i];
-            QVERIFY(ReceiptStore::insertReceipt(receipt, ReceiptStore::PayUnitPolicy::Leave));
+            QVERIFY(ReceiptStore::insertReceipt(
+                TestReceipt(numbers[i]).date(QDateTime(QDate(2026, 12, 8), QTime(10, i, 0))).payUnit(payers[i]),
+                ReceiptStore::PayUnitPolicy::Leave));
         }
         const auto inOrder = [](ReceiptField field) {
             const auto ids = ReceiptStore::listReceiptIds(std::nullopt, {field, Qt::AscendingOrder});
             QStringList texts;
             if (ids) {
-                const auto rows = ReceiptStore::readSummaries(*ids);
+                const auto rows = ReceiptStore::readHeaders(*ids);
                 for (qint64 id : *ids)
-                    for (const ReceiptSummary &row : *rows)
+                    for (const ReceiptHeader &row : *rows)
                         if (row.id == id)
-                            texts << row.receiptNO;
+                            texts << row.receiptNO();
             }
             return texts;
         };

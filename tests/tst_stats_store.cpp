@@ -39,7 +39,7 @@ StatConditions with(Set set)
 QStringList numbers(const ReceiptStatResult &result)
 {
     QStringList list;
-    for (const ReceiptStatRow &r : result.rows)
+    for (const ReceiptHeader &r : result.rows)
         list << r.receiptNO();
     return list;
 }
@@ -55,9 +55,9 @@ QStringList products(const SaleStatResult &result)
     return list;
 }
 
-ReceiptStatRow receiptRow(const QString &number, const QDateTime &date, const char *total)
+ReceiptHeader receiptRow(const QString &number, const QDateTime &date, const char *total)
 {
-    ReceiptStatRow r;
+    ReceiptHeader r;
     const QByteArray bytes = number.toUtf8();
     r.setTexts({std::string_view(bytes.constData(), size_t(bytes.size()))});
     r.date = date;
@@ -161,7 +161,7 @@ private slots:
         const auto result = StatStore().receiptStatistics(with([](StatConditions &c) { c.payUnit = QuotedPayUnit; }));
         QVERIFY(result);
         QCOMPARE(result->rows.size(), size_t(1));
-        const ReceiptStatRow &r = result->rows.front();
+        const ReceiptHeader &r = result->rows.front();
         QVERIFY(r.id > 0);
         QCOMPARE(r.receiptNO(), QStringLiteral("sj002"));
         QCOMPARE(r.date, QDateTime(QDate(2017, 5, 11), QTime(23, 59, 59), Qt::UTC));
@@ -293,13 +293,15 @@ private slots:
     void receiptLinesInLineOrder()
     {
         storeAll();
-        const auto lines = StatStore::receiptLines(QStringLiteral("sj002"));
+        // The line view reads a receipt's lines the one way the program
+        // does, also those stored under its number in another letter case.
+        const auto lines = ReceiptStore::loadLines(QStringLiteral("sj002"));
         QVERIFY(lines);
         QStringList texts;
-        for (const StatLineRow &l : *lines)
-            texts << l.receiptNO + QLatin1Char('|') + l.product + QLatin1Char('|') + l.subTotal.toMoneyText();
-        QCOMPARE(texts, (QStringList{"sj002|复印纸|150.00", "sj002|复印纸|90.00", "SJ002|大小写|1.00"}));
-        QVERIFY(StatStore::receiptLines(QString())->empty());
+        for (const ReceiptLine &l : *lines)
+            texts << l.product + QLatin1Char('|') + l.subTotal.toMoneyText();
+        QCOMPARE(texts, (QStringList{"复印纸|150.00", "复印纸|90.00", "大小写|1.00"}));
+        QVERIFY(ReceiptStore::loadLines(QString())->empty());
     }
 
     void runnerDeliversOnlyTheLastRun()

@@ -7,6 +7,7 @@
 #include "core/receipt/ReceiptStore.h"
 #include "core/report/ReportRenderer.h"
 #include "core/report/ReportText.h"
+#include "support/TestReceipts.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -340,13 +341,9 @@ private slots:
 
         // With receipts stored, the one stored last.
         for (const char *number : {"SJ-B", "SJ-A"}) {
-            StoredReceipt stored;
-            stored.receiptNO = QLatin1String(number);
-            stored.date = QDateTime(QDate(2024, 5, 1), QTime(9, 0));
-            stored.payUnit = QStringLiteral("某某公司");
-            stored.lines = {{QStringLiteral("纸"), QStringLiteral("箱"), Decimal::fromDouble(1), Decimal::fromDouble(5),
-                             Decimal::fromDouble(5), QString()}};
-            QVERIFY(ReceiptStore::insertReceipt(stored));
+            QVERIFY(ReceiptStore::insertReceipt(TestReceipt(QLatin1String(number))
+                                                    .date(QDateTime(QDate(2024, 5, 1), QTime(9, 0)))
+                                                    .line(QStringLiteral("纸"), "1", "5", QStringLiteral("箱"))));
         }
         print = PrintJob::prepareDesigned(xml, TemplateDir);
         QVERIFY(print && !print->pages.isEmpty());

@@ -64,19 +64,20 @@ QImage qrImage()
     return image;
 }
 
-StoredReceipt sampleReceipt()
+Receipt sampleReceipt()
 {
-    StoredReceipt r;
-    r.receiptNO = QStringLiteral("SJ20241228012");
-    r.date = QDateTime(QDate(2024, 12, 28), QTime(15, 42, 10));
-    r.payUnit = QStringLiteral("上海某某建筑装饰工程有限公司第三分公司");
-    r.payUnitPhone = QStringLiteral("021-5888 6666 转 8012");
-    r.payUnitAddress = QStringLiteral("上海市浦东新区张江高科技园区碧波路 690 号 3 号楼 502 室");
-    r.payType = QStringLiteral("银行转账");
-    r.accountant = QStringLiteral("王会计");
-    r.payee = QStringLiteral("李出纳");
-    r.remark =
-        QStringLiteral("本收据含第四季度办公用品及耗材全部款项，发票已于十二月二十日随货寄出，请注意查收并核对明细。");
+    Receipt r;
+    ReceiptHeader &h = r.header;
+    h.setReceiptNO(QStringLiteral("SJ20241228012"));
+    h.date = QDateTime(QDate(2024, 12, 28), QTime(15, 42, 10));
+    h.setPayUnit(QStringLiteral("上海某某建筑装饰工程有限公司第三分公司"));
+    h.setPayUnitPhone(QStringLiteral("021-5888 6666 转 8012"));
+    h.setPayUnitAddress(QStringLiteral("上海市浦东新区张江高科技园区碧波路 690 号 3 号楼 502 室"));
+    h.setPayType(QStringLiteral("银行转账"));
+    h.setAccountant(QStringLiteral("王会计"));
+    h.setPayee(QStringLiteral("李出纳"));
+    h.setRemark(
+        QStringLiteral("本收据含第四季度办公用品及耗材全部款项，发票已于十二月二十日随货寄出，请注意查收并核对明细。"));
     const char *products[] = {"超白复印纸 A4 70g 500张/包 5包/箱 整箱发货 含运费 节假日不休息 送货上门 安装调试",
                               "中性笔 0.5mm 黑",
                               "文件夹",
@@ -90,17 +91,17 @@ StoredReceipt sampleReceipt()
                               "打印机硒鼓",
                               "信封"};
     for (int i = 0; i < 12; ++i) {
-        StoredReceiptLine line;
+        ReceiptLine line;
         line.product = QString::fromUtf8(products[i]);
         line.unit = QStringLiteral("箱");
         line.num = Decimal::fromInt(i + 1);
         line.price = *Decimal::parse(QStringLiteral("1234.50"));
         line.subTotal = (line.num * line.price).roundedToCents();
         line.remark = i == 0 ? QStringLiteral("加急，当日送达，需开具增值税专用发票") : QString();
-        r.total += line.subTotal;
+        h.total += line.subTotal;
         r.lines << line;
     }
-    r.totalBig = MoneyToBig(r.total);
+    h.setTotalBig(MoneyToBig(h.total));
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include "core/data/Database.h"
 #include "core/receipt/ReceiptNumbering.h"
 #include "core/receipt/ReceiptStore.h"
+#include "support/TestReceipts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,27 +37,18 @@ int main(int argc, char *argv[])
     const int count = args[5].toInt();
     int stored = 0;
     for (int i = 0; i < count; ++i) {
-        StoredReceipt receipt;
         // The number a desk shows, which the other desk may take first.
-        receipt.receiptNO = ReceiptNumbering::GetNewReceiptNO();
-        receipt.date = QDateTime(QDate(2026, 12, 8), QTime(9, 0)).addSecs(i);
-        receipt.payUnit = QStringLiteral("进程 %1").arg(QCoreApplication::applicationPid());
-        for (int line = 1; line <= 2; ++line) {
-            StoredReceiptLine item;
-            item.product = QStringLiteral("产品 %1").arg(line);
-            item.num = Decimal::fromInt(line);
-            item.price = Decimal::fromCents(150);
-            item.subTotal = item.num * item.price;
-            receipt.total = receipt.total + item.subTotal;
-            receipt.lines << item;
-        }
-        ReceiptNumbering::ReceiptNumberPlan plan;
-        const DbResult result = ReceiptStore::insertNewReceipt(receipt, &plan, ReceiptStore::PayUnitPolicy::Leave);
-        if (!result) {
-            out << "receipt " << i << " not stored: " << result.error << '\n';
+        TestReceipt receipt(ReceiptNumbering::GetNewReceiptNO());
+        receipt.date(QDateTime(QDate(2026, 12, 8), QTime(9, 0)).addSecs(i))
+            .payUnit(QStringLiteral("进程 %1").arg(QCoreApplication::applicationPid()));
+        for (int line = 1; line <= 2; ++line)
+            receipt.line(QStringLiteral("产品 %1").arg(line), Decimal::fromInt(line), Decimal::fromCents(150));
+        const ReceiptStore::NewReceipt result =
+            ReceiptStore::insertNewReceipt(receipt, ReceiptStore::PayUnitPolicy::Leave);
+        if (!result.result) {
+            out << "receipt " << i << " not stored: " << result.result.error << result.result.plainCause() << '\n';
             continue;
         }
-        ReceiptNumbering::IncReceiptNOBeginNum(plan);
         ++stored;
     }
     out << stored << '\n';

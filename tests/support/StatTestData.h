@@ -8,6 +8,7 @@
 
 #include "core/data/AdoHelper.h"
 #include "core/receipt/ReceiptStore.h"
+#include "support/TestReceipts.h"
 
 #include <QtTest>
 
@@ -16,7 +17,7 @@ namespace StatTestData {
 inline const QString QuotedPayUnit = QStringLiteral("O'Brien \"引号\" 公司");
 inline const QString Script = QStringLiteral("<script>alert(1)</script>");
 
-inline StoredReceiptLine line(const QString &product, const QString &unit, const char *num, const char *price)
+inline ReceiptLine line(const QString &product, const QString &unit, const char *num, const char *price)
 {
     const Decimal n = *Decimal::parse(QLatin1String(num));
     const Decimal p = *Decimal::parse(QLatin1String(price));
@@ -24,22 +25,17 @@ inline StoredReceiptLine line(const QString &product, const QString &unit, const
 }
 
 inline bool storeReceipt(const QString &number, const QDateTime &date, const QString &payUnit, const QString &payType,
-                         const QString &accountant, const QString &payee, const QList<StoredReceiptLine> &lines)
+                         const QString &accountant, const QString &payee, const QList<ReceiptLine> &lines)
 {
-    StoredReceipt r;
-    r.receiptNO = number;
-    r.date = date;
-    r.payUnit = payUnit;
-    r.payUnitPhone = QStringLiteral("138") + number;
-    r.payUnitAddress = QStringLiteral("人民路 1 号");
-    r.payType = payType;
-    r.accountant = accountant;
-    r.payee = payee;
-    for (const StoredReceiptLine &l : lines)
-        r.total += l.subTotal;
-    r.totalBig = MoneyToBig(r.total);
-    r.remark = QStringLiteral("备注") + number;
-    r.lines = lines;
+    TestReceipt r(number);
+    r.date(date).payUnit(payUnit).remark(QStringLiteral("备注") + number);
+    r.text(ReceiptHeader::PayUnitPhone, QStringLiteral("138") + number)
+        .text(ReceiptHeader::PayUnitAddress, QStringLiteral("人民路 1 号"))
+        .text(ReceiptHeader::PayType, payType)
+        .text(ReceiptHeader::Accountant, accountant)
+        .text(ReceiptHeader::Payee, payee);
+    for (const ReceiptLine &l : lines)
+        r.line(l.product, l.num, l.price, l.unit, l.remark);
     return ReceiptStore::insertReceipt(r, ReceiptStore::PayUnitPolicy::Leave).ok;
 }
 
@@ -64,7 +60,7 @@ inline void storeAll()
     QVERIFY(storeReceipt(QStringLiteral("X004"), QDateTime(QDate(2017, 4, 30), QTime(18, 0)), QStringLiteral("乙单位"),
                          QStringLiteral("转账"), QStringLiteral("陈静"), QStringLiteral("孙丽"),
                          {line(copyPaper, box, "1", "100")}));
-    QList<StoredReceiptLine> clips;
+    QList<ReceiptLine> clips;
     for (int i = 0; i < 10; ++i)
         clips << line(QStringLiteral("回形针"), QStringLiteral("盒"), "1", "0.1");
     QVERIFY(storeReceipt(QStringLiteral("Y005"), QDateTime(QDate(2016, 1, 1), QTime(8, 0)), QStringLiteral("丙"),

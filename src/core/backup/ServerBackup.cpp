@@ -1,11 +1,11 @@
 #include "core/backup/ServerBackup.h"
 
 #include "core/backup/TableCopy.h"
+#include "core/data/OwnConnection.h"
 #include "core/data/Schema.h"
 #include "core/data/SqlDialect.h"
 #include "core/i18n/UiText.h"
 
-#include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,83 +52,6 @@ TableCopy::StepReport stage(const Progress &progress, int from, int to)
     };
 }
 
-// A connection of the calling thread's own (connections belong to the
-// thread that made them), to the server or to a file, removed again at the
-// end of its scope.
-class OwnConnection
-{
-public:
-    explicit OwnConnection(const ServerAddress &server)
-        : m_name(newName())
-    {
-        m_db = Database::addServerConnection(server, m_name);
-        open();
-    }
-    OwnConnection(const QString &file, bool readOnly)
-        : m_name(newName())
-    {
-        m_db = QSqlDatabase::addDatabase(SqlDialect::driverName(SqlBackend::SQLite), m_name);
-        m_db.setDatabaseName(file);
-        if (readOnly)
-            m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (open())
-            exec(QStringLiteral("PRAGMA busy_timeout = 3000"));
-    }
-    ~OwnConnection()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    OwnConnection(const OwnConnection &) = delete;
-    OwnConnection &operator=(const OwnConnection &) = delete;
-
-    bool isOpen() const { return m_db.isOpen(); }
-    QSqlDatabase db() const { return m_db; }
-    QString why() const { return m_why; }
-
-    // Runs a statement of our own (no input in it); false, with why(), when
-    // it fails.
-    bool exec(const QString &sql)
-    {
-        QSqlQuery query(m_db);
-        if (query.exec(sql))
-            return true;
-        m_why = query.lastError().text().trimmed();
-        return false;
-    }
-    bool commit()
-    {
-        if (exec(QStringLiteral("COMMIT")))
-            return true;
-        rollback();
-        return false;
-    }
-    void rollback()
-    {
-        QSqlQuery query(m_db);
-        query.exec(QStringLiteral("ROLLBACK"));
-    }
-
-private:
-    static QString newName()
-    {
-        static QAtomicInt count;
-        return QStringLiteral("quillora-copy-%1").arg(count.fetchAndAddRelaxed(1));
-    }
-    bool open()
-    {
-        if (m_db.open())
-            return true;
-        m_why = m_db.lastError().text().trimmed();
-        return false;
-    }
-
-    QString m_name;
-    QSqlDatabase m_db;
-    QString m_why;
-};
-
 // A backup file ready to be read at the current schema version: the file
 // itself, or a temporary copy brought up to date when it is older (the
 // chosen file is never changed).
@@ -143,7 +66,7 @@ public:
             return checked.error;
         int version = -1;
         {
-            const OwnConnection source(checked.file, true);
+            const OwnConnection source(checked.file, OwnConnection::FileMode::ReadOnly);
             version = Schema::storedVersion(source.db());
         }
         if (version == Schema::currentVersion()) {
@@ -160,7 +83,7 @@ public:
         QFile::setPermissions(m_copy->fileName(), QFile::ReadOwner | QFile::WriteOwner);
         QString error;
         {
-            const OwnConnection copy(m_copy->fileName(), false);
+            const OwnConnection copy(m_copy->fileName(), OwnConnection::FileMode::ReadWrite);
             if (!Schema::migrate(copy.db(), &error))
                 return tx("数据库升级失败：%1").arg(error);
         }
@@ -193,7 +116,7 @@ QString currentSchema(QSqlDatabase server)
 QString freshProblem(QSqlDatabase server)
 {
     const QString NotEmpty = tx("服务器上的数据库已有数据，只能上传到空的数据库");
-    const QStringList tables = SqlDialect::tableNames(server);
+    const QStringList tables = SqlDialect::of(server).tableNames(server);
     if (!tables.contains(QStringLiteral("tb_User"), Qt::CaseInsensitive))
         return NotEmpty;
     for (const char *table : DataTables) {
@@ -222,7 +145,7 @@ Outcome backup(const ServerAddress &server, const QString &folder, const QString
         if (!source.isOpen())
             return tx("无法连接服务器：%1").arg(source.why());
         // Every table from the same moment, also while receipts are saved.
-        if (!source.exec(SqlDialect::beginReadSnapshot(SqlBackend::PostgreSQL)))
+        if (!source.exec(source.dialect().beginReadSnapshot()))
             return tx("无法读取服务器上的数据：%1").arg(source.why());
         const int version = Schema::storedVersion(source.db());
         if (version != Schema::currentVersion()) {
@@ -230,7 +153,7 @@ Outcome backup(const ServerAddress &server, const QString &folder, const QString
             return version > Schema::currentVersion() ? tx("数据库由更新版本的程序创建")
                                                       : tx("服务器上的数据库版本不对，请先用本程序连接一次");
         }
-        OwnConnection target(file, false);
+        OwnConnection target(file, OwnConnection::FileMode::Create);
         QString error;
         if (!target.isOpen() || !Schema::migrate(target.db(), &error)) {
             source.rollback();
@@ -276,7 +199,7 @@ Outcome restore(const QString &file, const ServerAddress &server, const QString 
     error = currentSchema(target.db());
     if (!error.isEmpty())
         return failed(error);
-    const OwnConnection from(source.path(), true);
+    const OwnConnection from(source.path(), OwnConnection::FileMode::ReadOnly);
     if (!from.isOpen())
         return failed(tx("无法读取备份文件"));
     if (!target.exec(QStringLiteral("BEGIN")))
@@ -309,7 +232,7 @@ Outcome upload(const QString &databaseFile, const ServerAddress &server, const P
     if (!target.isOpen())
         return failed(tx("无法连接服务器：%1").arg(target.why()));
     const int version = Schema::storedVersion(target.db());
-    if (version == 0 && SqlDialect::tableNames(target.db()).isEmpty()) {
+    if (version == 0 && target.dialect().tableNames(target.db()).isEmpty()) {
         if (!Schema::initialize(target.db(), &error))
             return failed(tx("数据库初始化失败：%1").arg(error));
     } else {
@@ -321,15 +244,15 @@ Outcome upload(const QString &databaseFile, const ServerAddress &server, const P
             return failed(error);
     }
 
-    OwnConnection from(source.path(), true);
+    OwnConnection from(source.path(), OwnConnection::FileMode::ReadOnly);
     // The program may go on saving into the file meanwhile: one snapshot.
-    if (!from.isOpen() || !from.exec(SqlDialect::beginReadSnapshot(SqlBackend::SQLite)))
+    if (!from.isOpen() || !from.exec(from.dialect().beginReadSnapshot()))
         return failed(tx("无法读取数据文件"));
     const qint64 receipts = TableCopy::rowCount(from.db(), QStringLiteral("tb_ReceiptMain"));
     if (!target.exec(QStringLiteral("BEGIN")))
         return failed(tx("无法写入服务器：%1").arg(target.why()));
     // Looked at again under the lock, so no desk can have begun meanwhile.
-    const QString lock = SqlDialect::lockAgainstWriters(SqlBackend::PostgreSQL, SqlDialect::tableNames(target.db()));
+    const QString lock = target.dialect().lockAgainstWriters(target.dialect().tableNames(target.db()));
     if (!target.exec(lock)) {
         target.rollback();
         return failed(tx("无法写入服务器：%1").arg(target.why()));

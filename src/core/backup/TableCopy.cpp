@@ -49,16 +49,16 @@ QString errorText(const QSqlError &error)
 // one was found, otherwise what is missing.
 QString pairTables(QSqlDatabase from, QSqlDatabase to, std::vector<TablePair> *pairs)
 {
-    const QStringList targetTables = SqlDialect::tableNames(to);
+    const QStringList targetTables = SqlDialect::of(to).tableNames(to);
     if (targetTables.isEmpty())
         return tx("目标数据库中没有本程序的数据表");
-    const QStringList sourceTables = SqlDialect::tableNames(from);
+    const QStringList sourceTables = SqlDialect::of(from).tableNames(from);
     for (const QString &target : targetTables) {
         const std::optional<QString> source = findIgnoringCase(sourceTables, target);
         if (!source)
             return tx("数据中缺少表：%1").arg(target);
-        TablePair pair{*source, target, {}, SqlDialect::columnNames(to, target)};
-        const QStringList sourceColumns = SqlDialect::columnNames(from, *source);
+        TablePair pair{*source, target, {}, SqlDialect::of(to).columnNames(to, target)};
+        const QStringList sourceColumns = SqlDialect::of(from).columnNames(from, *source);
         for (const QString &column : pair.targetColumns) {
             const std::optional<QString> found = findIgnoringCase(sourceColumns, column);
             if (!found)
@@ -76,22 +76,6 @@ QString quotedList(const QStringList &names)
     for (const QString &name : names)
         quoted << TableCopy::quoted(name);
     return quoted.join(QStringLiteral(", "));
-}
-
-// A value of from as to stores it. The server's exact numbers arrive as
-// decimal text; the file keeps money as the program writes it there, the
-// nearest double of the decimal (text converted here, not by SQLite, so it
-// is the same double the program would bind).
-QVariant converted(const QVariant &value, const QSqlField &field, SqlBackend target)
-{
-    if (target == SqlBackend::SQLite && field.metaType().id() == QMetaType::Double
-        && value.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double number = value.toString().toDouble(&ok);
-        if (ok)
-            return number;
-    }
-    return value;
 }
 
 QString copyTable(QSqlDatabase from, QSqlDatabase to, const TablePair &pair, qint64 *done, qint64 total,
@@ -113,11 +97,11 @@ QString copyTable(QSqlDatabase from, QSqlDatabase to, const TablePair &pair, qin
                 .arg(TableCopy::quoted(pair.target), quotedList(pair.targetColumns), marks.join(QStringLiteral(", ")))))
         return tx("无法写入表 %1：%2").arg(pair.target, errorText(write.lastError()));
 
-    const SqlBackend target = SqlDialect::backendOf(to);
+    const SqlDialect &target = SqlDialect::of(to);
     while (read.next()) {
         const QSqlRecord record = read.record();
         for (int i = 0; i < pair.targetColumns.size(); ++i)
-            write.bindValue(i, converted(read.value(i), record.field(i), target));
+            write.bindValue(i, target.storedValue(read.value(i), record.field(i).metaType()));
         if (!write.exec())
             return tx("无法写入表 %1：%2").arg(pair.target, errorText(write.lastError()));
         if (++*done % ReportEvery == 0 && step)
@@ -166,7 +150,7 @@ QString replaceAll(QSqlDatabase from, QSqlDatabase to, const StepReport &step)
 
     QSqlQuery statement(to);
     // Another desk must not add a row between emptying and filling.
-    const QString lock = SqlDialect::lockAgainstWriters(SqlDialect::backendOf(to), targets);
+    const QString lock = SqlDialect::of(to).lockAgainstWriters(targets);
     if (!lock.isEmpty() && !statement.exec(lock))
         return tx("无法锁定数据表：%1").arg(errorText(statement.lastError()));
     for (const QString &table : std::as_const(targets)) {
@@ -186,14 +170,15 @@ QString replaceAll(QSqlDatabase from, QSqlDatabase to, const StepReport &step)
     // A number once handed out stays used, also across the copy: the
     // receipt list shows the newest ID first.
     for (const TablePair &pair : pairs) {
-        const QString column = SqlDialect::identityColumn(to, pair.target);
+        const SqlDialect &target = SqlDialect::of(to);
+        const SqlDialect &source = SqlDialect::of(from);
+        const QString column = target.identityColumn(to, pair.target);
         if (column.isEmpty())
             continue;
-        const QString sourceColumn = SqlDialect::identityColumn(from, pair.source);
-        const std::optional<qint64> last = sourceColumn.isEmpty()
-                                               ? std::optional<qint64>(0)
-                                               : SqlDialect::lastIdentity(from, pair.source, sourceColumn);
-        if (!last || !SqlDialect::continueIdentityAfter(to, pair.target, column, *last))
+        const QString sourceColumn = source.identityColumn(from, pair.source);
+        const std::optional<qint64> last =
+            sourceColumn.isEmpty() ? std::optional<qint64>(0) : source.lastIdentity(from, pair.source, sourceColumn);
+        if (!last || !target.continueIdentityAfter(to, pair.target, column, *last))
             return tx("无法设置表 %1 的编号").arg(pair.target);
     }
     if (step)

@@ -318,3 +318,31 @@ QStringList moneyDigitBoxes(Decimal amount)
         boxes << GetMoneyDigit(amountText, position);
     return boxes;
 }
+
+Decimal storedDecimal(double value)
+{
+    const double scaled = value * 100.0;
+    if (std::fabs(scaled) < 1e15) {
+        const double cents = std::nearbyint(scaled);
+        if (std::fabs(scaled - cents) <= 1e-9 + std::fabs(scaled) * 1e-13)
+            return Decimal::fromCents(qint64(cents));
+    }
+    return Decimal::fromDouble(value);
+}
+
+Decimal storedDecimal(std::string_view text)
+{
+    const QString decimalText = QString::fromLatin1(text.data(), qsizetype(text.size()));
+    if (const std::optional<Decimal> value = Decimal::parse(decimalText))
+        return *value;
+    return Decimal::fromDouble(decimalText.toDouble());
+}
+
+Decimal storedDecimal(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QByteArray text = value.toString().toLatin1();
+        return storedDecimal(std::string_view(text.constData(), size_t(text.size())));
+    }
+    return storedDecimal(value.toDouble());
+}

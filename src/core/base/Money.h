@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
+#include <string_view>
 
 // Exact decimal arithmetic for quantities, prices and amounts, so that
 // 0.1 + 0.2 is 0.30 and 1 x 1.005 rounds to 1.01. A Decimal holds a number
@@ -111,3 +113,13 @@ QString GetMoneyDigit(const QString &amountText, int p);
 // 分 (the columns Money9 ... Money1 of a stored line): the amount's digits
 // in two-decimal form, "￥" just left of the first one, empty boxes before.
 QStringList moneyDigitBoxes(Decimal amount);
+
+// A stored amount, quantity or price as the database hands it over. The
+// file keeps doubles: the values the program writes have at most two
+// decimals and are read exactly by a fast path, others go through
+// Decimal::fromDouble. The server hands over exact decimal text (read as a
+// number only beyond any receipt's range). Every reader of stored money
+// goes through these.
+Decimal storedDecimal(double value);
+Decimal storedDecimal(std::string_view text);
+Decimal storedDecimal(const QVariant &value);

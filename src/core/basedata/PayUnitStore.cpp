@@ -41,7 +41,7 @@ std::optional<PayUnitRow> findByName(const QString &name)
 std::optional<PayUnitRow> findByNameIgnoringCase(const QString &name)
 {
     QSqlQuery query = GetQuery(QStringLiteral("select ID, Name, Phone, Address from tb_PayUnit where ")
-                                   + SqlDialect::equalsIgnoringCase(Database::backend(), QStringLiteral("Name"))
+                                   + Database::dialect().equalsIgnoringCase(QStringLiteral("Name"))
                                    + QStringLiteral(" order by Name = ? desc, ID desc limit 1"),
                                {name, name});
     if (!query.next())
@@ -56,6 +56,17 @@ DbResult insert(const QString &name, const QString &phone, const QString &addres
 {
     return RunWrite(QStringLiteral("insert into tb_PayUnit (Name, Phone, Address) values (?, ?, ?)"),
                     {name, phone, address});
+}
+
+DbResult insertWhenNew(const QString &name, const QString &phone, const QString &address)
+{
+    // One statement, so a store inside a transaction never stops for a
+    // message box between the check and the insert.
+    return RunStatement(QStringLiteral("ExecSql"),
+                        QStringLiteral("insert into tb_PayUnit (Name, Phone, Address) select ?, ?, ?"
+                                       " where not exists (select 1 from tb_PayUnit where %1)")
+                            .arg(Database::dialect().equalsIgnoringCase(QStringLiteral("Name"))),
+                        {name, phone, address, name});
 }
 
 DbResult update(qint64 id, const QString &name, const QString &phone, const QString &address)

@@ -34,6 +34,9 @@ std::optional<PayUnitRow> findByNameIgnoringCase(const QString &name);
 bool exists(const QString &name);
 
 DbResult insert(const QString &name, const QString &phone, const QString &address);
+// Adds the party unless one has this name already (ignoring the letter case
+// of A-Z); succeeds either way when nothing failed.
+DbResult insertWhenNew(const QString &name, const QString &phone, const QString &address);
 DbResult update(qint64 id, const QString &name, const QString &phone, const QString &address);
 DbResult remove(qint64 id);
 

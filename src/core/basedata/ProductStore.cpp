@@ -55,9 +55,9 @@ std::optional<QList<ProductRow>> search(const QString &text)
     if (wanted.isEmpty())
         return load();
     const QString pattern = containsPattern(wanted);
-    const SqlBackend backend = Database::backend();
-    return read(Columns + QStringLiteral(" where ") + SqlDialect::likeIgnoringCase(backend, QStringLiteral("Code"))
-                    + QStringLiteral(" or ") + SqlDialect::likeIgnoringCase(backend, QStringLiteral("Name"))
+    const SqlDialect &dialect = Database::dialect();
+    return read(Columns + QStringLiteral(" where ") + dialect.likeIgnoringCase(QStringLiteral("Code"))
+                    + QStringLiteral(" or ") + dialect.likeIgnoringCase(QStringLiteral("Name"))
                     + QStringLiteral(" order by ID desc"),
                 {pattern, pattern});
 }

@@ -10,6 +10,51 @@
 
 namespace {
 
+// The transaction running on the program's connection, if any: statements
+// inside it must never reconnect (they would go on in autocommit on a new
+// connection while the transaction is gone with the old one).
+struct TransactionState
+{
+    int depth = 0;
+    bool connectionLost = false;
+};
+
+TransactionState &transactionState()
+{
+    static TransactionState state;
+    return state;
+}
+
+std::function<void(const QString &)> &statementHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+void beforeStatement(const QString &sql)
+{
+    if (const auto &hook = statementHook())
+        hook(sql);
+}
+
+// No statement could run: the database cannot be opened. A file that is
+// missing or not ours stays silent (the start-up check names it); a server
+// that does not answer is a lost connection, said plainly.
+DbResult notConnected()
+{
+    DbResult result = DbResult::refused();
+    if (Database::backend() == SqlBackend::PostgreSQL)
+        result.cause = DbResult::Cause::Disconnected;
+    return result;
+}
+
+DbResult lostConnection(const QString &function)
+{
+    DbResult result = DbResult::failure(function, QStringLiteral("connection lost"));
+    result.cause = DbResult::Cause::Disconnected;
+    return result;
+}
+
 // The failure of a statement run on query, with what it means to the
 // program.
 DbResult failed(const QString &function, QSqlQuery &query)
@@ -17,21 +62,25 @@ DbResult failed(const QString &function, QSqlQuery &query)
     const QSqlError error = query.lastError();
     query = QSqlQuery();
     DbResult result = DbResult::failure(function, error);
-    // The driver reports a connection the server dropped without a
-    // SQLSTATE; a second statement that fails too tells it apart.
-    if (result.cause == DbResult::Cause::Other && Database::backend() == SqlBackend::PostgreSQL
-        && error.nativeErrorCode().isEmpty() && !QSqlQuery(Database::connection()).exec(QStringLiteral("select 1")))
+    if (Database::dialect().lostConnection(Database::connection(), error))
         result.cause = DbResult::Cause::Disconnected;
-    // Such a connection stays "open" to the driver; closed here, the next
-    // statement connects afresh.
-    if (result.cause == DbResult::Cause::Disconnected)
-        Database::close();
+    if (result.cause == DbResult::Cause::Disconnected) {
+        // Such a connection stays "open" to the driver. Outside a
+        // transaction it is closed here and the next statement connects
+        // afresh; inside one, the transaction fails whole and the
+        // connection is closed when it ends.
+        if (transactionState().depth > 0)
+            transactionState().connectionLost = true;
+        else
+            Database::close();
+    }
     return result;
 }
 
 // Runs sql on the program's connection with its values bound.
 DbResult execute(const QString &function, const QString &sql, const QVariantList &params, QSqlQuery &query)
 {
+    beforeStatement(sql);
     query = QSqlQuery(Database::connection());
     query.setForwardOnly(true);
     bool ok = false;
@@ -70,8 +119,10 @@ QSqlQuery run(const QString &function, const QString &sql, const QVariantList &p
 
 DbResult RunStatement(const QString &function, const QString &sql, const QVariantList &params, QSqlQuery *query)
 {
+    if (transactionState().connectionLost)
+        return lostConnection(function);
     if (!ConnectDatabase(3))
-        return DbResult::refused();
+        return notConnected();
     QSqlQuery local;
     const DbResult result = execute(function, sql, params, query ? *query : local);
     return result;
@@ -85,8 +136,12 @@ DbResult RunWrite(const QString &sql, const QVariantList &params)
     return result;
 }
 
-bool ConnectDatabase(int /*timeoutSeconds*/)
+bool ConnectDatabase(int timeoutSeconds)
 {
+    // Inside a transaction the connection it runs on is the only one: a
+    // lost one is not replaced until the transaction has ended.
+    if (transactionState().depth > 0)
+        return Database::isOpen() && !transactionState().connectionLost;
     if (Database::isOpen() && Database::backend() == SqlBackend::SQLite) {
         // A cheap check that the file is still there (it may have been
         // moved away by hand); SQLite would keep working on the old inode.
@@ -95,7 +150,7 @@ bool ConnectDatabase(int /*timeoutSeconds*/)
             return false;
         }
     }
-    return Database::open();
+    return Database::open(timeoutSeconds);
 }
 
 QSqlQuery GetQuery(const QString &sql, const QVariantList &params)
@@ -129,10 +184,10 @@ bool Exists(const QString &table, const QString &column, const QString &value)
         return false;
     // Both forms use the index on receipt numbers (an index on lower() on
     // the server).
-    QSqlQuery query = run(function,
-                          QStringLiteral("select 1 from %1 where %2 limit 1")
-                              .arg(table, SqlDialect::equalsIgnoringCase(Database::backend(), column)),
-                          {value});
+    QSqlQuery query = run(
+        function,
+        QStringLiteral("select 1 from %1 where %2 limit 1").arg(table, Database::dialect().equalsIgnoringCase(column)),
+        {value});
     return query.isActive() && query.next();
 }
 
@@ -185,40 +240,118 @@ bool isPlainIdentifier(const QString &name)
 
 Transaction::Transaction(Lock lock)
 {
-    if (!ConnectDatabase(3)) {
-        m_result = DbResult::refused();
-        return;
-    }
-    QSqlDatabase db = Database::connection();
-    if (lock == Lock::Write) {
-        // Takes the write lock at once, so that what is read inside cannot
-        // be changed by another program before this transaction writes.
-        QSqlQuery begin(db);
-        m_active = begin.exec(SqlDialect::beginWriteTransaction(Database::backend()));
+    TransactionState &state = transactionState();
+    if (state.depth > 0) {
+        // Inside another transaction: part of it, begun and ended there.
+        m_joined = true;
+        m_active = !state.connectionLost;
         if (!m_active)
-            m_result = DbResult::failure(QStringLiteral("Transaction"), begin.lastError());
+            m_result = lostConnection(QStringLiteral("Transaction"));
+        ++state.depth;
         return;
     }
-    m_active = db.transaction();
+    if (!ConnectDatabase(3)) {
+        m_result = notConnected();
+        return;
+    }
+    ++state.depth;
+    state.connectionLost = false;
+    const QString begin = lock == Lock::Write ? Database::dialect().beginWriteTransaction() : QStringLiteral("BEGIN");
+    // Takes the write lock at once when asked, so that what is read inside
+    // cannot be changed by another program before this transaction writes.
+    QSqlQuery query;
+    m_result = execute(QStringLiteral("Transaction"), begin, {}, query);
+    m_active = m_result.ok;
     if (!m_active)
-        m_result = DbResult::failure(QStringLiteral("Transaction"), db.lastError());
+        end();
 }
 
 Transaction::~Transaction()
 {
+    if (m_joined) {
+        --transactionState().depth;
+        return;
+    }
     if (m_active)
-        Database::connection().rollback();
+        QSqlQuery(Database::connection()).exec(QStringLiteral("ROLLBACK"));
+    if (m_active || m_result.cause == DbResult::Cause::Disconnected)
+        end();
+}
+
+void Transaction::end()
+{
+    TransactionState &state = transactionState();
+    if (state.depth > 0)
+        --state.depth;
+    // The connection a transaction lost is given up with it; the next
+    // statement connects afresh.
+    if (state.connectionLost || m_result.cause == DbResult::Cause::Disconnected)
+        Database::close();
+    state.connectionLost = false;
+    m_active = false;
 }
 
 bool Transaction::commit()
 {
     if (!m_active)
         return false;
-    QSqlDatabase db = Database::connection();
-    if (!db.commit()) {
-        m_result = DbResult::failure(QStringLiteral("Transaction"), db.lastError());
+    if (m_joined)
+        return true;
+    if (transactionState().connectionLost) {
+        m_result = lostConnection(QStringLiteral("Transaction"));
+        end();
         return false;
     }
-    m_active = false;
+    QSqlQuery query;
+    m_result = execute(QStringLiteral("Transaction"), QStringLiteral("COMMIT"), {}, query);
+    if (!m_result) {
+        // A commit the server did not answer may have landed or not;
+        // lostAtCommit() tells the caller to look.
+        m_lostAtCommit = m_result.cause == DbResult::Cause::Disconnected;
+        QSqlQuery(Database::connection()).exec(QStringLiteral("ROLLBACK"));
+        end();
+        return false;
+    }
+    end();
+    m_result = DbResult::success(0);
     return true;
+}
+
+void setStatementHook(std::function<void(const QString &sql)> hook) { statementHook() = std::move(hook); }
+
+DbResult runInTransaction(Transaction::Lock lock, const std::function<DbResult()> &work,
+                          const std::function<bool()> &landed)
+{
+    // Deadlocks and serialization failures are the server's way of keeping
+    // two desks apart: the whole transaction simply runs again. A lost
+    // connection is tried once more on a fresh one.
+    constexpr int ConflictAttempts = 5;
+    int conflicts = 0;
+    bool reconnected = false;
+    for (;;) {
+        DbResult result;
+        bool lostAtCommit = false;
+        {
+            Transaction transaction(lock);
+            result = transaction.active() ? work() : transaction.result();
+            if (result && transaction.active() && !transaction.commit()) {
+                result = transaction.result();
+                lostAtCommit = transaction.lostAtCommit();
+            }
+        }
+        if (result)
+            return result;
+        if (result.cause == DbResult::Cause::Conflict && ++conflicts < ConflictAttempts)
+            continue;
+        if (result.cause != DbResult::Cause::Disconnected || reconnected)
+            return result;
+        reconnected = true;
+        if (lostAtCommit && landed) {
+            // Whether the commit landed is read on a fresh connection.
+            if (!ConnectDatabase(3))
+                return result;
+            if (landed())
+                return DbResult::success(0);
+        }
+    }
 }

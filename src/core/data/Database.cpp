@@ -1,10 +1,10 @@
 #include "core/data/Database.h"
 
 #include "core/base/AppPaths.h"
+#include "core/data/OwnConnection.h"
 #include "core/data/Schema.h"
 #include "core/i18n/UiText.h"
 
-#include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,13 +14,14 @@ namespace {
 
 const QString ConnectionName = QStringLiteral("quillora");
 
-QString &setPath()
+// The file set instead of the program's own (empty: AppPaths').
+QString &configuredPath()
 {
     static QString path;
     return path;
 }
 
-std::optional<ServerAddress> &setServerAddress()
+std::optional<ServerAddress> &configuredServer()
 {
     static std::optional<ServerAddress> address;
     return address;
@@ -50,12 +51,6 @@ QString readWriteUri(const QString &absolutePath)
            + QStringLiteral("?mode=rw");
 }
 
-bool execPragma(QSqlDatabase db, const QString &pragma)
-{
-    QSqlQuery query(db);
-    return query.exec(pragma);
-}
-
 // A Quillora database has a readable schema version no newer than ours and
 // the user table; an older schema is migrated here. *why names the cause
 // when it is not usable.
@@ -70,8 +65,9 @@ bool isUsable(QSqlDatabase db, QString *why)
         *why = tx("数据库由更新版本的程序创建");
         return false;
     }
-    const QStringList tables = SqlDialect::tableNames(db);
-    if (version == 0 && tables.isEmpty() && SqlDialect::backendOf(db) == SqlBackend::PostgreSQL) {
+    const SqlDialect &dialect = SqlDialect::of(db);
+    const QStringList tables = dialect.tableNames(db);
+    if (version == 0 && tables.isEmpty() && dialect.backend() == SqlBackend::PostgreSQL) {
         // A new, empty database on the server: the shop's first start there.
         QString error;
         if (Schema::initialize(db, &error))
@@ -139,7 +135,7 @@ bool finishOpening(bool usable, const QString &where, const QString &why)
     return true;
 }
 
-bool openServer(const ServerAddress &address)
+bool openServer(const ServerAddress &address, int timeoutSeconds)
 {
     const QString name = address.displayName();
     if (isOpenOn(name))
@@ -148,14 +144,14 @@ bool openServer(const ServerAddress &address)
         failure() = name + QStringLiteral("：") + tx("服务端口不是有效的端口号");
         return false;
     }
-    if (!QSqlDatabase::isDriverAvailable(SqlDialect::driverName(SqlBackend::PostgreSQL))) {
+    if (!QSqlDatabase::isDriverAvailable(SqlDialect::of(SqlBackend::PostgreSQL).driverName())) {
         failure() = name + QStringLiteral("：") + tx("缺少 PostgreSQL 数据库驱动（libqt6sql6-psql）");
         return false;
     }
     bool ok = false;
     QString why;
     {
-        QSqlDatabase db = addServerConnection(address, ConnectionName);
+        QSqlDatabase db = addServerConnection(address, ConnectionName, timeoutSeconds);
         if (!db.open())
             why = tx("无法连接：%1").arg(db.lastError().text().trimmed());
         else
@@ -180,18 +176,18 @@ bool openFile()
     bool ok = false;
     QString why;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ConnectionName);
+        const SqlDialect &dialect = SqlDialect::of(SqlBackend::SQLite);
+        QSqlDatabase db = QSqlDatabase::addDatabase(dialect.driverName(), ConnectionName);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         db.setDatabaseName(readWriteUri(path));
         if (!db.open()) {
             why = tx("无法打开：%1").arg(db.lastError().text());
         } else {
-            execPragma(db, QStringLiteral("PRAGMA busy_timeout = 3000"));
+            // Set before the first read, which may meet another program's
+            // lock; on a file that is no database it fails, and the check
+            // after it says why.
+            dialect.configure(db);
             ok = isUsable(db, &why);
-            // A plain rollback journal keeps the one file complete between
-            // statements, so backup can simply copy it.
-            if (ok)
-                execPragma(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
         }
         if (!ok)
             db.close();
@@ -201,10 +197,10 @@ bool openFile()
 
 } // namespace
 
-bool open()
+bool open(int timeoutSeconds)
 {
-    if (const std::optional<ServerAddress> &address = setServerAddress())
-        return openServer(*address);
+    if (const std::optional<ServerAddress> &address = configuredServer())
+        return openServer(*address, timeoutSeconds);
     return openFile();
 }
 
@@ -234,17 +230,17 @@ QSqlDatabase connection()
     return QSqlDatabase::database(ConnectionName, false);
 }
 
-QString filePath() { return setPath().isEmpty() ? AppPaths::databaseFile() : setPath(); }
+QString filePath() { return configuredPath().isEmpty() ? AppPaths::databaseFile() : configuredPath(); }
 
 void setFilePath(const QString &path)
 {
     close();
-    setPath() = path;
+    configuredPath() = path;
 }
 
-QSqlDatabase addServerConnection(const ServerAddress &address, const QString &name)
+QSqlDatabase addServerConnection(const ServerAddress &address, const QString &name, int timeoutSeconds)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driverName(SqlBackend::PostgreSQL), name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::of(SqlBackend::PostgreSQL).driverName(), name);
     db.setHostName(address.host);
     db.setPort(address.port);
     db.setDatabaseName(address.database);
@@ -252,7 +248,7 @@ QSqlDatabase addServerConnection(const ServerAddress &address, const QString &na
     db.setPassword(address.password);
     // A server that does not answer is reported after a few seconds
     // instead of freezing the window.
-    db.setConnectOptions(QStringLiteral("connect_timeout=3"));
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(1, timeoutSeconds)));
     return db;
 }
 
@@ -263,28 +259,22 @@ bool canConnect(const ServerAddress &address, QString *why)
         return false;
     }
     // A connection of its own, on whatever thread asks, never the program's.
-    static QAtomicInt count;
-    const QString name = QStringLiteral("quillora-try-%1").arg(count.fetchAndAddRelaxed(1));
-    bool ok = false;
-    {
-        QSqlDatabase db = addServerConnection(address, name);
-        ok = db.open();
-        if (!ok)
-            *why = db.lastError().text().trimmed();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
+    const OwnConnection connection(address);
+    if (!connection.isOpen())
+        *why = connection.why();
+    return connection.isOpen();
 }
 
 void setServer(const std::optional<ServerAddress> &server)
 {
     close();
-    setServerAddress() = server;
+    configuredServer() = server;
 }
 
-std::optional<ServerAddress> server() { return setServerAddress(); }
+std::optional<ServerAddress> server() { return configuredServer(); }
 
-SqlBackend backend() { return setServerAddress() ? SqlBackend::PostgreSQL : SqlBackend::SQLite; }
+SqlBackend backend() { return configuredServer() ? SqlBackend::PostgreSQL : SqlBackend::SQLite; }
+
+const SqlDialect &dialect() { return SqlDialect::of(backend()); }
 
 } // namespace Database

@@ -30,9 +30,11 @@ struct ServerAddress
 // around copying or replacing the file; the next call opens it again.
 namespace Database {
 
-// Opens the database file if it is not open yet. False, silently, when the
-// file is missing, unreadable or not a database; lastError() says why.
-bool open();
+// Opens the database if it is not open yet, waiting at most
+// timeoutSeconds for a server to answer. False, silently, when the file is
+// missing, unreadable or not a database, or the server cannot be reached;
+// lastError() says why.
+bool open(int timeoutSeconds = 3);
 // Why the last open() failed, in a line a user can act on (the file and
 // the cause); empty after a successful open.
 QString lastError();
@@ -55,13 +57,16 @@ void setFilePath(const QString &path);
 // first opening.
 void setServer(const std::optional<ServerAddress> &server);
 std::optional<ServerAddress> server();
+// The dialect of the database the program works on (whether open or not).
+const SqlDialect &dialect();
 SqlBackend backend();
 
 // A connection named name to address, not opened yet, with the same
-// settings as the program's own. For work on a thread of its own, which
-// needs a connection of its own (a connection belongs to one thread); the
-// caller removes it again.
-QSqlDatabase addServerConnection(const ServerAddress &address, const QString &name);
+// settings as the program's own (a server that does not answer is given up
+// after timeoutSeconds). For work on a thread of its own, which needs a
+// connection of its own (a connection belongs to one thread); OwnConnection
+// makes and removes one.
+QSqlDatabase addServerConnection(const ServerAddress &address, const QString &name, int timeoutSeconds = 3);
 
 // Whether a connection to address can be made (within a few seconds), on
 // a connection of its own; *why holds the server's reason when not. Safe

@@ -11,7 +11,7 @@
 DbResult DbResult::failure(const QString &function, const QSqlError &error)
 {
     DbResult result = failure(function, error.text());
-    result.cause = SqlDialect::causeOf(Database::backend(), error);
+    result.cause = Database::dialect().causeOf(error);
     return result;
 }
 
@@ -21,7 +21,12 @@ QString DbResult::plainCause() const
         return QString();
     switch (cause) {
     case Cause::Busy:
+    case Cause::Conflict:
         return tx("数据库正被其他程序使用，请稍后重试。");
+    case Cause::DiskFull:
+        return tx("磁盘空间不足，数据没有写入。请清理磁盘后重试。");
+    case Cause::Refused:
+        return reason;
     case Cause::ReadOnly:
         return tx("数据库文件 %1 是只读的，不能写入，请检查文件的属性和所在文件夹的权限。")
             .arg(QDir::toNativeSeparators(Database::filePath()));

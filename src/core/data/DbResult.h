@@ -21,25 +21,47 @@ struct DbResult
     QString error;
 
     // Refusals the user can understand without the database's report: the
-    // file is held by another program, it may not be written, or the
-    // connection to the server broke, or the record to change was deleted
-    // meanwhile (by another desk). Duplicate is a unique key refusing a
-    // second row (another desk took the receipt number first).
+    // file is held by another program, it may not be written, the disk is
+    // full, the connection to the server broke, or the record to change was
+    // deleted meanwhile (by another desk). Duplicate is a unique key
+    // refusing a second row (another desk took the receipt number first);
+    // Conflict a transaction the server aborted to keep two desks apart
+    // (a deadlock), which may simply be run again. Refused is the program's
+    // own refusal, with its reason.
     enum class Cause {
         Other,
         Busy,
         ReadOnly,
+        DiskFull,
         Disconnected,
         Gone,
-        Duplicate
+        Duplicate,
+        Conflict,
+        Refused
     };
     Cause cause = Cause::Other;
+    // The program's own reason for a Refused result, in a plain line.
+    QString reason;
 
     explicit operator bool() const { return ok; }
     bool hasError() const { return !error.isEmpty(); }
 
-    static DbResult success(qint64 rows) { return DbResult{true, rows, {}, {}}; }
+    static DbResult success(qint64 rows)
+    {
+        DbResult result;
+        result.ok = true;
+        result.rowsAffected = rows;
+        return result;
+    }
     static DbResult refused() { return DbResult{}; }
+    // Refused by the program itself for reason (nothing was written).
+    static DbResult refusedBecause(const QString &reason)
+    {
+        DbResult result;
+        result.cause = Cause::Refused;
+        result.reason = reason;
+        return result;
+    }
     static DbResult gone()
     {
         DbResult result;
@@ -48,13 +70,16 @@ struct DbResult
     }
     static DbResult failure(const QString &function, const QString &error)
     {
-        return DbResult{false, 0, function, error};
+        DbResult result;
+        result.function = function;
+        result.error = error;
+        return result;
     }
     // The failure as the driver reported it, with its cause.
     static DbResult failure(const QString &function, const QSqlError &error);
 
-    // A plain line for a Busy or ReadOnly refusal (naming the file for the
-    // latter); empty for any other result.
+    // The refusal in a plain line a user can act on (naming the file or
+    // the server where it helps); empty for a failure without a known cause.
     QString plainCause() const;
 
     // Shows the error report "函数名：…" through the message boxes when the

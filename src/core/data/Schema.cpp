@@ -1,6 +1,7 @@
 #include "core/data/Schema.h"
 
 #include "core/base/Password.h"
+#include "core/data/OwnConnection.h"
 #include "core/data/SqlDialect.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 #include <map>
 
@@ -28,7 +28,7 @@ std::map<int, QString> findMigrationFiles(SqlBackend backend)
     initSchemaResource();
     std::map<int, QString> found;
     static const QRegularExpression name(QStringLiteral("^(\\d+)_.*\\.sql$"));
-    const QDir dir(SqlDialect::migrationFolder(backend));
+    const QDir dir(SqlDialect::of(backend).migrationFolder());
     for (const QString &entry : dir.entryList(QDir::Files, QDir::Name)) {
         const auto match = name.match(entry);
         if (match.hasMatch())
@@ -91,7 +91,7 @@ bool applyMigration(QSqlDatabase db, int version, const QString &file, QString *
         return false;
     }
     QStringList statements = splitStatements(QString::fromUtf8(source.readAll()));
-    statements << SqlDialect::versionStamp(SqlDialect::backendOf(db), version);
+    statements << SqlDialect::of(db).versionStamp(version);
 
     if (!db.transaction()) {
         setError(error,
@@ -133,18 +133,14 @@ bool migrateTo(QSqlDatabase db, int target, QString *error);
 std::map<QString, QStringList> firstTables(QString *error)
 {
     std::map<QString, QStringList> tables;
-    const QString name = QStringLiteral("quillora-reference-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
-        QSqlDatabase reference = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        reference.setDatabaseName(QStringLiteral(":memory:"));
-        if (reference.open() && migrateTo(reference, FirstVersion, error)) {
-            const QStringList names = SqlDialect::tableNames(reference);
+        const OwnConnection reference(QStringLiteral(":memory:"), OwnConnection::FileMode::Create);
+        if (reference.isOpen() && migrateTo(reference.db(), FirstVersion, error)) {
+            const QStringList names = reference.dialect().tableNames(reference.db());
             for (const QString &table : names)
-                tables.emplace(table, SqlDialect::columnNames(reference, table));
+                tables.emplace(table, reference.dialect().columnNames(reference.db(), table));
         }
-        reference.close();
     }
-    QSqlDatabase::removeDatabase(name);
     return tables;
 }
 
@@ -162,7 +158,7 @@ bool adoptUnversioned(QSqlDatabase db, QString *missing, QString *error)
         return false;
     }
     for (const auto &table : tables) {
-        const QStringList present = SqlDialect::columnNames(db, table.first);
+        const QStringList present = SqlDialect::of(db).columnNames(db, table.first);
         if (present.isEmpty()) {
             *missing = table.first;
             return false;
@@ -174,7 +170,7 @@ bool adoptUnversioned(QSqlDatabase db, QString *missing, QString *error)
             }
         }
     }
-    const QStringList stamp = SqlDialect::versionStamp(SqlDialect::backendOf(db), FirstVersion);
+    const QStringList stamp = SqlDialect::of(db).versionStamp(FirstVersion);
     for (const QString &statement : stamp) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {
@@ -187,7 +183,7 @@ bool adoptUnversioned(QSqlDatabase db, QString *missing, QString *error)
 
 int currentVersion() { return int(migrationFiles().size()); }
 
-int storedVersion(QSqlDatabase db) { return SqlDialect::storedVersion(db).value_or(-1); }
+int storedVersion(QSqlDatabase db) { return SqlDialect::of(db).storedVersion(db).value_or(-1); }
 
 bool migrate(QSqlDatabase db, QString *error) { return migrateTo(db, currentVersion(), error); }
 
@@ -199,8 +195,8 @@ bool migrateTo(QSqlDatabase db, int target, QString *error)
 {
     // Two desks starting on a new server database at once: the second waits
     // here until the first has finished and then reads the version it left.
-    const SqlBackend backend = SqlDialect::backendOf(db);
-    if (const QString lock = SqlDialect::migrationLock(backend); !lock.isEmpty()) {
+    const SqlDialect &dialect = SqlDialect::of(db);
+    if (const QString lock = dialect.migrationLock(); !lock.isEmpty()) {
         QSqlQuery query(db);
         if (!query.exec(lock)) {
             setError(
@@ -210,7 +206,7 @@ bool migrateTo(QSqlDatabase db, int target, QString *error)
         }
     }
     const auto unlock = qScopeGuard([&] {
-        if (const QString statement = SqlDialect::migrationUnlock(backend); !statement.isEmpty())
+        if (const QString statement = dialect.migrationUnlock(); !statement.isEmpty())
             QSqlQuery(db).exec(statement);
     });
     const int stored = Schema::storedVersion(db);
@@ -226,7 +222,7 @@ bool migrateTo(QSqlDatabase db, int target, QString *error)
                             .arg(current));
         return false;
     }
-    const auto &files = migrationFiles(SqlDialect::backendOf(db));
+    const auto &files = migrationFiles(dialect.backend());
     for (int version = stored + 1; version <= current; ++version) {
         const auto file = files.find(version);
         if (file == files.end()) {
@@ -275,25 +271,19 @@ bool createDatabaseFile(const QString &path, QString *error)
         setError(error, QStringLiteral("%1 already exists").arg(path));
         return false;
     }
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+    if (!QSqlDatabase::isDriverAvailable(SqlDialect::of(SqlBackend::SQLite).driverName())) {
         setError(error, QStringLiteral("the SQLite driver is not available"));
         return false;
     }
 
-    const QString connectionName =
-        QStringLiteral("quillora-create-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool ok = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(path);
-        if (!db.open()) {
-            setError(error, QStringLiteral("cannot create %1: %2").arg(path, lastErrorText(db.lastError())));
-        } else {
-            ok = initialize(db, error);
-        }
-        db.close();
+        const OwnConnection db(path, OwnConnection::FileMode::Create);
+        if (!db.isOpen())
+            setError(error, QStringLiteral("cannot create %1: %2").arg(path, db.why()));
+        else
+            ok = initialize(db.db(), error);
     }
-    QSqlDatabase::removeDatabase(connectionName);
 
     if (!ok) {
         // A half-made file would later be taken for a database; remove it.

@@ -5,6 +5,7 @@
 #include "core/i18n/UiText.h"
 #include "core/print/PrintSettings.h"
 #include "core/print/ProgramImages.h"
+#include "core/receipt/Receipt.h"
 #include "core/receipt/ReceiptStore.h"
 #include "core/report/Report.h"
 
@@ -18,87 +19,37 @@
 
 namespace {
 
-enum class FieldKind {
-    Text,
-    Number,
-    Integer,
-    DateTime
-};
-
-FieldKind receiptFieldKind(const QString &field)
+// Dataset d from a receipt, in the contract's kinds (numbers as numbers,
+// the date as a date-time, a date text that is no date as it is): one
+// record per line, a receipt without lines one record with its line fields
+// null. The words are written from the total in the style chosen now, so
+// a reprint matches the form in use (a total beyond the words' range keeps
+// the stored ones); the digit boxes from each line's amount.
+ReportDataset receiptDataset(const Receipt &receipt, MoneyBigStyle style)
 {
-    static const QStringList numbers = {QStringLiteral("mTotalMoney"), QStringLiteral("dNum"), QStringLiteral("dPrice"),
-                                        QStringLiteral("dSubTotal")};
-    if (numbers.contains(field, Qt::CaseInsensitive))
-        return FieldKind::Number;
-    if (field.compare(QStringLiteral("dIndex"), Qt::CaseInsensitive) == 0)
-        return FieldKind::Integer;
-    if (field.compare(QStringLiteral("mReceiptDate"), Qt::CaseInsensitive) == 0)
-        return FieldKind::DateTime;
-    return FieldKind::Text;
-}
-
-// Dates are stored as text; the template's date formats need a date-time.
-// A text that is no date stays text, so it still prints as it is.
-QVariant asDateTime(const QVariant &value)
-{
-    if (value.isNull())
-        return value;
-    const QString text = value.toString().trimmed();
-    QDateTime when = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (!when.isValid())
-        when = QDateTime::fromString(text, Qt::ISODate);
-    return when.isValid() ? QVariant(when) : value;
-}
-
-QVariant typed(const QVariant &value, FieldKind kind)
-{
-    if (value.isNull())
-        return value;
-    bool ok = false;
-    switch (kind) {
-    case FieldKind::Number: {
-        const double number = value.toDouble(&ok);
-        return ok ? QVariant(number) : value;
+    const ReceiptHeader &h = receipt.header;
+    const QString words = MoneyToBig(h.total, style);
+    const QVariant date =
+        h.date.isValid() ? QVariant(QDateTime(h.date.date(), h.date.time())) : QVariant(h.unreadableDate());
+    const QVariantList head = {
+        h.receiptNO(), date,           h.payUnit(), h.payUnitPhone(),   h.payUnitAddress(),
+        h.payType(),   h.accountant(), h.payee(),   h.total.toDouble(), words.isEmpty() ? h.totalBig() : words,
+        h.remark()};
+    ReportDataset data(PrintJob::receiptFieldNames(), {});
+    if (receipt.lines.isEmpty()) {
+        QVariantList row = head;
+        while (row.size() < data.fields().size())
+            row << QVariant();
+        data.append(row);
     }
-    case FieldKind::Integer: {
-        const qlonglong number = value.toLongLong(&ok);
-        return ok ? QVariant(number) : value;
-    }
-    case FieldKind::DateTime:
-        return asDateTime(value);
-    case FieldKind::Text:
-        break;
-    }
-    return value.toString();
-}
-
-// Dataset d with the contract's kinds: numbers as numbers, the date as a
-// date-time.
-ReportDataset receiptDataset(const RecordSet &records)
-{
-    QList<FieldKind> kinds;
-    for (const QString &field : records.fields)
-        kinds << receiptFieldKind(field);
-    const qsizetype totalColumn = records.fields.indexOf(QStringLiteral("mTotalMoney"));
-    const qsizetype wordsColumn = records.fields.indexOf(QStringLiteral("mTotalMoneyBig"));
-    const MoneyBigStyle style = ReadMoneyBigStyle();
-    ReportDataset data(records.fields, {});
-    for (const QVariantList &record : records.rows) {
-        QVariantList row;
-        row.reserve(record.size());
-        for (int i = 0; i < record.size(); ++i)
-            row << typed(record.at(i), kinds.value(i, FieldKind::Text));
-        // The words are written from the stored total in the style chosen
-        // now, so a reprint matches the form in use; a total that cannot be
-        // read keeps the stored words.
-        if (totalColumn >= 0 && wordsColumn >= 0) {
-            bool isNumber = false;
-            const double total = record.at(totalColumn).toDouble(&isNumber);
-            const QString words = isNumber ? MoneyToBig(Decimal::fromDouble(total), style) : QString();
-            if (!words.isEmpty())
-                row[wordsColumn] = words;
-        }
+    int index = 0;
+    for (const ReceiptLine &line : receipt.lines) {
+        QVariantList row = head;
+        row << ++index << line.product << line.unit << line.num.toDouble() << line.price.toDouble()
+            << line.subTotal.toDouble();
+        for (const QString &box : moneyDigitBoxes(line.subTotal))
+            row << box;
+        row << line.remark;
         data.append(row);
     }
     return data;
@@ -246,10 +197,10 @@ std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receip
 
     ReportDataset receipt = PrintJob::sampleReceipt();
     if (!receiptNO.isEmpty()) {
-        const std::optional<RecordSet> records = ReceiptStore::readPrintRecords(receiptNO);
-        if (!records)
+        const std::optional<Receipt> stored = ReceiptStore::loadReceipt(receiptNO);
+        if (!stored)
             return std::nullopt;
-        receipt = receiptDataset(*records);
+        receipt = stored->header.id != 0 ? receiptDataset(*stored, ReadMoneyBigStyle()) : ReportDataset();
     }
     report.setDataset(QStringLiteral("d"), receipt);
 
@@ -338,48 +289,32 @@ QStringList settingsFieldNames() { return {"id", "Logo", "QRCode", "ReceiptTitle
 
 ReportDataset sampleReceipt()
 {
-    const QStringList fields = receiptFieldNames();
-    struct Line
-    {
-        const char *product;
-        const char *unit;
-        double num;
-        double price;
+    Receipt sample;
+    ReceiptHeader &h = sample.header;
+    h.setReceiptNO(QStringLiteral("SJ000001"));
+    h.date = QDateTime(QDate(2024, 3, 15), QTime(10, 30));
+    h.setPayUnit(QStringLiteral("示例单位"));
+    h.setPayUnitPhone(QStringLiteral("010-12345678"));
+    h.setPayUnitAddress(QStringLiteral("示例路 1 号"));
+    h.setPayType(QStringLiteral("现金"));
+    h.setAccountant(QStringLiteral("会计"));
+    h.setPayee(QStringLiteral("收款人"));
+    h.setRemark(QStringLiteral("示例收据"));
+    const auto line = [](const char *product, const char *unit, qint64 num, qint64 priceCents) {
+        const Decimal quantity = Decimal::fromCents(num * 100);
+        const Decimal price = Decimal::fromCents(priceCents);
+        return ReceiptLine{QString::fromUtf8(product),
+                           QString::fromUtf8(unit),
+                           quantity,
+                           price,
+                           (quantity * price).roundedToCents(),
+                           QString()};
     };
-    const Line lines[] = {{"办公用纸 A4", "箱", 2, 120}, {"签字笔 0.5mm", "盒", 5, 18.5}, {"文件夹", "个", 10, 6.8}};
-    double total = 0;
-    for (const Line &line : lines)
-        total += line.num * line.price;
-    const MoneyBigStyle style = ReadMoneyBigStyle();
-    ReportDataset data(fields, {});
-    int index = 0;
-    for (const Line &line : lines) {
-        const double amount = line.num * line.price;
-        QVariantList row = {QStringLiteral("SJ000001"),
-                            QDateTime(QDate(2024, 3, 15), QTime(10, 30)),
-                            QStringLiteral("示例单位"),
-                            QStringLiteral("010-12345678"),
-                            QStringLiteral("示例路 1 号"),
-                            QStringLiteral("现金"),
-                            QStringLiteral("会计"),
-                            QStringLiteral("收款人"),
-                            total,
-                            MoneyToBig(Decimal::fromDouble(total), style),
-                            QStringLiteral("示例收据"),
-                            ++index,
-                            QString::fromUtf8(line.product),
-                            QString::fromUtf8(line.unit),
-                            line.num,
-                            line.price,
-                            amount};
-        // Digit boxes 百万 … 分 of "240.00": position 3 is the point.
-        const QString amountText = formatMoney(amount);
-        for (int position : {10, 9, 8, 7, 6, 5, 4, 2, 1})
-            row << GetMoneyDigit(amountText, position);
-        row << QString();
-        data.append(row);
-    }
-    return data;
+    sample.lines = {line("办公用纸 A4", "箱", 2, 12000), line("签字笔 0.5mm", "盒", 5, 1850),
+                    line("文件夹", "个", 10, 680)};
+    for (const ReceiptLine &l : std::as_const(sample.lines))
+        h.total += l.subTotal;
+    return receiptDataset(sample, ReadMoneyBigStyle());
 }
 
 } // namespace PrintJob

@@ -18,8 +18,19 @@ ReceiptDraft::ReceiptDraft(QObject *parent)
 
 void ReceiptDraft::setReceiptNO(const QString &number)
 {
-    m_receiptNO = number;
-    emit receiptNOChanged(m_receiptNO);
+    m_header.setReceiptNO(number);
+    emit receiptNOChanged(number);
+}
+
+void ReceiptDraft::setHeader(const ReceiptHeader &header)
+{
+    const QString number = m_header.receiptNO();
+    const qint64 id = m_header.id;
+    const Decimal total = m_header.total;
+    m_header = header;
+    m_header.setReceiptNO(number);
+    m_header.id = id;
+    m_header.total = total;
 }
 
 void ReceiptDraft::setEditing(bool editing)
@@ -32,49 +43,37 @@ void ReceiptDraft::setEditing(bool editing)
 
 void ReceiptDraft::setTotal(const Decimal &total)
 {
-    m_total = total;
-    emit totalChanged(m_total);
+    m_header.total = total;
+    emit totalChanged(total);
 }
 
-QString ReceiptDraft::totalWords() const { return MoneyToBig(m_total, m_wordsStyle); }
+QString ReceiptDraft::totalWords() const { return MoneyToBig(m_header.total, m_wordsStyle); }
 
 QStringList ReceiptDraft::lineDigitBoxes(int row) const
 {
     if (row < 0 || row >= ReceiptLinesModel::LineCount || !m_lines->isUsed(row))
         return {};
-    const auto amount = Decimal::parse(m_lines->text(row, ReceiptLinesModel::ColSubTotal).trimmed());
-    return amount ? moneyDigitBoxes(*amount) : QStringList();
+    return moneyDigitBoxes(*m_lines->amount(row));
 }
 
-void ReceiptDraft::open(const ReceiptSummary &receipt, const QList<StoredReceiptLine> &lines)
+void ReceiptDraft::open(const Receipt &receipt)
 {
     clear();
-    if (receipt.date.isValid())
-        m_header.date = QDateTime(receipt.date.date(), receipt.date.time());
-    setReceiptNO(receipt.receiptNO);
-    m_header.payUnit = receipt.payUnit;
-    m_header.payUnitPhone = receipt.payUnitPhone;
-    m_header.payUnitAddress = receipt.payUnitAddress;
-    m_header.payType = receipt.payType;
-    m_header.accountant = receipt.accountant;
-    m_header.payee = receipt.payee;
-    m_header.remark = receipt.remark;
-    int row = 0;
-    for (const StoredReceiptLine &line : lines) {
-        if (row >= ReceiptLinesModel::LineCount)
-            break;
-        m_lines->setLine(row++, {line.product, line.unit, plainNumberText(line.num), line.price.toMoneyText(),
-                                 line.subTotal.toMoneyText(), line.remark});
-    }
+    const QDateTime now = m_header.date;
+    m_header = receipt.header;
+    m_header.date =
+        receipt.header.date.isValid() ? QDateTime(receipt.header.date.date(), receipt.header.date.time()) : now;
+    emit receiptNOChanged(m_header.receiptNO());
+    m_lines->setLines(receipt.lines.mid(0, ReceiptLinesModel::LineCount));
     // The receipt's own total, as it was stored.
-    setTotal(Decimal::fromCents(receipt.totalCents));
+    setTotal(receipt.header.total);
     setEditing(true);
 }
 
 void ReceiptDraft::clear()
 {
     m_header.date = Clock::now();
-    m_header.remark.clear();
+    m_header.setRemark(QString());
     m_lines->clearAll();
 }
 
@@ -83,33 +82,26 @@ QString ReceiptDraft::validate() const
     const QString fault = m_lines->validateUsedLines();
     if (!fault.isEmpty())
         return fault;
-    if (!m_total.isWithinMoneyRange())
+    if (!m_header.total.isWithinMoneyRange())
         return totalRangeText();
     return QString();
 }
 
-std::optional<StoredReceipt> ReceiptDraft::build() const
+std::optional<Receipt> ReceiptDraft::build() const
 {
     if (!validate().isEmpty())
         return std::nullopt;
-    StoredReceipt receipt;
-    receipt.receiptNO = m_receiptNO;
-    receipt.date = m_header.date;
-    receipt.payUnit = m_header.payUnit;
-    receipt.payUnitPhone = m_header.payUnitPhone;
-    receipt.payUnitAddress = m_header.payUnitAddress;
-    receipt.payType = m_header.payType;
-    receipt.accountant = m_header.accountant;
-    receipt.payee = m_header.payee;
-    receipt.total = m_total.roundedToCents();
-    receipt.totalBig = totalWords();
-    receipt.remark = m_header.remark;
+    Receipt receipt;
+    receipt.header = m_header;
+    receipt.header.id = 0;
+    // Stored with whole seconds.
+    const QTime time = m_header.date.time();
+    receipt.header.date = QDateTime(m_header.date.date(), QTime(time.hour(), time.minute(), time.second()));
+    receipt.header.total = m_header.total.roundedToCents();
+    receipt.header.setTotalBig(totalWords());
     for (int row = 0; row < ReceiptLinesModel::LineCount; ++row) {
-        if (!m_lines->isUsed(row))
-            continue;
-        const ReceiptLine line = m_lines->line(row);
-        receipt.lines.append({line.product.trimmed(), line.unit.trimmed(), *Decimal::parse(line.num),
-                              *Decimal::parse(line.price), *Decimal::parse(line.subTotal), line.remark.trimmed()});
+        if (m_lines->isUsed(row))
+            receipt.lines.append(m_lines->line(row));
     }
     return receipt;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/base/Money.h"
-#include "core/receipt/ReceiptStore.h"
-#include "core/receipt/ReceiptSummary.h"
+#include "core/receipt/Receipt.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -12,20 +11,6 @@
 #include <optional>
 
 class ReceiptLinesModel;
-
-// The header fields of the receipt being written, as the clerk filled
-// them in.
-struct ReceiptHeader
-{
-    QDateTime date;
-    QString payUnit;
-    QString payUnitPhone;
-    QString payUnitAddress;
-    QString payType;
-    QString accountant;
-    QString payee;
-    QString remark;
-};
 
 // The receipt being written on the entry page: its number, header and
 // fifty lines, the total with its words, and whether it is a new receipt
@@ -46,11 +31,15 @@ public:
     // The lines, edited in place by the line grid; the draft owns them.
     ReceiptLinesModel *lines() const { return m_lines; }
 
-    QString receiptNO() const { return m_receiptNO; }
+    QString receiptNO() const { return m_header.receiptNO(); }
     void setReceiptNO(const QString &number);
 
+    // The header as the clerk filled it in; its number and total are the
+    // draft's own.
     const ReceiptHeader &header() const { return m_header; }
-    void setHeader(const ReceiptHeader &header) { m_header = header; }
+    // Takes the clerk's fields and date from header (not its number, ID or
+    // total).
+    void setHeader(const ReceiptHeader &header);
 
     // Whether a stored receipt is open to be changed.
     bool isEditing() const { return m_editing; }
@@ -59,7 +48,7 @@ public:
 
     // The sum of the line amounts; for an opened receipt its stored total
     // until a line changes.
-    Decimal total() const { return m_total; }
+    Decimal total() const { return m_header.total; }
     // The style the total is written in capital numerals (the print
     // settings' choice, which the page passes in).
     MoneyBigStyle wordsStyle() const { return m_wordsStyle; }
@@ -67,7 +56,7 @@ public:
 
     // "1234.56", and in Chinese capital numerals in wordsStyle(): empty for
     // a total the receipt form cannot hold.
-    QString totalText() const { return formatMoney(m_total); }
+    QString totalText() const { return formatMoney(m_header.total); }
     QString totalWords() const;
     // The nine digit boxes of a line's amount (百万 ... 分); empty for a line
     // without an amount.
@@ -76,7 +65,7 @@ public:
     // Opens a stored receipt to change it: its number, header, lines (as
     // many as the grid holds) and stored total. A stored date that is no
     // date reads as now.
-    void open(const ReceiptSummary &receipt, const QList<StoredReceiptLine> &lines);
+    void open(const Receipt &receipt);
     // Clears the page for the next receipt: the date becomes Clock::now(),
     // the lines and the receipt remark go. Number, paying party, pay type,
     // accountant, payee and the editing state stay.
@@ -85,9 +74,10 @@ public:
     // The message naming what keeps the receipt from being stored (a line
     // that cannot be read, an amount or total too large), or an empty text.
     QString validate() const;
-    // The receipt to store: header, total and words, the used lines in
-    // order with their texts trimmed. nullopt when validate() names a fault.
-    std::optional<StoredReceipt> build() const;
+    // The receipt to store, exactly as it will be stored: header, total
+    // and words, the used lines in order with their texts trimmed and their
+    // numbers rounded as stored. nullopt when validate() names a fault.
+    std::optional<Receipt> build() const;
 
 signals:
     void receiptNOChanged(const QString &number);
@@ -99,9 +89,7 @@ private:
     void setTotal(const Decimal &total);
 
     ReceiptLinesModel *m_lines = nullptr;
-    QString m_receiptNO;
     ReceiptHeader m_header;
-    Decimal m_total;
     MoneyBigStyle m_wordsStyle = MoneyBigStyle::Boxed;
     bool m_editing = false;
 };

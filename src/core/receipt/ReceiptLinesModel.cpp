@@ -1,6 +1,9 @@
 #include "core/receipt/ReceiptLinesModel.h"
 
+#include "core/base/Formatters.h"
 #include "core/i18n/UiText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -64,18 +67,47 @@ ReceiptLinesModel::ReceiptLinesModel(QObject *parent)
                         QStringLiteral("明细备注")},
                        parent)
 {
-    for (int row = 0; row < LineCount; ++row)
-        m_cells[row][ColNumber] = QString::number(row + 1);
 }
 
 int ReceiptLinesModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : LineCount; }
+
+QString &ReceiptLinesModel::textOf(Line &line, int column)
+{
+    switch (column) {
+    case ColProduct:
+        return line.product;
+    case ColUnit:
+        return line.unit;
+    case ColNum:
+        return line.numText;
+    case ColPrice:
+        return line.priceText;
+    default:
+        return line.remark;
+    }
+}
+
+const QString &ReceiptLinesModel::textOf(const Line &line, int column) const
+{
+    return const_cast<ReceiptLinesModel *>(this)->textOf(const_cast<Line &>(line), column);
+}
+
+QString ReceiptLinesModel::text(int row, int column) const
+{
+    const Line &line = m_lines[size_t(row)];
+    if (column == ColNumber)
+        return QString::number(row + 1);
+    if (column == ColSubTotal)
+        return line.amount ? line.amount->toMoneyText() : QString();
+    return textOf(line, column);
+}
 
 QVariant ReceiptLinesModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_cells[index.row()][index.column()];
+        return text(index.row(), index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(columnAlignment(index.column()));
     return {};
@@ -95,90 +127,105 @@ bool ReceiptLinesModel::setData(const QModelIndex &index, const QVariant &value,
 {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    QString &cell = m_cells[index.row()][index.column()];
+    Line &line = m_lines[size_t(index.row())];
+    QString &cell = textOf(line, index.column());
     const QString text = value.toString();
     if (cell == text)
         return true;
     cell = text;
+    // The number is read once, as it is typed.
+    if (index.column() == ColNum)
+        line.num = number(text);
+    else if (index.column() == ColPrice)
+        line.price = number(text);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-    if (index.column() == ColNum || index.column() == ColPrice)
-        recomputeAmount(index.row());
+    if ((index.column() == ColNum || index.column() == ColPrice) && recomputeAmount(index.row())) {
+        const QModelIndex amount = this->index(index.row(), ColSubTotal);
+        emit dataChanged(amount, amount);
+        emit totalChanged(total());
+    }
     return true;
 }
 
-QString ReceiptLinesModel::text(int row, int column) const { return m_cells[row][column]; }
-
 ReceiptLine ReceiptLinesModel::line(int row) const
 {
-    const auto &c = m_cells[row];
-    return {c[ColProduct], c[ColUnit], c[ColNum], c[ColPrice], c[ColSubTotal], c[ColRemark]};
+    const Line &l = m_lines[size_t(row)];
+    return {l.product.trimmed(),
+            l.unit.trimmed(),
+            l.num.value_or(Decimal()).roundedToCents(),
+            l.price.value_or(Decimal()).roundedToCents(),
+            l.amount.value_or(Decimal()),
+            l.remark.trimmed()};
 }
 
 void ReceiptLinesModel::setLine(int row, const ReceiptLine &line)
 {
-    auto &c = m_cells[row];
-    c[ColProduct] = line.product;
-    c[ColUnit] = line.unit;
-    c[ColNum] = line.num;
-    c[ColPrice] = line.price;
-    c[ColSubTotal] = line.subTotal;
-    c[ColRemark] = line.remark;
+    m_lines[size_t(row)] = {
+        line.product, line.unit,    plainNumberText(line.num), line.price.toMoneyText(), line.remark, line.num,
+        line.price,   line.subTotal};
     emit dataChanged(index(row, ColProduct), index(row, ColRemark));
     emit totalChanged(total());
 }
 
-void ReceiptLinesModel::clearLine(int row) { setLine(row, {}); }
-
-void ReceiptLinesModel::clearAll()
+void ReceiptLinesModel::setLines(const QList<ReceiptLine> &lines)
 {
-    for (auto &c : m_cells)
-        for (int column = ColProduct; column < ColumnCount; ++column)
-            c[column].clear();
-    emit dataChanged(index(0, ColProduct), index(LineCount - 1, ColRemark));
+    beginResetModel();
+    for (int row = 0; row < LineCount; ++row) {
+        if (row < lines.size()) {
+            const ReceiptLine &l = lines.at(row);
+            m_lines[size_t(row)] = {
+                l.product, l.unit, plainNumberText(l.num), l.price.toMoneyText(), l.remark, l.num, l.price, l.subTotal};
+        } else {
+            m_lines[size_t(row)] = Line();
+        }
+    }
+    endResetModel();
     emit totalChanged(total());
 }
+
+void ReceiptLinesModel::clearLine(int row)
+{
+    m_lines[size_t(row)] = Line();
+    emit dataChanged(index(row, ColProduct), index(row, ColRemark));
+    emit totalChanged(total());
+}
+
+void ReceiptLinesModel::clearAll() { setLines({}); }
 
 // Quantity x price, when both are filled in and numbers and the amount fits
 // the form; anything else (a price still being typed as "-", an empty or
 // unreadable cell, an amount too large) leaves the line without an amount,
 // so no old amount outlives the numbers it came from.
-void ReceiptLinesModel::recomputeAmount(int row)
+bool ReceiptLinesModel::recomputeAmount(int row)
 {
-    auto &c = m_cells[row];
-    const auto quantity = number(c[ColNum]);
-    const auto price = number(c[ColPrice]);
-    QString amountText;
-    if (quantity && price) {
-        const Decimal amount = lineAmount(*quantity, *price);
-        if (fitsTheDigitBoxes(amount))
-            amountText = amount.toMoneyText();
+    Line &line = m_lines[size_t(row)];
+    std::optional<Decimal> amount;
+    if (line.num && line.price) {
+        const Decimal product = lineAmount(*line.num, *line.price);
+        if (fitsTheDigitBoxes(product))
+            amount = product;
     }
-    if (c[ColSubTotal] == amountText)
-        return;
-    c[ColSubTotal] = amountText;
-    emit dataChanged(index(row, ColSubTotal), index(row, ColSubTotal));
-    emit totalChanged(total());
+    if (line.amount == amount)
+        return false;
+    line.amount = amount;
+    return true;
 }
 
 Decimal ReceiptLinesModel::total() const
 {
     Decimal sum;
-    for (const auto &c : m_cells) {
-        if (const auto amount = number(c[ColSubTotal]))
-            sum += *amount;
+    for (const Line &line : m_lines) {
+        if (line.amount)
+            sum += *line.amount;
     }
     return sum;
 }
 
-bool ReceiptLinesModel::isUsed(int row) const { return !m_cells[row][ColSubTotal].isEmpty(); }
+bool ReceiptLinesModel::isUsed(int row) const { return m_lines[size_t(row)].amount.has_value(); }
 
 bool ReceiptLinesModel::hasUsedLines() const
 {
-    for (int row = 0; row < LineCount; ++row) {
-        if (isUsed(row))
-            return true;
-    }
-    return false;
+    return std::any_of(m_lines.begin(), m_lines.end(), [](const Line &line) { return line.amount.has_value(); });
 }
 
 QList<int> ReceiptLinesModel::linesWithoutAmount() const
@@ -187,8 +234,9 @@ QList<int> ReceiptLinesModel::linesWithoutAmount() const
     for (int row = 0; row < LineCount; ++row) {
         if (isUsed(row))
             continue;
-        for (int column = ColProduct; column < ColumnCount; ++column) {
-            if (!m_cells[row][column].trimmed().isEmpty()) {
+        const Line &line = m_lines[size_t(row)];
+        for (const QString *cell : {&line.product, &line.unit, &line.numText, &line.priceText, &line.remark}) {
+            if (!cell->trimmed().isEmpty()) {
                 rows << row;
                 break;
             }
@@ -199,34 +247,31 @@ QList<int> ReceiptLinesModel::linesWithoutAmount() const
 
 QString ReceiptLinesModel::validateCell(int row, int column) const
 {
-    const QString text = m_cells[row][column].trimmed();
+    const Line &line = m_lines[size_t(row)];
+    const QString text = textOf(line, column).trimmed();
     if (text.isEmpty())
         return QString();
-    if (number(text)) {
-        // Both numbers, yet no amount: it does not fit the form.
-        const auto quantity = number(m_cells[row][ColNum]);
-        const auto price = number(m_cells[row][ColPrice]);
-        if (quantity && price && !fitsTheDigitBoxes(lineAmount(*quantity, *price)))
-            return lineAmountTooLargeText(row);
-        return QString();
-    }
-    return tx("第 %1 行的%2“%3”不是有效的数字！").arg(row + 1).arg(receiptColumnName(column), text);
+    const std::optional<Decimal> value = column == ColNum ? line.num : line.price;
+    if (!value)
+        return tx("第 %1 行的%2“%3”不是有效的数字！").arg(row + 1).arg(receiptColumnName(column), text);
+    // Both numbers, yet no amount: it does not fit the form.
+    if (line.num && line.price && !fitsTheDigitBoxes(lineAmount(*line.num, *line.price)))
+        return lineAmountTooLargeText(row);
+    return QString();
 }
 
 QString ReceiptLinesModel::validateUsedLines() const
 {
     for (int row = 0; row < LineCount; ++row) {
+        const Line &line = m_lines[size_t(row)];
         for (int column : {int(ColNum), int(ColPrice)}) {
-            if (isUsed(row) && m_cells[row][column].trimmed().isEmpty())
+            if (isUsed(row) && textOf(line, column).trimmed().isEmpty())
                 return tx("第 %1 行的%2为空！").arg(row + 1).arg(receiptColumnName(column));
             const QString fault = validateCell(row, column);
             if (!fault.isEmpty())
                 return fault;
         }
-        if (!isUsed(row))
-            continue;
-        const auto amount = number(m_cells[row][ColSubTotal]);
-        if (!amount || !fitsTheDigitBoxes(*amount))
+        if (isUsed(row) && !fitsTheDigitBoxes(*line.amount))
             return lineAmountTooLargeText(row);
     }
     if (!total().isWithinMoneyRange())

@@ -2,20 +2,10 @@
 
 #include "core/base/Money.h"
 #include "core/base/TitledTableModel.h"
+#include "core/receipt/Receipt.h"
 
 #include <array>
-
-// One line of a receipt as the clerk wrote it: texts, the amount written
-// by the program.
-struct ReceiptLine
-{
-    QString product;
-    QString unit;
-    QString num;
-    QString price;
-    QString subTotal;
-    QString remark;
-};
+#include <optional>
 
 // The fifty lines of the receipt being written. Column 0 holds the line
 // numbers, column 5 the amount, which the model computes whenever quantity
@@ -24,6 +14,10 @@ struct ReceiptLine
 // computed (a number missing or unreadable, an amount beyond the form's
 // nine digit boxes) has none, never an old one. The total is the sum of the
 // amounts.
+//
+// Each cell keeps what the clerk typed, for showing it, and the number
+// read from it once as it was typed; sums and the receipt to store are
+// made from the numbers.
 class ReceiptLinesModel : public TitledTableModel
 {
     Q_OBJECT
@@ -47,17 +41,24 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // The cell's text as shown.
     QString text(int row, int column) const;
+    // A used line as it will be stored: texts trimmed, quantity and price
+    // rounded to two decimals as stored, the amount. Only for used rows.
     ReceiptLine line(int row) const;
-    // Writes a whole line as it stands (the amount too); no recomputation.
+    // Writes a stored line as it stands (its amount too); no recomputation.
     void setLine(int row, const ReceiptLine &line);
+    // Replaces every line at once by lines (as many as the grid holds).
+    void setLines(const QList<ReceiptLine> &lines);
     void clearLine(int row);
     void clearAll();
 
     // The sum of the amounts shown.
     Decimal total() const;
+    // The amount of a used line.
+    std::optional<Decimal> amount(int row) const { return m_lines[size_t(row)].amount; }
 
-    // A line counts as used when its amount is not empty.
+    // A line counts as used when it has an amount.
     bool isUsed(int row) const;
     bool hasUsedLines() const;
     // The rows that hold some text but no amount: storing leaves them out.
@@ -75,9 +76,25 @@ signals:
     void totalChanged(const Decimal &total);
 
 private:
-    void recomputeAmount(int row);
+    // One line as typed: the texts shown and the numbers read from them.
+    struct Line
+    {
+        QString product;
+        QString unit;
+        QString numText;
+        QString priceText;
+        QString remark;
+        std::optional<Decimal> num;
+        std::optional<Decimal> price;
+        std::optional<Decimal> amount;
+    };
 
-    std::array<std::array<QString, ColumnCount>, LineCount> m_cells;
+    QString &textOf(Line &line, int column);
+    const QString &textOf(const Line &line, int column) const;
+    // Computes the amount of row from its numbers; true when it changed.
+    bool recomputeAmount(int row);
+
+    std::array<Line, LineCount> m_lines;
 };
 
 // The largest amount one line of the receipt form holds in its nine digit

@@ -3,9 +3,7 @@
 #include "core/base/Clock.h"
 #include "core/data/Database.h"
 #include "core/i18n/UiText.h"
-#include "core/messages/MessageBoxes.h"
 #include "core/receipt/ReceiptNumberingStore.h"
-#include "core/receipt/ReceiptStore.h"
 #include "core/settings/IniHelper.h"
 
 #include <algorithm>
@@ -37,16 +35,32 @@ NumberingScheme schemeInSettings()
 
 // The server's shared scheme, or until a desk has stored one there, this
 // desk's settings: the first receipt on a new server continues the shop's
-// own numbering. A server that cannot be read falls back the same way; the
-// store then reports the lost connection itself.
-NumberingScheme schemeInUse(ReceiptNumberingStore::Lock lock)
+// own numbering. A server that cannot be read falls back the same way for
+// the number shown; a store then fails on the lost connection itself.
+NumberingScheme schemeInUse()
 {
     if (onServer()) {
         std::optional<NumberingScheme> shared;
-        if (ReceiptNumberingStore::load(&shared, lock) && shared)
+        if (ReceiptNumberingStore::load(&shared) && shared)
             return *shared;
     }
     return schemeInSettings();
+}
+
+// The scheme a new receipt is numbered by, locked on a server for the
+// transaction (the row is made from this desk's settings first when no
+// desk has stored one yet, so even the first receipts wait for each other).
+DbResult lockedScheme(NumberingScheme *scheme)
+{
+    if (!onServer()) {
+        *scheme = schemeInSettings();
+        return DbResult::success(0);
+    }
+    std::optional<NumberingScheme> shared;
+    const DbResult result = ReceiptNumberingStore::lock(schemeInSettings(), &shared);
+    if (result)
+        *scheme = shared.value_or(schemeInSettings());
+    return result;
 }
 
 } // namespace
@@ -99,7 +113,7 @@ QString composeReceiptNO(const QString &prefix, bool withDate, const QString &se
     return prefix + datePart + sequence;
 }
 
-NumberingScheme currentScheme() { return schemeInUse(ReceiptNumberingStore::Lock::None); }
+NumberingScheme currentScheme() { return schemeInUse(); }
 
 QString GetReceiptNOPreCustom() { return currentScheme().prefix; }
 
@@ -124,62 +138,52 @@ bool storeReceiptNOScheme(const QString &prefix, bool withDate, const QString &b
     return ok;
 }
 
-std::optional<ReceiptNumberPlan> planNewReceiptNumber(const QString &wanted, int maxAttempts)
+DbResult planNewReceiptNumber(const QString &wanted, const NumberCheck &isTaken, ReceiptNumberPlan *plan,
+                              int maxAttempts)
 {
-    const NumberingScheme scheme = schemeInUse(ReceiptNumberingStore::Lock::ForUpdate);
-    const QString &prefix = scheme.prefix;
-    const bool withDate = scheme.withDate;
+    NumberingScheme scheme;
+    if (const DbResult read = lockedScheme(&scheme); !read)
+        return read;
     const QString &stored = scheme.beginNum;
-    if (!isValidSequence(stored)) {
-        ShowError(invalidSequenceText(stored));
-        return std::nullopt;
+    if (!isValidSequence(stored))
+        return DbResult::refusedBecause(invalidSequenceText(stored));
+    bool taken = true;
+    if (!wanted.trimmed().isEmpty()) {
+        if (const DbResult checked = isTaken(wanted, &taken); !checked)
+            return checked;
+        if (!taken) {
+            *plan = ReceiptNumberPlan{wanted, nextSequence(stored), scheme};
+            return DbResult::success(0);
+        }
     }
-    if (!wanted.trimmed().isEmpty() && !ReceiptStore::ReceiptNOExists(wanted))
-        return ReceiptNumberPlan{wanted, nextSequence(stored), scheme};
-
     // The wanted number is taken (a re-opened receipt, or the start number
     // was set back): walk the sequence on until a number is free.
     QString sequence = stored.trimmed();
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
-        const QString candidate = composeReceiptNO(prefix, withDate, sequence);
+        const QString candidate = composeReceiptNO(scheme.prefix, scheme.withDate, sequence);
         const QString following = nextSequence(sequence);
-        if (!ReceiptStore::ReceiptNOExists(candidate))
-            return ReceiptNumberPlan{candidate, following, scheme};
+        if (const DbResult checked = isTaken(candidate, &taken); !checked)
+            return checked;
+        if (!taken) {
+            *plan = ReceiptNumberPlan{candidate, following, scheme};
+            return DbResult::success(0);
+        }
         sequence = following;
     }
-    ShowError(tx("从起始数“%1”起的 %2 个收据编号都已被使用，请在【基础资料 → 收据编号】中重新设置！")
-                  .arg(stored)
-                  .arg(maxAttempts));
-    return std::nullopt;
+    return DbResult::refusedBecause(
+        tx("从起始数“%1”起的 %2 个收据编号都已被使用，请在【基础资料 → 收据编号】中重新设置！")
+            .arg(stored)
+            .arg(maxAttempts));
 }
 
-bool IncReceiptNOBeginNum(const ReceiptNumberPlan &plan)
+DbResult IncReceiptNOBeginNum(const ReceiptNumberPlan &plan)
 {
-    if (plan.sequenceStored)
-        return true;
-    if (onServer()) {
-        const DbResult stored = ReceiptNumberingStore::storeSequence(plan.scheme, plan.sequenceAfterSave);
-        if (!stored) {
-            const QString reason = stored.plainCause().isEmpty() ? stored.error : stored.plainCause();
-            ShowError(tx("无法在数据库中保存收据编号的起始数“%1”！").arg(plan.sequenceAfterSave)
-                      + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
-        }
-        return bool(stored);
-    }
+    if (onServer())
+        return ReceiptNumberingStore::storeSequence(plan.scheme, plan.sequenceAfterSave);
     if (IniWriteString(Section, KeyBeginNum, plan.sequenceAfterSave))
-        return true;
-    ShowError(tx("无法保存收据编号的起始数“%1”，请检查设置文件 %2 是否可以写入！")
-                  .arg(plan.sequenceAfterSave, QStringLiteral("Data\\Config.ini")));
-    return false;
-}
-
-DbResult advanceSharedSequence(ReceiptNumberPlan *plan)
-{
-    if (!onServer())
-        return DbResult::success(0);
-    const DbResult stored = ReceiptNumberingStore::storeSequence(plan->scheme, plan->sequenceAfterSave);
-    plan->sequenceStored = bool(stored);
-    return stored;
+        return DbResult::success(1);
+    return DbResult::refusedBecause(tx("无法保存收据编号的起始数“%1”，请检查设置文件 %2 是否可以写入！")
+                                        .arg(plan.sequenceAfterSave, QStringLiteral("Data\\Config.ini")));
 }
 
 } // namespace ReceiptNumbering

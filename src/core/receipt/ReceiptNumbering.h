@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Receipt numbers: custom prefix + date "yyMMdd" (when switched on) +
@@ -54,39 +55,36 @@ QString GetNewReceiptNO();
 // is then left as it was).
 bool storeReceiptNOScheme(const QString &prefix, bool withDate, const QString &beginNum);
 
-// The number a new receipt is written under and the sequence to store once
-// it has been written.
+// The number a new receipt is written under and the sequence to store with
+// it.
 struct ReceiptNumberPlan
 {
     QString receiptNO;
     QString sequenceAfterSave;
     NumberingScheme scheme; // the scheme the plan was made from
-    // Set when the sequence was already advanced in the transaction that
-    // stored the receipt (on a server database).
-    bool sequenceStored = false;
 };
 
-// Keeps wanted when it is not stored yet; otherwise takes the first free
-// number composed from the stored sequence onwards. Writes nothing. On a
-// server database, inside a transaction, the shared numbering stays locked
-// for this desk until the transaction ends, so desks plan one after the
-// other. nullopt,
-// after a ShowError, when the stored sequence is invalid or no free number
-// turned up within maxAttempts. Whether a number is taken is
-// ReceiptStore::ReceiptNOExists.
-std::optional<ReceiptNumberPlan> planNewReceiptNumber(const QString &wanted, int maxAttempts = 100000);
+// Whether a receipt number is taken: sets *taken, or fails with the
+// database's result.
+using NumberCheck = std::function<DbResult(const QString &number, bool *taken)>;
 
-// The one way the sequence advances: once the receipt of plan has been
-// written, the stored sequence becomes plan.sequenceAfterSave (the stored
-// one plus one, or past the numbers the plan found taken). Nothing to do
-// when the store advanced it already (plan.sequenceStored). A sequence that
-// cannot be written is reported with ShowError and gives false.
-bool IncReceiptNOBeginNum(const ReceiptNumberPlan &plan);
+// Plans the number of a new receipt into *plan: keeps wanted when it is not
+// taken yet; otherwise takes the first free number composed from the stored
+// sequence onwards. Writes nothing and shows nothing. On a server database,
+// inside a transaction, the shared numbering stays locked for this desk
+// until the transaction ends, so desks plan one after the other. Fails with
+// a plain reason (Cause::Refused) when the stored sequence is invalid or no
+// free number turned up within maxAttempts, or with the database's result.
+DbResult planNewReceiptNumber(const QString &wanted, const NumberCheck &isTaken, ReceiptNumberPlan *plan,
+                              int maxAttempts = 100000);
 
-// For the store, inside the transaction that writes the receipt of plan:
-// on a server database advances the shared sequence and marks plan as
-// stored; on a single computer does nothing (the settings file is written
-// by IncReceiptNOBeginNum once the receipt is stored).
-DbResult advanceSharedSequence(ReceiptNumberPlan *plan);
+// The one way the sequence advances, inside the transaction that stores
+// the receipt of plan: the stored sequence becomes plan.sequenceAfterSave
+// (the stored one plus one, or past the numbers the plan found taken). On a
+// server database in the shared row; on a single computer in the settings
+// file (which a failed transaction does not take back: a number is never
+// given twice, at worst one is skipped). Shows nothing; the failure names
+// what could not be written.
+DbResult IncReceiptNOBeginNum(const ReceiptNumberPlan &plan);
 
 } // namespace ReceiptNumbering

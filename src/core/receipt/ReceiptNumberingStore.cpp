@@ -17,17 +17,37 @@ const QString Upsert = QStringLiteral("insert into tb_ReceiptNumbering (id, PreC
 
 } // namespace
 
-DbResult load(std::optional<ReceiptNumbering::NumberingScheme> *scheme, Lock lock)
+namespace {
+
+DbResult read(std::optional<ReceiptNumbering::NumberingScheme> *scheme, const QString &suffix)
 {
     scheme->reset();
     QSqlQuery query;
-    const QString sql = QStringLiteral("select PreCustom, PreDate, BeginNum from tb_ReceiptNumbering where id = ?")
-                        + (lock == Lock::ForUpdate ? SqlDialect::forUpdate(Database::backend()) : QString());
+    const QString sql =
+        QStringLiteral("select PreCustom, PreDate, BeginNum from tb_ReceiptNumbering where id = ?") + suffix;
     const DbResult result = RunStatement(QStringLiteral("GetQuery"), sql, {RowID}, &query);
     if (result && query.next())
         *scheme = ReceiptNumbering::NumberingScheme{query.value(0).toString(), query.value(1).toInt() != 0,
                                                     query.value(2).toString()};
     return result;
+}
+
+} // namespace
+
+DbResult load(std::optional<ReceiptNumbering::NumberingScheme> *scheme) { return read(scheme, QString()); }
+
+DbResult lock(const ReceiptNumbering::NumberingScheme &seed, std::optional<ReceiptNumbering::NumberingScheme> *scheme)
+{
+    // Two desks storing the very first receipts would otherwise both find
+    // no row to lock, take the same number and meet at the unique key.
+    const DbResult made =
+        RunStatement(QStringLiteral("ExecSql"),
+                     QStringLiteral("insert into tb_ReceiptNumbering (id, PreCustom, PreDate, BeginNum)"
+                                    " values (?, ?, ?, ?) on conflict (id) do nothing"),
+                     {RowID, seed.prefix, seed.withDate ? 1 : 0, seed.beginNum});
+    if (!made)
+        return made;
+    return read(scheme, Database::dialect().forUpdate());
 }
 
 DbResult store(const ReceiptNumbering::NumberingScheme &scheme)

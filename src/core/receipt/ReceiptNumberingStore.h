@@ -10,16 +10,14 @@
 // numbering in the settings file instead (ReceiptNumbering decides which).
 namespace ReceiptNumberingStore {
 
-enum class Lock {
-    None,
-    ForUpdate
-};
-
 // Reads the row into *scheme (nullopt when there is none yet: no receipt
-// has been stored on the server and nobody saved a scheme there). With
-// ForUpdate, inside a transaction, other desks wait at the same read until
-// this transaction ends.
-DbResult load(std::optional<ReceiptNumbering::NumberingScheme> *scheme, Lock lock = Lock::None);
+// has been stored on the server and nobody saved a scheme there).
+DbResult load(std::optional<ReceiptNumbering::NumberingScheme> *scheme);
+
+// Inside a transaction: makes the row from seed when there is none yet,
+// then reads it locked, so other desks wait at the same call until this
+// transaction ends.
+DbResult lock(const ReceiptNumbering::NumberingScheme &seed, std::optional<ReceiptNumbering::NumberingScheme> *scheme);
 
 // Writes the whole scheme, creating the row when there is none.
 DbResult store(const ReceiptNumbering::NumberingScheme &scheme);

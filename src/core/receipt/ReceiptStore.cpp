@@ -5,6 +5,7 @@
 #include "core/data/Database.h"
 #include "core/data/SqlDialect.h"
 #include "core/messages/MessageBoxes.h"
+#include "core/receipt/ReceiptNumbering.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,61 +21,15 @@ const QString InsertMain =
 
 const QString InsertDetail =
     QStringLiteral("insert into tb_ReceiptDetail (\"index\", ReceiptNO, Product, ProUnit, Price, Num, SubTotal, Remark,"
-                   " Money9, Money8, Money7, Money6, Money5, Money4, Money3, Money2, Money1)"
-                   " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                   " Money9, Money8, Money7, Money6, Money5, Money4, Money3, Money2, Money1) values ");
+constexpr int DetailColumns = 17;
+// Lines go in one statement each this many: a receipt holds at most fifty,
+// and fifty rows stay far below the number of values a statement may bind.
+constexpr int LinesPerInsert = 50;
 
-QString printLines(const QStringList &parts) { return parts.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
-
-// The receipt with its lines, one record per line in line order; a receipt
-// without lines still gives one record, its d-fields null. The names the
-// templates know are quoted so a server keeps their letter case.
-QString printSelect()
-{
-    const SqlBackend backend = Database::backend();
-    return printLines({
-        QStringLiteral(" select                            "),
-        QStringLiteral(" m.ReceiptNO      as  \"mReceiptNO\","),
-        QStringLiteral(" m.ReceiptDate    as  \"mReceiptDate\","),
-        QStringLiteral(" m.PayUnit        as  \"mPayUnit\","),
-        QStringLiteral(" m.PayUnitPhone   as  \"mPayUnitPhone\","),
-        QStringLiteral(" m.PayUnitAddress as  \"mPayUnitAddress\","),
-        QStringLiteral(" m.PayType        as  \"mPayType\","),
-        QStringLiteral(" m.Accountant     as  \"mAccountant\","),
-        QStringLiteral(" m.Payee          as  \"mPayee\","),
-        QStringLiteral(" m.TotalMoney     as  \"mTotalMoney\","),
-        QStringLiteral(" m.TotalMoneyBig  as  \"mTotalMoneyBig\","),
-        QStringLiteral(" m.Remark         as  \"mRemark\","),
-        QStringLiteral(" d.\"index\"        as  \"dIndex\","),
-        QStringLiteral(" d.Product        as  \"dProduct\","),
-        QStringLiteral(" d.ProUnit        as  \"dProUnit\","),
-        QStringLiteral(" d.Num            as  \"dNum\","),
-        QStringLiteral(" d.Price          as  \"dPrice\","),
-        QStringLiteral(" d.SubTotal       as  \"dSubTotal\","),
-        QStringLiteral(" d.Money9         as  \"dMoney9\","),
-        QStringLiteral(" d.Money8         as  \"dMoney8\","),
-        QStringLiteral(" d.Money7         as  \"dMoney7\","),
-        QStringLiteral(" d.Money6         as  \"dMoney6\","),
-        QStringLiteral(" d.Money5         as  \"dMoney5\","),
-        QStringLiteral(" d.Money4         as  \"dMoney4\","),
-        QStringLiteral(" d.Money3         as  \"dMoney3\","),
-        QStringLiteral(" d.Money2         as  \"dMoney2\","),
-        QStringLiteral(" d.Money1         as  \"dMoney1\","),
-        QStringLiteral(" d.Remark         as  \"dRemark\"    "),
-        QStringLiteral(" from   tb_ReceiptMain m           "),
-        QStringLiteral(" left   outer join  tb_ReceiptDetail d "),
-        QStringLiteral(" on     ")
-            + SqlDialect::equalsIgnoringCase(backend, QStringLiteral("d.ReceiptNO"), QStringLiteral("m.ReceiptNO")),
-        QStringLiteral(" where  ") + SqlDialect::equalsIgnoringCase(backend, QStringLiteral("m.ReceiptNO")),
-        QStringLiteral(" order  by d.\"index\" asc  "),
-    });
-}
-
-// "ReceiptNO = ?" as the receipt numbers' unique index compares.
-QString sameReceiptNO() { return SqlDialect::equalsIgnoringCase(Database::backend(), QStringLiteral("ReceiptNO")); }
-
-// Column positions of the summary query; rows are read by position, which
+// Column positions of the header query; rows are read by position, which
 // is cheaper than a lookup by name for every field.
-enum SummaryColumn {
+enum HeaderColumn {
     QId,
     QReceiptNO,
     QReceiptDate,
@@ -85,12 +40,13 @@ enum SummaryColumn {
     QPayType,
     QAccountant,
     QPayee,
-    QRemark
+    QRemark,
+    QTotalMoneyBig
 };
 
-const QString SummarySelect =
-    QStringLiteral("select ID, ReceiptNO, ReceiptDate, TotalMoney, PayUnit, PayUnitPhone, PayUnitAddress,"
-                   " PayType, Accountant, Payee, Remark from tb_ReceiptMain where ID in (");
+const QString HeaderColumns = QStringLiteral("select ID, ReceiptNO, ReceiptDate, TotalMoney, PayUnit, PayUnitPhone,"
+                                             " PayUnitAddress, PayType, Accountant, Payee, Remark, TotalMoneyBig"
+                                             " from tb_ReceiptMain");
 const QString RangeCondition = QStringLiteral(" where ReceiptDate between ? and ?");
 const QString ListErrorFunction = QStringLiteral("RefreshReceiptList");
 const QString ListErrorKind = QStringLiteral("QSqlError");
@@ -101,6 +57,12 @@ const char *const FieldColumns[] = {"ID",         "ReceiptNO",    "ReceiptDate",
                                     "PayUnit",    "PayUnitPhone", "PayUnitAddress", "PayType",
                                     "Accountant", "Payee",        "Remark"};
 static_assert(std::size(FieldColumns) == size_t(ReceiptField::Remark) + 1);
+
+// "ReceiptNO = ?" as the receipt numbers' unique index compares.
+QString sameReceiptNO(const QString &column = QStringLiteral("ReceiptNO"))
+{
+    return Database::dialect().equalsIgnoringCase(column);
+}
 
 // The stored values keep their own order on both databases: TotalMoney is
 // a number, ReceiptDate is written "yyyy-MM-dd hh:mm:ss" and so sorts
@@ -115,20 +77,20 @@ QString orderClause(ReceiptOrder order)
     const QString column = QLatin1String(FieldColumns[int(order.field)]);
     QString key = column;
     if (order.field == ReceiptField::ReceiptNO)
-        key = SqlDialect::textSortKey(Database::backend(), column, SqlDialect::TextOrder::IgnoringCase);
+        key = Database::dialect().textSortKey(column, SqlDialect::TextOrder::IgnoringCase);
     else if (order.field != ReceiptField::TotalMoney && order.field != ReceiptField::ReceiptDate)
-        key = SqlDialect::textSortKey(Database::backend(), column, SqlDialect::TextOrder::ByCode);
+        key = Database::dialect().textSortKey(column, SqlDialect::TextOrder::ByCode);
     return QStringLiteral(" order by %1 %2, ID desc")
         .arg(key, descending ? QLatin1String("desc") : QLatin1String("asc"));
 }
 
-QString placeholders(size_t count)
+QString placeholders(qsizetype count, const QString &mark = QStringLiteral("?"))
 {
-    QString text;
-    text.reserve(int(count) * 3);
-    for (size_t i = 0; i < count; ++i)
-        text += i == 0 ? QLatin1String("?") : QLatin1String(", ?");
-    return text;
+    QStringList marks;
+    marks.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        marks << mark;
+    return marks.join(QStringLiteral(", "));
 }
 
 // The date condition of a list query, or nothing without a range.
@@ -140,37 +102,22 @@ QString rangeCondition(const std::optional<DateRange> &range, QVariantList *para
     return RangeCondition;
 }
 
-// Reads "yyyy-MM-dd hh:mm:ss" (the form the program writes) or
-// "yyyy-MM-dd" as a wall-clock time in UTC (see ReceiptSummary); other
-// texts go through the ISO reader.
-QDateTime readDate(const QString &text)
+void readHeader(const QSqlQuery &query, ReceiptHeader &h)
 {
-    const bool withTime = text.size() == 19 && text.at(10) == QLatin1Char(' ');
-    if (withTime || text.size() == 10) {
-        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-        const QTime time = withTime ? QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss")) : QTime(0, 0);
-        return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
-    }
-    const QDateTime iso = QDateTime::fromString(text, Qt::ISODate);
-    return iso.isValid() ? QDateTime(iso.date(), iso.time(), Qt::UTC) : QDateTime();
-}
-
-void readSummary(const QSqlQuery &query, ReceiptSummary &r)
-{
-    r.id = query.value(QId).toLongLong();
-    r.receiptNO = query.value(QReceiptNO).toString();
-    QString dateText = query.value(QReceiptDate).toString();
-    r.date = readDate(dateText);
-    if (!r.date.isValid())
-        r.unreadableDate = std::move(dateText);
-    r.totalCents = Decimal::fromDouble(query.value(QTotalMoney).toDouble()).cents();
-    r.payUnit = query.value(QPayUnit).toString();
-    r.payUnitPhone = query.value(QPayUnitPhone).toString();
-    r.payUnitAddress = query.value(QPayUnitAddress).toString();
-    r.payType = query.value(QPayType).toString();
-    r.accountant = query.value(QAccountant).toString();
-    r.payee = query.value(QPayee).toString();
-    r.remark = query.value(QRemark).toString();
+    h.id = query.value(QId).toLongLong();
+    const QString dateText = query.value(QReceiptDate).toString();
+    h.date = ReceiptStore::readStoredDate(dateText);
+    h.total = storedDecimal(query.value(QTotalMoney));
+    const auto utf8 = [&query](int column) { return query.value(column).toString().toUtf8(); };
+    const QByteArray texts[] = {utf8(QReceiptNO),     utf8(QPayUnit),
+                                utf8(QPayUnitPhone),  utf8(QPayUnitAddress),
+                                utf8(QPayType),       utf8(QAccountant),
+                                utf8(QPayee),         utf8(QRemark),
+                                utf8(QTotalMoneyBig), h.date.isValid() ? QByteArray() : dateText.toUtf8()};
+    std::array<std::string_view, ReceiptHeader::TextCount> views;
+    for (size_t i = 0; i < views.size(); ++i)
+        views[i] = std::string_view(texts[i].constData(), size_t(texts[i].size()));
+    h.setTexts(views);
 }
 
 // next() also ends on an error while stepping (a locked or damaged file);
@@ -183,24 +130,43 @@ bool steppedToEnd(const QSqlQuery &query)
     return false;
 }
 
+// Money, quantities and prices are stored rounded to two decimals.
 double stored(Decimal value) { return value.roundedToCents().toDouble(); }
 
-DbResult writeReceipt(const StoredReceipt &receipt)
+DbResult writeLines(const QString &receiptNO, const QList<ReceiptLine> &lines)
 {
-    DbResult result =
-        RunWrite(InsertMain, {receipt.receiptNO, ReceiptStore::storedDateText(receipt.date), receipt.payUnit,
-                              receipt.payUnitPhone, receipt.payUnitAddress, receipt.payType, receipt.accountant,
-                              receipt.payee, stored(receipt.total), receipt.totalBig, receipt.remark});
-    int index = 0;
-    for (auto line = receipt.lines.cbegin(); result && line != receipt.lines.cend(); ++line) {
-        QVariantList values = {
-            ++index,           receipt.receiptNO,      line->product, line->unit, stored(line->price),
-            stored(line->num), stored(line->subTotal), line->remark};
-        for (const QString &box : moneyDigitBoxes(line->subTotal))
-            values << box;
-        result = RunWrite(InsertDetail, values);
+    DbResult result = DbResult::success(0);
+    for (qsizetype first = 0; result && first < lines.size(); first += LinesPerInsert) {
+        const qsizetype count = qMin<qsizetype>(LinesPerInsert, lines.size() - first);
+        QVariantList values;
+        values.reserve(count * DetailColumns);
+        for (qsizetype i = first; i < first + count; ++i) {
+            const ReceiptLine &line = lines.at(i);
+            values << int(i + 1) << receiptNO << line.product << line.unit << stored(line.price) << stored(line.num)
+                   << stored(line.subTotal) << line.remark;
+            for (const QString &box : moneyDigitBoxes(line.subTotal))
+                values << box;
+        }
+        const QString row = QLatin1Char('(') + placeholders(DetailColumns) + QLatin1Char(')');
+        result = RunWrite(InsertDetail + placeholders(count, row), values);
     }
     return result;
+}
+
+DbResult writeReceipt(const Receipt &receipt)
+{
+    const ReceiptHeader &h = receipt.header;
+    const DbResult result = RunWrite(InsertMain, {h.receiptNO(), ReceiptStore::storedDateText(h.date), h.payUnit(),
+                                                  h.payUnitPhone(), h.payUnitAddress(), h.payType(), h.accountant(),
+                                                  h.payee(), stored(h.total), h.totalBig(), h.remark()});
+    return result ? writeLines(h.receiptNO(), receipt.lines) : result;
+}
+
+DbResult addPayUnit(const ReceiptHeader &header, ReceiptStore::PayUnitPolicy policy)
+{
+    if (policy == ReceiptStore::PayUnitPolicy::Leave || header.payUnit().isEmpty())
+        return DbResult::success(0);
+    return PayUnitStore::insertWhenNew(header.payUnit(), header.payUnitPhone(), header.payUnitAddress());
 }
 
 // Deletes a receipt with its lines; rowsAffected counts the receipts
@@ -218,14 +184,12 @@ DbResult deleteOne(const QString &receiptNO)
     return lines ? main : lines;
 }
 
-// The transaction's own failure when it could not begin or commit.
-DbResult committed(Transaction &transaction, const DbResult &work)
+// After a commit whose answer was lost: whether receipt is stored as it was
+// sent.
+bool storedAsSent(const Receipt &receipt)
 {
-    if (!work)
-        return work;
-    if (!transaction.commit())
-        return transaction.result();
-    return work;
+    const std::optional<Receipt> stored = ReceiptStore::loadReceipt(receipt.header.receiptNO());
+    return stored && stored->header.id != 0 && stored->sameContent(receipt);
 }
 
 } // namespace
@@ -234,119 +198,170 @@ namespace ReceiptStore {
 
 QString storedDateText(const QDateTime &date) { return date.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 
-DbResult insertReceipt(const StoredReceipt &receipt, PayUnitPolicy payUnit)
+// Reads "yyyy-MM-dd hh:mm:ss" (the form the program writes) or
+// "yyyy-MM-dd" without Qt's general date parser; other texts go through the
+// ISO reader.
+QDateTime readStoredDate(const QString &text)
 {
-    Transaction transaction;
-    if (!transaction.active())
-        return transaction.result();
-    DbResult result = writeReceipt(receipt);
-    if (result && payUnit == PayUnitPolicy::AddWhenNew && !PayUnitStore::exists(receipt.payUnit))
-        result = PayUnitStore::insert(receipt.payUnit, receipt.payUnitPhone, receipt.payUnitAddress);
-    return committed(transaction, result);
+    const auto number = [&text](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const QChar c = text.at(i);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return -1;
+            value = value * 10 + (c.unicode() - '0');
+        }
+        return value;
+    };
+    const bool withTime = text.size() == 19 && text.at(10) == QLatin1Char(' ');
+    if ((withTime || text.size() == 10) && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        const QDate date(number(0, 4), number(5, 2), number(8, 2));
+        const QTime time = withTime && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':')
+                               ? QTime(number(11, 2), number(14, 2), number(17, 2))
+                               : (withTime ? QTime() : QTime(0, 0));
+        return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
+    }
+    const QDateTime iso = QDateTime::fromString(text, Qt::ISODate);
+    return iso.isValid() ? QDateTime(iso.date(), iso.time(), Qt::UTC) : QDateTime();
 }
 
-namespace {
-
-DbResult insertNewReceiptOnce(StoredReceipt receipt, ReceiptNumbering::ReceiptNumberPlan *plan, PayUnitPolicy payUnit)
-{
-    *plan = {};
-    Transaction transaction(Transaction::Lock::Write);
-    if (!transaction.active())
-        return transaction.result();
-    const auto planned = ReceiptNumbering::planNewReceiptNumber(receipt.receiptNO);
-    if (!planned)
-        return DbResult::refused();
-    receipt.receiptNO = planned->receiptNO;
-    ReceiptNumbering::ReceiptNumberPlan used = *planned;
-    DbResult result = writeReceipt(receipt);
-    if (result && payUnit == PayUnitPolicy::AddWhenNew && !PayUnitStore::exists(receipt.payUnit))
-        result = PayUnitStore::insert(receipt.payUnit, receipt.payUnitPhone, receipt.payUnitAddress);
-    if (result)
-        result = ReceiptNumbering::advanceSharedSequence(&used);
-    result = committed(transaction, result);
-    *plan = used;
-    if (!result)
-        plan->sequenceStored = false;
-    return result;
-}
-
-} // namespace
-
-DbResult insertNewReceipt(StoredReceipt receipt, ReceiptNumbering::ReceiptNumberPlan *plan, PayUnitPolicy payUnit)
+NewReceipt insertNewReceipt(const Receipt &receipt, PayUnitPolicy payUnit)
 {
     // On the file the write lock keeps a second desk out until this one has
     // stored its receipt; on a server the lock of the shared numbering row
     // does. Should two desks still plan the same number (a number typed by
-    // hand, the very first receipt on a new server), the unique key refuses
-    // the later one, which plans again with the number just taken counted.
+    // hand), the unique key refuses the later one, which plans again with
+    // the number just taken counted.
     constexpr int Attempts = 20;
-    DbResult result;
+    NewReceipt outcome;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        result = insertNewReceiptOnce(receipt, plan, payUnit);
-        if (result || result.cause != DbResult::Cause::Duplicate)
+        Receipt numbered = receipt;
+        const auto work = [&]() -> DbResult {
+            ReceiptNumbering::ReceiptNumberPlan plan;
+            DbResult result =
+                ReceiptNumbering::planNewReceiptNumber(receipt.header.receiptNO(), ReceiptStore::isNumberTaken, &plan);
+            if (!result)
+                return result;
+            numbered.header.setReceiptNO(plan.receiptNO);
+            result = writeReceipt(numbered);
+            if (result)
+                result = addPayUnit(numbered.header, payUnit);
+            // The sequence is advanced under the same lock, before the
+            // commit: a receipt stored is never numbered again.
+            outcome.sequenceFault.clear();
+            if (result) {
+                const DbResult advanced = ReceiptNumbering::IncReceiptNOBeginNum(plan);
+                if (!advanced && Database::backend() == SqlBackend::SQLite)
+                    outcome.sequenceFault = advanced.plainCause();
+                else
+                    result = advanced;
+            }
+            return result;
+        };
+        outcome.result = runInTransaction(Transaction::Lock::Write, work, [&] { return storedAsSent(numbered); });
+        if (outcome.result) {
+            outcome.receiptNO = numbered.header.receiptNO();
+            return outcome;
+        }
+        if (outcome.result.cause != DbResult::Cause::Duplicate)
             break;
     }
-    return result;
+    return outcome;
 }
 
-DbResult replaceReceipt(const Actor &actor, const QString &oldNumber, const StoredReceipt &receipt)
+DbResult insertReceipt(const Receipt &receipt, PayUnitPolicy payUnit)
+{
+    const auto work = [&] {
+        const DbResult result = writeReceipt(receipt);
+        return result ? addPayUnit(receipt.header, payUnit) : result;
+    };
+    return runInTransaction(Transaction::Lock::Deferred, work, [&] { return storedAsSent(receipt); });
+}
+
+DbResult replaceReceipt(const Actor &actor, const QString &oldNumber, const Receipt &receipt)
 {
     if (!Rights::mayChangeReceipts(actor))
         return DbResult::refused();
-    Transaction transaction;
-    if (!transaction.active())
-        return transaction.result();
-    DbResult result = deleteOne(oldNumber);
-    // A receipt deleted meanwhile (at another desk) is not brought back by
-    // a change made to the copy on this page.
-    if (result && result.rowsAffected == 0)
-        return DbResult::gone();
-    if (result)
-        result = writeReceipt(receipt);
-    return committed(transaction, result);
+    const auto work = [&] {
+        DbResult result = deleteOne(oldNumber);
+        // A receipt deleted meanwhile (at another desk) is not brought back
+        // by a change made to the copy on this page.
+        if (result && result.rowsAffected == 0)
+            return DbResult::gone();
+        return result ? writeReceipt(receipt) : result;
+    };
+    return runInTransaction(Transaction::Lock::Deferred, work, [&] { return storedAsSent(receipt); });
 }
 
 DbResult deleteReceipts(const Actor &actor, const QStringList &receiptNOs)
 {
     if (!Rights::mayChangeReceipts(actor))
         return DbResult::refused();
-    Transaction transaction;
-    if (!transaction.active())
-        return transaction.result();
-    DbResult result = DbResult::success(0);
-    for (auto number = receiptNOs.cbegin(); result && number != receiptNOs.cend(); ++number)
-        result = deleteOne(*number);
-    return committed(transaction, result);
+    const auto work = [&] {
+        DbResult result = DbResult::success(0);
+        for (auto number = receiptNOs.cbegin(); result && number != receiptNOs.cend(); ++number)
+            result = deleteOne(*number);
+        return result;
+    };
+    const auto landed = [&] {
+        for (const QString &number : receiptNOs) {
+            bool taken = true;
+            if (!ReceiptStore::isNumberTaken(number, &taken) || taken)
+                return false;
+        }
+        return true;
+    };
+    return runInTransaction(Transaction::Lock::Deferred, work, landed);
 }
 
-std::optional<RecordSet> readPrintRecords(const QString &receiptNO)
+std::optional<Receipt> loadReceipt(const QString &receiptNO)
 {
-    QSqlQuery query = GetQuery(printSelect(), {receiptNO});
+    Receipt receipt;
+    QSqlQuery query = GetQuery(HeaderColumns + QStringLiteral(" where ") + sameReceiptNO(), {receiptNO});
     if (!query.isActive())
         return std::nullopt;
-    return RecordSet::fromQuery(query);
+    if (!query.next())
+        return steppedToEnd(query) ? std::optional<Receipt>(receipt) : std::nullopt;
+    readHeader(query, receipt.header);
+    std::optional<QList<ReceiptLine>> lines = loadLines(receipt.header.receiptNO());
+    if (!lines)
+        return std::nullopt;
+    receipt.lines = std::move(*lines);
+    return receipt;
 }
 
-std::optional<QList<StoredReceiptLine>> loadLines(const QString &receiptNO)
+std::optional<QList<ReceiptLine>> loadLines(const QString &receiptNO)
 {
     QSqlQuery query = GetQuery(QStringLiteral("select Product, ProUnit, Num, Price, SubTotal, Remark"
                                               " from tb_ReceiptDetail where ")
-                                   + sameReceiptNO() + QStringLiteral(" order by ID asc"),
+                                   + sameReceiptNO() + QStringLiteral(" order by \"index\", ID"),
                                {receiptNO});
     if (!query.isActive())
         return std::nullopt;
-    QList<StoredReceiptLine> lines;
+    QList<ReceiptLine> lines;
     while (query.next()) {
-        lines.append({query.value(0).toString(), query.value(1).toString(),
-                      Decimal::fromDouble(query.value(2).toDouble()), Decimal::fromDouble(query.value(3).toDouble()),
-                      Decimal::fromDouble(query.value(4).toDouble()), query.value(5).toString()});
+        lines.append({query.value(0).toString(), query.value(1).toString(), storedDecimal(query.value(2)),
+                      storedDecimal(query.value(3)), storedDecimal(query.value(4)), query.value(5).toString()});
     }
+    if (!steppedToEnd(query))
+        return std::nullopt;
     return lines;
 }
 
 bool ReceiptNOExists(const QString &number)
 {
     return Exists(QStringLiteral("tb_ReceiptMain"), QStringLiteral("ReceiptNO"), number);
+}
+
+DbResult isNumberTaken(const QString &number, bool *taken)
+{
+    QSqlQuery query;
+    const DbResult result = RunStatement(QStringLiteral("Exists"),
+                                         QStringLiteral("select 1 from tb_ReceiptMain where ") + sameReceiptNO()
+                                             + QStringLiteral(" limit 1"),
+                                         {number}, &query);
+    *taken = result && query.next();
+    return result;
 }
 
 std::optional<std::vector<qint64>> listReceiptIds(const std::optional<DateRange> &range, ReceiptOrder order)
@@ -365,22 +380,24 @@ std::optional<std::vector<qint64>> listReceiptIds(const std::optional<DateRange>
     return ids;
 }
 
-std::optional<std::vector<ReceiptSummary>> readSummaries(const std::vector<qint64> &ids)
+std::optional<std::vector<ReceiptHeader>> readHeaders(const std::vector<qint64> &ids)
 {
     if (ids.empty())
-        return std::vector<ReceiptSummary>();
+        return std::vector<ReceiptHeader>();
     QVariantList params;
     params.reserve(qsizetype(ids.size()));
     for (const qint64 id : ids)
         params << id;
-    QSqlQuery query = GetQuery(SummarySelect + placeholders(ids.size()) + QLatin1Char(')'), params);
+    QSqlQuery query = GetQuery(HeaderColumns + QStringLiteral(" where ID in (") + placeholders(qsizetype(ids.size()))
+                                   + QLatin1Char(')'),
+                               params);
     if (!query.isActive())
         return std::nullopt;
-    std::vector<ReceiptSummary> rows;
+    std::vector<ReceiptHeader> rows;
     rows.reserve(ids.size());
     while (query.next()) {
         rows.emplace_back();
-        readSummary(query, rows.back());
+        readHeader(query, rows.back());
     }
     if (!steppedToEnd(query))
         return std::nullopt;

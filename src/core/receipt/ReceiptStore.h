@@ -1,12 +1,9 @@
 #pragma once
 
-#include "core/base/Money.h"
 #include "core/base/Rights.h"
 #include "core/data/DbResult.h"
-#include "core/data/RecordSet.h"
+#include "core/receipt/Receipt.h"
 #include "core/receipt/ReceiptListFilter.h"
-#include "core/receipt/ReceiptNumbering.h"
-#include "core/receipt/ReceiptSummary.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,33 +12,6 @@
 
 #include <optional>
 #include <vector>
-
-// A receipt as it is stored: the header and its used lines in order.
-struct StoredReceiptLine
-{
-    QString product;
-    QString unit;
-    Decimal num;
-    Decimal price;
-    Decimal subTotal;
-    QString remark;
-};
-
-struct StoredReceipt
-{
-    QString receiptNO;
-    QDateTime date;
-    QString payUnit;
-    QString payUnitPhone;
-    QString payUnitAddress;
-    QString payType;
-    QString accountant;
-    QString payee;
-    Decimal total;
-    QString totalBig;
-    QString remark;
-    QList<StoredReceiptLine> lines;
-};
 
 // The stored fields a receipt list can be ordered by; Id is the order in
 // which receipts were added.
@@ -72,11 +42,15 @@ struct ReceiptNumberRow
     QString receiptNO;
 };
 
-// Every statement on tb_ReceiptMain and tb_ReceiptDetail: writing,
-// replacing, reading, listing, printing and deleting receipts. Every write
-// runs in one transaction: a receipt is stored whole or not at all, and the
-// result says why it failed (the window shows it). A read that fails has
-// been reported through the access layer when a function answers nullopt.
+// Every statement on tb_ReceiptMain and tb_ReceiptDetail but the
+// statistics': writing, replacing, reading, listing and deleting receipts.
+// Every write runs in one transaction: a receipt is stored whole or not at
+// all, and the result says why it failed in a plain line where there is
+// one (the window shows it; nothing here shows anything). A transaction
+// the server aborts to keep desks apart runs again; one whose connection
+// is lost runs again once on a fresh connection, and a lost commit is
+// looked up before it counts as failed. A read that fails has been
+// reported through the access layer when a function answers nullopt.
 namespace ReceiptStore {
 
 enum class PayUnitPolicy {
@@ -84,39 +58,54 @@ enum class PayUnitPolicy {
     Leave
 };
 
-// Stores a new receipt with its lines numbered 1, 2, 3 ...; with
-// AddWhenNew a paying party not stored yet (by name, ignoring letter case)
-// is added with the receipt's phone and address. When anything failed
-// nothing is stored.
-DbResult insertReceipt(const StoredReceipt &receipt, PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew);
+// How storing a new receipt went.
+struct NewReceipt
+{
+    DbResult result;
+    // The number it was stored under; empty when it was not stored.
+    QString receiptNO;
+    // Stored, but the settings file would not take the next sequence (a
+    // single computer keeps it there): said after the receipt. The next
+    // receipt still gets a number of its own, found past the stored ones.
+    QString sequenceFault;
+};
 
-// Stores a new receipt under its number or, when that is taken by then, the
-// next free number of the sequence (ReceiptNumbering::planNewReceiptNumber).
-// The number is chosen and the receipt written in one write transaction, so
-// another desk cannot take the number in between; on a server database the
-// shared sequence advances in that transaction too. *plan receives the
-// number used and the sequence to store once stored (already stored when
-// plan->sequenceStored); it stays empty when the transaction could not
-// begin or no number could be planned (that has been reported; the result
-// is refused).
-DbResult insertNewReceipt(StoredReceipt receipt, ReceiptNumbering::ReceiptNumberPlan *plan,
-                          PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew);
+// Stores a new receipt with its lines numbered 1, 2, 3 ... under the
+// number it carries or, when that is empty or taken by then, the next free
+// number of the sequence. The number is planned, the receipt written and
+// the sequence advanced in one write transaction, so another desk cannot
+// take the number in between. With AddWhenNew a paying party not stored yet
+// (by name, ignoring letter case) is added with the receipt's phone and
+// address. When anything failed nothing is stored.
+NewReceipt insertNewReceipt(const Receipt &receipt, PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew);
+
+// Stores a receipt exactly under the number it carries (no numbering).
+DbResult insertReceipt(const Receipt &receipt, PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew);
 
 // Replaces the receipt stored under oldNumber by receipt, in one step.
-// Refused (nothing written) when actor may not change receipts.
-DbResult replaceReceipt(const Actor &actor, const QString &oldNumber, const StoredReceipt &receipt);
-
-// The lines of a stored receipt in the order they were written; nullopt
-// when they cannot be read.
-std::optional<QList<StoredReceiptLine>> loadLines(const QString &receiptNO);
+// Refused (nothing written) when actor may not change receipts; Gone when
+// it was deleted meanwhile (at another desk).
+DbResult replaceReceipt(const Actor &actor, const QString &oldNumber, const Receipt &receipt);
 
 // Deletes receipts with their lines, all or none. Refused (nothing
 // deleted) when actor may not change receipts.
 DbResult deleteReceipts(const Actor &actor, const QStringList &receiptNOs);
 
+// The receipt stored under this number (letter case ignored) with its
+// lines in line order; header.id is 0 when none is stored. nullopt when it
+// cannot be read.
+std::optional<Receipt> loadReceipt(const QString &receiptNO);
+
+// The lines of a stored receipt in line order; nullopt when they cannot be
+// read.
+std::optional<QList<ReceiptLine>> loadLines(const QString &receiptNO);
+
 // Whether a receipt with this number is stored (letter case ignored, as
 // the number's unique index does).
 bool ReceiptNOExists(const QString &number);
+// The same without a message box on failure (the numbering asks inside the
+// store's transaction): sets *taken or fails with the database's result.
+DbResult isNumberTaken(const QString &number, bool *taken);
 
 // The IDs of the receipts dated within range (every receipt without one),
 // in order; receipts with equal values come the one added last first.
@@ -126,16 +115,10 @@ std::optional<std::vector<qint64>> listReceiptIds(const std::optional<DateRange>
 
 // The headers of the receipts with these IDs, in no particular order; a
 // receipt no longer stored is missing.
-std::optional<std::vector<ReceiptSummary>> readSummaries(const std::vector<qint64> &ids);
+std::optional<std::vector<ReceiptHeader>> readHeaders(const std::vector<qint64> &ids);
 
 // The numbers of the receipts dated within range, by ascending ID.
 std::optional<std::vector<ReceiptNumberRow>> listReceiptNumbers(const std::optional<DateRange> &range);
-
-// The receipt with its lines as the print templates read it: one record
-// per line in line order (a receipt without lines gives one record, its
-// line fields null), fields named m... for the header and d... for the
-// line; no record for a number that is not stored.
-std::optional<RecordSet> readPrintRecords(const QString &receiptNO);
 
 // The number of the receipt stored last; empty when there is none or the
 // list cannot be read.
@@ -143,5 +126,8 @@ QString newestReceiptNO();
 
 // "yyyy-MM-dd hh:mm:ss", the form receipt dates are stored in.
 QString storedDateText(const QDateTime &date);
+// A stored date text as a wall-clock time in Qt::UTC (see ReceiptHeader);
+// invalid for a text that is no date.
+QDateTime readStoredDate(const QString &text);
 
 } // namespace ReceiptStore

@@ -1,9 +1,8 @@
 #include "core/stats/ServerStatReader.h"
 
-#include "core/data/SqlDialect.h"
+#include "core/data/OwnConnection.h"
 #include "core/stats/StatQueries.h"
 
-#include <QAtomicInt>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -11,19 +10,8 @@
 
 namespace {
 
-constexpr SqlBackend Server = SqlBackend::PostgreSQL;
 // How often a long read looks at the cancel flag.
 constexpr int CancelCheckRows = 4096;
-
-// A stored amount, quantity or price from the server's exact text. Only a
-// value beyond any receipt's range (which no receipt form writes) is read
-// as a number, as the file's reader does.
-Decimal exactDecimal(const QByteArray &text)
-{
-    if (const std::optional<Decimal> value = Decimal::parse(QString::fromLatin1(text)))
-        return *value;
-    return Decimal::fromDouble(text.toDouble());
-}
 
 // The current row of a query as the shared readers take it: each column
 // once as UTF-8 text, which is also how the server sends it.
@@ -48,7 +36,7 @@ public:
         return std::string_view(b.constData(), size_t(b.size()));
     }
     qint64 integer(int column) const { return m_bytes[size_t(column)].toLongLong(); }
-    Decimal decimal(int column) const { return exactDecimal(m_bytes[size_t(column)]); }
+    Decimal decimal(int column) const { return storedDecimal(bytes(column)); }
 
 private:
     const QSqlQuery &m_query;
@@ -63,17 +51,8 @@ ServerStatReader::ServerStatReader(const ServerAddress &address, const std::atom
 {
 }
 
-ServerStatReader::~ServerStatReader()
-{
-    if (m_name.isEmpty())
-        return;
-    {
-        // Closing ends the transaction; it only read.
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_name);
-}
+// Closing the connection ends the transaction; it only read.
+ServerStatReader::~ServerStatReader() = default;
 
 bool ServerStatReader::stopped()
 {
@@ -85,20 +64,17 @@ bool ServerStatReader::begin()
 {
     if (m_begun)
         return true;
-    if (!m_name.isEmpty()) {
+    if (m_connection) {
         m_error = m_beginError; // connecting failed before
         return false;
     }
-    static QAtomicInt count;
-    m_name = QStringLiteral("quillora-stats-%1").arg(count.fetchAndAddRelaxed(1));
-    QSqlDatabase db = Database::addServerConnection(m_address, m_name);
-    if (!db.open()) {
-        m_error = m_beginError = m_address.displayName() + QStringLiteral("：") + db.lastError().text().trimmed();
+    m_connection = std::make_unique<OwnConnection>(m_address);
+    if (!m_connection->isOpen()) {
+        m_error = m_beginError = m_address.displayName() + QStringLiteral("：") + m_connection->why();
         return false;
     }
-    QSqlQuery query(db);
-    if (!query.exec(SqlDialect::beginReadSnapshot(Server))) {
-        m_error = m_beginError = query.lastError().text().trimmed();
+    if (!m_connection->exec(m_connection->dialect().beginReadSnapshot())) {
+        m_error = m_beginError = m_connection->why();
         return false;
     }
     m_begun = true;
@@ -134,8 +110,8 @@ std::optional<ReceiptStatResult> ServerStatReader::receiptStatistics(const StatC
     m_cancelled = false;
     if (stopped() || !begin())
         return std::nullopt;
-    const StatQueries::Where where = StatQueries::whereFor(Server, conditions);
-    QSqlQuery query(QSqlDatabase::database(m_name, false));
+    const StatQueries::Where where = StatQueries::whereFor(m_connection->dialect(), conditions);
+    QSqlQuery query(m_connection->db());
     if (!runQuery(query, StatQueries::receiptSelect(where), where.params, &m_error))
         return std::nullopt;
 
@@ -148,7 +124,7 @@ std::optional<ReceiptStatResult> ServerStatReader::receiptStatistics(const StatC
         if (result.rows.size() % CancelCheckRows == 0 && stopped())
             return std::nullopt;
         row.load();
-        ReceiptStatRow &r = result.rows.emplace_back();
+        ReceiptHeader &r = result.rows.emplace_back();
         StatQueries::readReceipt(row, r);
         result.sum += r.total;
     }
@@ -167,9 +143,9 @@ std::optional<SaleStatResult> ServerStatReader::saleStatistics(const StatConditi
         return std::nullopt;
     // The server joins each counted receipt to its lines through the
     // number index or in one pass, whichever its plan finds cheaper.
-    const StatQueries::Where where = StatQueries::whereFor(Server, conditions, QStringLiteral("m."));
-    QSqlQuery query(QSqlDatabase::database(m_name, false));
-    if (!runQuery(query, StatQueries::lineSelect(Server, where, true), where.params, &m_error))
+    const StatQueries::Where where = StatQueries::whereFor(m_connection->dialect(), conditions, QStringLiteral("m."));
+    QSqlQuery query(m_connection->db());
+    if (!runQuery(query, StatQueries::lineSelect(m_connection->dialect(), where, true), where.params, &m_error))
         return std::nullopt;
 
     if (stopped())

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/data/Database.h"
+#include "core/data/OwnConnection.h"
 #include "core/stats/StatStore.h"
 
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 // The statistics read from a database server, for StatStore.
@@ -42,7 +44,7 @@ private:
 
     ServerAddress m_address;
     const std::atomic_bool *m_cancel;
-    QString m_name;
+    std::unique_ptr<OwnConnection> m_connection;
     bool m_begun = false;
     QString m_beginError;
     QString m_error;

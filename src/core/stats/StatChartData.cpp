@@ -20,7 +20,7 @@ ChartData receiptChartData(const ReceiptStatResult &result)
 
     QDate first;
     QDate last;
-    for (const ReceiptStatRow &r : rows) {
+    for (const ReceiptHeader &r : rows) {
         if (!r.date.isValid())
             continue;
         const QDate day = r.date.date();
@@ -35,7 +35,7 @@ ChartData receiptChartData(const ReceiptStatResult &result)
     const QString format = byDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM");
     // Keys are the labels themselves, which sort chronologically.
     QMap<QString, Decimal> totals;
-    for (const ReceiptStatRow &r : rows)
+    for (const ReceiptHeader &r : rows)
         if (r.date.isValid())
             totals[r.date.date().toString(format)] += r.total;
     for (auto t = totals.cbegin(); t != totals.cend(); ++t)

@@ -4,7 +4,7 @@
 
 namespace StatQueries {
 
-Where whereFor(SqlBackend backend, const StatConditions &c, const QString &prefix)
+Where whereFor(const SqlDialect &dialect, const StatConditions &c, const QString &prefix)
 {
     Where where;
     QStringList parts;
@@ -20,7 +20,7 @@ Where whereFor(SqlBackend backend, const StatConditions &c, const QString &prefi
         add(column("ReceiptDate") + QStringLiteral(" < ?"), c.end->addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
     }
     if (c.receiptNO)
-        add(SqlDialect::containsIgnoringCase(backend, column("ReceiptNO")), *c.receiptNO);
+        add(dialect.containsIgnoringCase(column("ReceiptNO")), *c.receiptNO);
     if (c.payUnit)
         add(column("PayUnit") + QStringLiteral(" = ?"), *c.payUnit);
     if (c.payType)
@@ -41,19 +41,17 @@ QString receiptSelect(const Where &where)
            + where.sql + QStringLiteral(" order by ReceiptDate desc, ID desc");
 }
 
-QString lineSelect(SqlBackend backend, const Where &joinedWhere, bool joined)
+QString lineSelect(const SqlDialect &dialect, const Where &joinedWhere, bool joined)
 {
     if (!joined)
         return QStringLiteral("select ReceiptNO, Product, ProUnit, Price, Num, SubTotal from tb_ReceiptDetail");
     // SQLite joins in the order written with "cross join": the receipts
     // first, then their lines through the number index. The server plans
     // the order itself.
-    const QString join = backend == SqlBackend::SQLite ? QStringLiteral(" cross join ") : QStringLiteral(" join ");
     return QStringLiteral("select d.ReceiptNO, d.Product, d.ProUnit, d.Price, d.Num, d.SubTotal"
                           " from tb_ReceiptMain m")
-           + join + QStringLiteral("tb_ReceiptDetail d on ")
-           + SqlDialect::equalsIgnoringCase(backend, QStringLiteral("d.ReceiptNO"), QStringLiteral("m.ReceiptNO"))
-           + joinedWhere.sql;
+           + dialect.joinInWrittenOrder() + QStringLiteral("tb_ReceiptDetail d on ")
+           + dialect.equalsIgnoringCase(QStringLiteral("d.ReceiptNO"), QStringLiteral("m.ReceiptNO")) + joinedWhere.sql;
 }
 
 namespace {

@@ -29,7 +29,7 @@ struct Where
     QString sql;
     QStringList params;
 };
-Where whereFor(SqlBackend backend, const StatConditions &conditions, const QString &prefix = QString());
+Where whereFor(const SqlDialect &dialect, const StatConditions &conditions, const QString &prefix = QString());
 
 // The listed receipts, newest first, in the columns of ReceiptColumn.
 enum ReceiptColumn {
@@ -58,7 +58,7 @@ enum LineColumn {
     LNum,
     LSubTotal
 };
-QString lineSelect(SqlBackend backend, const Where &joinedWhere, bool joined);
+QString lineSelect(const SqlDialect &dialect, const Where &joinedWhere, bool joined);
 
 // "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-dd" as a wall-clock time in Qt::UTC;
 // invalid for any other text. Read without Qt's general date parser,
@@ -68,15 +68,15 @@ QDateTime storedDate(std::string_view text);
 // One receipt row from a reader: integer(column), bytes(column) (UTF-8,
 // valid until the next row) and decimal(column).
 template <typename Reader>
-void readReceipt(const Reader &reader, ReceiptStatRow &r)
+void readReceipt(const Reader &reader, ReceiptHeader &r)
 {
     r.id = reader.integer(RId);
     const std::string_view date = reader.bytes(RDate);
     r.date = storedDate(date);
     r.total = reader.decimal(RTotal);
-    r.setTexts({reader.bytes(RNumber), r.date.isValid() ? std::string_view() : date, reader.bytes(RPayUnit),
-                reader.bytes(RPhone), reader.bytes(RAddress), reader.bytes(RPayType), reader.bytes(RAccountant),
-                reader.bytes(RPayee), reader.bytes(RRemark)});
+    r.setTexts({reader.bytes(RNumber), reader.bytes(RPayUnit), reader.bytes(RPhone), reader.bytes(RAddress),
+                reader.bytes(RPayType), reader.bytes(RAccountant), reader.bytes(RPayee), reader.bytes(RRemark),
+                std::string_view(), r.date.isValid() ? std::string_view() : date});
 }
 
 // The lines of equal product name, unit and unit price, added up exactly.

@@ -116,66 +116,6 @@ void foldInto(std::string_view text, std::string &folded)
 
 } // namespace
 
-QString ReceiptStatRow::text(Field field) const
-{
-    const int begin = field == 0 ? 0 : m_ends[size_t(field) - 1];
-    return m_texts.mid(begin, m_ends[size_t(field)] - begin);
-}
-
-namespace {
-
-// The UTF-16 length of valid UTF-8: one unit per lead byte, two for the
-// four-byte sequences.
-int utf16Length(std::string_view utf8)
-{
-    int units = 0;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80)
-            units += byte >= 0xF0 ? 2 : 1;
-    }
-    return units;
-}
-
-} // namespace
-
-void ReceiptStatRow::setTexts(const std::array<std::string_view, FieldCount> &texts)
-{
-    // One buffer per thread, kept: a row costs one allocation, its string.
-    thread_local std::string all;
-    all.clear();
-    size_t bytes = 0;
-    for (const std::string_view text : texts)
-        bytes += text.size();
-    all.reserve(bytes);
-    int end = 0;
-    for (size_t f = 0; f < texts.size(); ++f) {
-        all.append(texts[f]);
-        end += utf16Length(texts[f]);
-        m_ends[f] = end;
-    }
-    m_texts = QString::fromUtf8(all.data(), qsizetype(all.size()));
-    if (m_texts.size() == end)
-        return;
-    // Invalid UTF-8 decodes to a different length: field by field then.
-    m_texts.clear();
-    for (size_t f = 0; f < texts.size(); ++f) {
-        m_texts += QString::fromUtf8(texts[f].data(), qsizetype(texts[f].size()));
-        m_ends[f] = int(m_texts.size());
-    }
-}
-
-Decimal storedDecimal(double value)
-{
-    const double scaled = value * 100.0;
-    if (std::fabs(scaled) < 1e15) {
-        const double cents = std::nearbyint(scaled);
-        if (std::fabs(scaled - cents) <= 1e-9 + std::fabs(scaled) * 1e-13)
-            return Decimal::fromCents(qint64(cents));
-    }
-    return Decimal::fromDouble(value);
-}
-
 StatStore::StatStore(const std::atomic_bool *cancel, const QString &database)
     : m_cancel(cancel)
 {
@@ -213,7 +153,7 @@ std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditio
     ReadConnection connection(m_database, &m_error);
     if (!connection.handle())
         return std::nullopt;
-    const StatQueries::Where where = StatQueries::whereFor(SqlBackend::SQLite, conditions);
+    const StatQueries::Where where = StatQueries::whereFor(SqlDialect::of(SqlBackend::SQLite), conditions);
     Statement query(connection, StatQueries::receiptSelect(where), where.params, &m_error);
     if (!query.isValid())
         return std::nullopt;
@@ -225,7 +165,7 @@ std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditio
             m_cancelled = true;
             return std::nullopt;
         }
-        ReceiptStatRow &r = result.rows.emplace_back();
+        ReceiptHeader &r = result.rows.emplace_back();
         StatQueries::readReceipt(query, r);
         result.sum += r.total;
     }
@@ -248,11 +188,11 @@ std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &co
     const auto cancelled = [this] { return m_cancel && m_cancel->load(); };
     // The receipts and their lines are read from one snapshot, so a receipt
     // stored meanwhile is counted whole or not at all.
-    if (!connection.exec(SqlDialect::beginReadSnapshot(SqlBackend::SQLite), &m_error))
+    if (!connection.exec(SqlDialect::of(SqlBackend::SQLite).beginReadSnapshot(), &m_error))
         return std::nullopt;
 
     // The numbers of the receipts that count, folded.
-    const StatQueries::Where where = StatQueries::whereFor(SqlBackend::SQLite, conditions);
+    const StatQueries::Where where = StatQueries::whereFor(SqlDialect::of(SqlBackend::SQLite), conditions);
     std::unordered_set<std::string> receipts;
     {
         Statement query(connection, QStringLiteral("select ReceiptNO from tb_ReceiptMain") + where.sql, where.params,
@@ -288,8 +228,9 @@ std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &co
     // receipt. Many: every line once, in file order, kept when its receipt
     // counts.
     const bool indexed = qint64(receipts.size()) * IndexedShareDivisor < allReceipts;
-    const StatQueries::Where joined = StatQueries::whereFor(SqlBackend::SQLite, conditions, QStringLiteral("m."));
-    Statement lines(connection, StatQueries::lineSelect(SqlBackend::SQLite, joined, indexed),
+    const StatQueries::Where joined =
+        StatQueries::whereFor(SqlDialect::of(SqlBackend::SQLite), conditions, QStringLiteral("m."));
+    Statement lines(connection, StatQueries::lineSelect(SqlDialect::of(SqlBackend::SQLite), joined, indexed),
                     indexed ? joined.params : QStringList(), &m_error);
     if (!lines.isValid())
         return std::nullopt;
@@ -326,27 +267,4 @@ std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &co
         return std::nullopt;
     }
     return totals.result();
-}
-
-std::optional<std::vector<StatLineRow>> StatStore::receiptLines(const QString &receiptNO)
-{
-    // The lines stored under the number in any letter case, as the
-    // receipt's own lines are found.
-    const SqlBackend backend = Database::backend();
-    QSqlQuery query = GetQuery(QStringLiteral("select ReceiptNO, Product, ProUnit, Num, Price, SubTotal, Remark"
-                                              " from tb_ReceiptDetail where ")
-                                   + SqlDialect::equalsIgnoringCase(backend, QStringLiteral("ReceiptNO"))
-                                   + QStringLiteral(" order by \"index\", ID"),
-                               {receiptNO});
-    if (!query.isActive())
-        return std::nullopt;
-    std::vector<StatLineRow> lines;
-    while (query.next()) {
-        lines.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                         storedDecimal(query.value(3).toDouble()), storedDecimal(query.value(4).toDouble()),
-                         storedDecimal(query.value(5).toDouble()), query.value(6).toString()});
-    }
-    if (query.lastError().isValid())
-        return std::nullopt;
-    return lines;
 }

@@ -2,6 +2,7 @@
 
 #include "core/base/Money.h"
 #include "core/data/Database.h"
+#include "core/receipt/Receipt.h"
 #include "core/stats/StatConditions.h"
 
 #include <QDateTime>
@@ -15,55 +16,9 @@
 
 class ServerStatReader;
 
-// One listed receipt of the receipt statistics. date is the stored
-// wall-clock time in Qt::UTC (as in the history list); when the stored text
-// is no date, date is invalid and unreadableDate() gives the text.
-//
-// The texts of a row are kept in one string, made in one step when the row
-// is read: a list of 100,000 receipts is read several times faster than
-// with a string of its own for every field.
-class ReceiptStatRow
-{
-public:
-    enum Field {
-        ReceiptNO,
-        UnreadableDate,
-        PayUnit,
-        PayUnitPhone,
-        PayUnitAddress,
-        PayType,
-        Accountant,
-        Payee,
-        Remark,
-        FieldCount
-    };
-
-    qint64 id = 0;
-    QDateTime date;
-    Decimal total;
-
-    QString text(Field field) const;
-    QString receiptNO() const { return text(ReceiptNO); }
-    QString unreadableDate() const { return text(UnreadableDate); }
-    QString payUnit() const { return text(PayUnit); }
-    QString payUnitPhone() const { return text(PayUnitPhone); }
-    QString payUnitAddress() const { return text(PayUnitAddress); }
-    QString payType() const { return text(PayType); }
-    QString accountant() const { return text(Accountant); }
-    QString payee() const { return text(Payee); }
-    QString remark() const { return text(Remark); }
-
-    // Sets every text at once, in Field order, from UTF-8.
-    void setTexts(const std::array<std::string_view, FieldCount> &texts);
-
-private:
-    QString m_texts;
-    std::array<int, FieldCount> m_ends = {};
-};
-
 struct ReceiptStatResult
 {
-    std::vector<ReceiptStatRow> rows; // newest first
+    std::vector<ReceiptHeader> rows; // newest first
     Decimal sum; // of every row's total
 };
 
@@ -82,18 +37,6 @@ struct SaleStatResult
 {
     std::vector<SaleStatRow> rows; // largest amount first
     Decimal sum; // of every row's amount
-};
-
-// One line of a receipt as the line view shows it.
-struct StatLineRow
-{
-    QString receiptNO;
-    QString product;
-    QString unit;
-    Decimal num;
-    Decimal price;
-    Decimal subTotal;
-    QString remark;
 };
 
 // The statistics queries over the stored receipts.
@@ -124,10 +67,6 @@ public:
     QString errorText() const { return m_error; }
     bool cancelled() const { return m_cancelled; }
 
-    // The lines of one receipt in line order, through the program's own
-    // connection (errors reported as every query's are); nullopt on error.
-    static std::optional<std::vector<StatLineRow>> receiptLines(const QString &receiptNO);
-
 private:
     template <typename Result>
     std::optional<Result> fromServer(std::optional<Result> (ServerStatReader::*read)(const StatConditions &),
@@ -139,8 +78,3 @@ private:
     QString m_error;
     bool m_cancelled = false;
 };
-
-// A stored amount, quantity or price: values written by the program have at
-// most two decimals and are read exactly by a fast path; others go through
-// Decimal::fromDouble.
-Decimal storedDecimal(double value);

@@ -58,7 +58,7 @@ std::optional<QList<LoginCandidate>> loginCandidates(const QString &userName)
     if (!ConnectDatabase(3))
         return std::nullopt;
     QSqlQuery query = GetQuery(QStringLiteral("select ID, UserName, RealName, Power, Status, PWD from tb_User where ")
-                                   + SqlDialect::equalsIgnoringCase(Database::backend(), QStringLiteral("UserName"))
+                                   + Database::dialect().equalsIgnoringCase(QStringLiteral("UserName"))
                                    + QStringLiteral(" and Status = ? order by ID"),
                                {userName, Roles::StatusActive});
     if (!query.isActive())

@@ -18,7 +18,7 @@ bool ProductLookupModel::SearchProduct(const QString &text)
     if (found) {
         m_products.reserve(size_t(found->size()));
         for (const ProductRow &row : *found)
-            m_products.push_back({row.code, row.name, row.unit, formatMoney(row.price), row.remark});
+            m_products.push_back({row.code, row.name, row.unit, row.price, row.remark});
     }
     endResetModel();
     return found.has_value();
@@ -45,7 +45,7 @@ QVariant ProductLookupModel::data(const QModelIndex &index, int role) const
         case ColUnit:
             return p.unit;
         case ColPrice:
-            return p.price;
+            return formatMoney(p.price);
         case ColRemark:
             return p.remark;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Money.h"
 #include "core/base/TitledTableModel.h"
 
 #include <vector>
@@ -26,7 +27,7 @@ public:
         QString code;
         QString name;
         QString unit;
-        QString price; // two decimals
+        Decimal price;
         QString remark;
     };
 

@@ -322,8 +322,8 @@ void ReceiptEntryPage::sgSelectProductClick()
     // Moving off the cell closes an open editor first, so its text cannot
     // be written back over the chosen product.
     m_ui.sgAdd->setCurrentIndex(line.siblingAtColumn(ReceiptLinesModel::ColNumber));
-    lines()->setLine(line.row(),
-                     {product.name, product.unit, QStringLiteral("1"), product.price, product.price, product.remark});
+    const Decimal price = product.price.roundedToCents();
+    lines()->setLine(line.row(), {product.name, product.unit, Decimal::fromCents(100), price, price, product.remark});
     m_ui.sgSelectProduct->hide();
     m_ui.sgAdd->setCurrentIndex(line.siblingAtColumn(ReceiptLinesModel::ColNum));
     m_ui.sgAdd->setFocus();
@@ -349,7 +349,7 @@ void ReceiptEntryPage::ClearReceiptForm()
     const QDateTime date = m_draft->header().date;
     m_ui.edtReceiptDate->setDate(date.date());
     m_ui.stmpckrReceiptTime->setTime(date.time());
-    SetComboBoxItemIndex(m_ui.cbbRemarkMain, m_draft->header().remark);
+    SetComboBoxItemIndex(m_ui.cbbRemarkMain, m_draft->header().remark());
     m_ui.sgSelectProduct->hide();
     m_ui.sgAdd->setCurrentIndex(lines()->index(0, ReceiptLinesModel::ColNum));
 }
@@ -358,33 +358,33 @@ void ReceiptEntryPage::CollectReceiptValues()
 {
     ReceiptHeader header;
     header.date = QDateTime(m_ui.edtReceiptDate->date(), m_ui.stmpckrReceiptTime->time());
-    header.payUnit = m_ui.cbbPayUnit->currentText();
-    header.payUnitPhone = m_ui.edtPayUnitPhone->text();
-    header.payUnitAddress = m_ui.edtPayUnitAddress->text();
-    header.payType = m_ui.cbbPayType->currentText();
-    header.accountant = m_ui.cbbAccountant->currentText();
-    header.payee = m_ui.cbbPayee->currentText();
-    header.remark = m_ui.cbbRemarkMain->currentText();
+    header.setPayUnit(m_ui.cbbPayUnit->currentText());
+    header.setPayUnitPhone(m_ui.edtPayUnitPhone->text());
+    header.setPayUnitAddress(m_ui.edtPayUnitAddress->text());
+    header.setPayType(m_ui.cbbPayType->currentText());
+    header.setAccountant(m_ui.cbbAccountant->currentText());
+    header.setPayee(m_ui.cbbPayee->currentText());
+    header.setRemark(m_ui.cbbRemarkMain->currentText());
     m_draft->setHeader(header);
 }
 
-void ReceiptEntryPage::openReceipt(const ReceiptSummary &receipt, const QList<StoredReceiptLine> &lines)
+void ReceiptEntryPage::openReceipt(const Receipt &receipt)
 {
-    m_draft->open(receipt, lines);
+    m_draft->open(receipt);
     const ReceiptHeader &header = m_draft->header();
     m_showsStoredDate = true;
     m_ui.edtReceiptDate->setDate(header.date.date());
     m_ui.stmpckrReceiptTime->setTime(header.date.time());
     m_ui.sgSelectProduct->hide();
     m_ui.sgAdd->setCurrentIndex(this->lines()->index(0, ReceiptLinesModel::ColNum));
-    showStoredValue(m_ui.cbbPayUnit, header.payUnit);
-    showStoredValue(m_ui.cbbPayType, header.payType);
-    showStoredValue(m_ui.cbbAccountant, header.accountant);
-    showStoredValue(m_ui.cbbPayee, header.payee);
-    showStoredValue(m_ui.cbbRemarkMain, header.remark);
+    showStoredValue(m_ui.cbbPayUnit, header.payUnit());
+    showStoredValue(m_ui.cbbPayType, header.payType());
+    showStoredValue(m_ui.cbbAccountant, header.accountant());
+    showStoredValue(m_ui.cbbPayee, header.payee());
+    showStoredValue(m_ui.cbbRemarkMain, header.remark());
     // The receipt's own phone and address, after the party's drop-down.
-    m_ui.edtPayUnitPhone->setText(header.payUnitPhone);
-    m_ui.edtPayUnitAddress->setText(header.payUnitAddress);
+    m_ui.edtPayUnitPhone->setText(header.payUnitPhone());
+    m_ui.edtPayUnitAddress->setText(header.payUnitAddress());
     m_pages->setCurrentWidget(m_ui.tsEdit);
 }
 
@@ -420,17 +420,19 @@ bool ReceiptEntryPage::btnOnlyAddClick()
 {
     if (!readyToStore())
         return false;
-    ReceiptNumbering::ReceiptNumberPlan plan;
-    if (const DbResult stored = ReceiptStore::insertNewReceipt(*m_draft->build(), &plan); !stored) {
-        if (!plan.receiptNO.isEmpty() || stored.hasError())
-            showNotStored(stored);
+    // Shown only once the store has ended its transaction, so a box never
+    // holds the database for other desks.
+    const ReceiptStore::NewReceipt stored = ReceiptStore::insertNewReceipt(*m_draft->build());
+    if (!stored.result) {
+        showNotStored(stored.result);
         return false;
     }
     emit receiptsChanged();
-    emit receiptStored(plan.receiptNO);
-    if (plan.receiptNO != m_draft->receiptNO())
-        ShowInfo(tx("收据编号 %1 已被使用，本收据已保存为 %2。").arg(m_draft->receiptNO(), plan.receiptNO));
-    ReceiptNumbering::IncReceiptNOBeginNum(plan);
+    emit receiptStored(stored.receiptNO);
+    if (stored.receiptNO != m_draft->receiptNO())
+        ShowInfo(tx("收据编号 %1 已被使用，本收据已保存为 %2。").arg(m_draft->receiptNO(), stored.receiptNO));
+    if (!stored.sequenceFault.isEmpty())
+        ShowError(stored.sequenceFault);
     m_draft->setReceiptNO(ReceiptNumbering::GetNewReceiptNO());
     ClearReceiptForm();
     return true;

@@ -51,7 +51,7 @@ public:
     // and address.
     void refreshPayUnits();
     // Shows a stored receipt to be changed and makes this the active page.
-    void openReceipt(const ReceiptSummary &receipt, const QList<StoredReceiptLine> &lines);
+    void openReceipt(const Receipt &receipt);
 
 signals:
     // A receipt was stored or replaced: the list must show it.

@@ -159,11 +159,16 @@ void ReceiptHistoryPage::sgListDblClick()
     const int row = selectedRowToChange(adminOnlyToOpen());
     if (row < 0)
         return;
-    const ReceiptSummary receipt = m_list->receipt(row);
-    const auto lines = ReceiptStore::loadLines(receipt.receiptNO);
-    if (!lines)
+    const QString number = m_list->receiptNO(row);
+    const std::optional<Receipt> receipt = ReceiptStore::loadReceipt(number);
+    if (!receipt)
         return;
-    emit receiptOpened(receipt, *lines);
+    if (receipt->header.id == 0) {
+        ShowTip(tx("收据 %1 已不存在（可能已在另一台电脑上删除）。").arg(number));
+        RefreshReceiptList();
+        return;
+    }
+    emit receiptOpened(*receipt);
 }
 
 void ReceiptHistoryPage::mnDeleteReceiptClick()

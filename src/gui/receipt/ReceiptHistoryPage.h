@@ -43,7 +43,7 @@ public:
 
 signals:
     // A stored receipt was opened to be changed on the entry page.
-    void receiptOpened(const ReceiptSummary &receipt, const QList<StoredReceiptLine> &lines);
+    void receiptOpened(const Receipt &receipt);
 
 private:
     void selectStoredTemplateAndFilter();

@@ -95,37 +95,37 @@ QVariant ReceiptListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QString ReceiptListModel::displayText(const ReceiptSummary &r, int column) const
+QString ReceiptListModel::displayText(const ReceiptHeader &r, int column) const
 {
     if (r.id == 0)
         return QString();
     switch (column) {
     case ColReceiptNO:
-        return r.receiptNO;
+        return r.receiptNO();
     case ColDate:
-        return r.date.isValid() ? receiptDateText(r.date) : r.unreadableDate;
+        return r.date.isValid() ? receiptDateText(r.date) : r.unreadableDate();
     case ColTotalMoney:
-        return formatMoney(Decimal::fromCents(r.totalCents));
+        return formatMoney(r.total);
     case ColPayUnit:
-        return r.payUnit;
+        return r.payUnit();
     case ColPayUnitPhone:
-        return r.payUnitPhone;
+        return r.payUnitPhone();
     case ColPayUnitAddress:
-        return r.payUnitAddress;
+        return r.payUnitAddress();
     case ColPayType:
-        return r.payType;
+        return r.payType();
     case ColAccountant:
-        return r.accountant;
+        return r.accountant();
     case ColPayee:
-        return r.payee;
+        return r.payee();
     case ColRemark:
-        return r.remark;
+        return r.remark();
     default:
         return QString();
     }
 }
 
-QVariant ReceiptListModel::rawValue(const ReceiptSummary &r, int row, int column) const
+QVariant ReceiptListModel::rawValue(const ReceiptHeader &r, int row, int column) const
 {
     if (column == ColNumber)
         return row + 1;
@@ -133,9 +133,9 @@ QVariant ReceiptListModel::rawValue(const ReceiptSummary &r, int row, int column
         return {};
     switch (column) {
     case ColDate:
-        return r.date.isValid() ? QVariant(r.date) : QVariant(r.unreadableDate);
+        return r.date.isValid() ? QVariant(r.date) : QVariant(r.unreadableDate());
     case ColTotalMoney:
-        return Decimal::fromCents(r.totalCents).toDouble();
+        return r.total.toDouble();
     default:
         return displayText(r, column);
     }
@@ -187,11 +187,11 @@ void ReceiptListModel::replaceIds(std::vector<qint64> &ids)
     endResetModel();
 }
 
-const ReceiptSummary *ReceiptListModel::summaryAt(int row) const
+const ReceiptHeader *ReceiptListModel::summaryAt(int row) const
 {
     if (row < 0 || row >= count())
         return nullptr;
-    static const ReceiptSummary none;
+    static const ReceiptHeader none;
     const Block &block = blockAt(row / BlockSize);
     const size_t offset = size_t(row % BlockSize);
     return offset < block.rows.size() ? &block.rows[offset] : &none;
@@ -232,14 +232,14 @@ ReceiptListModel::Block ReceiptListModel::readBlock(int blockIndex) const
         positions.insert(ids[i], i);
 
     const QScopedValueRollback<bool> querying(m_querying, true);
-    std::optional<std::vector<ReceiptSummary>> rows = ReceiptStore::readSummaries(ids);
+    std::optional<std::vector<ReceiptHeader>> rows = ReceiptStore::readHeaders(ids);
     if (!rows) {
         m_readFailed = true;
         return block;
     }
     // A receipt deleted since the IDs were read is missing and keeps its
     // empty summary.
-    for (ReceiptSummary &row : *rows) {
+    for (ReceiptHeader &row : *rows) {
         const auto at = positions.constFind(row.id);
         if (at != positions.cend())
             block.rows[*at] = std::move(row);
@@ -247,16 +247,16 @@ ReceiptListModel::Block ReceiptListModel::readBlock(int blockIndex) const
     return block;
 }
 
-ReceiptSummary ReceiptListModel::receipt(int row) const
+ReceiptHeader ReceiptListModel::receipt(int row) const
 {
-    const ReceiptSummary *r = summaryAt(row);
-    return r ? *r : ReceiptSummary();
+    const ReceiptHeader *r = summaryAt(row);
+    return r ? *r : ReceiptHeader();
 }
 
 QString ReceiptListModel::receiptNO(int row) const
 {
-    const ReceiptSummary *r = summaryAt(row);
-    return r ? r->receiptNO : QString();
+    const ReceiptHeader *r = summaryAt(row);
+    return r ? r->receiptNO() : QString();
 }
 
 QStringList ReceiptListModel::receiptNOs() const

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/TitledTableModel.h"
+#include "core/receipt/Receipt.h"
 #include "core/receipt/ReceiptListFilter.h"
-#include "core/receipt/ReceiptSummary.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -73,7 +73,7 @@ public:
     int count() const { return static_cast<int>(m_ids.size()); }
     // The listed receipt at row, read from the database with its block when
     // not read yet; an empty summary for a row outside the list.
-    ReceiptSummary receipt(int row) const;
+    ReceiptHeader receipt(int row) const;
     // Empty for a row outside the list (no selection) and for a receipt no
     // longer stored.
     QString receiptNO(int row) const;
@@ -84,12 +84,12 @@ public:
 private:
     struct Block
     {
-        std::vector<ReceiptSummary> rows;
+        std::vector<ReceiptHeader> rows;
         quint64 lastUse = 0;
     };
 
     // nullptr for a row outside the list.
-    const ReceiptSummary *summaryAt(int row) const;
+    const ReceiptHeader *summaryAt(int row) const;
     // The block, read when needed; an empty block while a query of the
     // model is running (a message box of a failing query lets the view
     // paint, which must not start another query).
@@ -100,8 +100,8 @@ private:
     std::optional<std::vector<qint64>> readIds(const std::optional<DateRange> &range, int column,
                                                Qt::SortOrder order) const;
     void replaceIds(std::vector<qint64> &ids);
-    QString displayText(const ReceiptSummary &r, int column) const;
-    QVariant rawValue(const ReceiptSummary &r, int row, int column) const;
+    QString displayText(const ReceiptHeader &r, int column) const;
+    QVariant rawValue(const ReceiptHeader &r, int row, int column) const;
 
     // The listed IDs in the current order.
     std::vector<qint64> m_ids;

@@ -123,7 +123,7 @@ void ReceiptStatModel::setResult(std::shared_ptr<const ReceiptStatResult> result
     endResetModel();
 }
 
-const ReceiptStatRow *ReceiptStatModel::receiptAt(int row) const
+const ReceiptHeader *ReceiptStatModel::receiptAt(int row) const
 {
     const int at = resultRow(row);
     return at < 0 ? nullptr : &m_result->rows[size_t(at)];
@@ -133,7 +133,7 @@ int ReceiptStatModel::resultCount() const { return m_result ? int(m_result->rows
 
 QString ReceiptStatModel::text(int resultRow, int column) const
 {
-    const ReceiptStatRow &r = m_result->rows[size_t(resultRow)];
+    const ReceiptHeader &r = m_result->rows[size_t(resultRow)];
     switch (column) {
     case ColReceiptNO:
         return r.receiptNO();
@@ -162,7 +162,7 @@ QString ReceiptStatModel::text(int resultRow, int column) const
 
 QVariant ReceiptStatModel::rawValue(int resultRow, int column) const
 {
-    const ReceiptStatRow &r = m_result->rows[size_t(resultRow)];
+    const ReceiptHeader &r = m_result->rows[size_t(resultRow)];
     switch (column) {
     case ColDate:
         return r.date;
@@ -232,9 +232,10 @@ StatLineModel::StatLineModel(QObject *parent)
 {
 }
 
-void StatLineModel::setLines(std::vector<StatLineRow> lines)
+void StatLineModel::setLines(const QString &receiptNO, QList<ReceiptLine> lines)
 {
     beginResetModel();
+    m_receiptNO = receiptNO;
     m_lines = std::move(lines);
     resetOrder();
     endResetModel();
@@ -244,10 +245,10 @@ int StatLineModel::resultCount() const { return int(m_lines.size()); }
 
 QString StatLineModel::text(int resultRow, int column) const
 {
-    const StatLineRow &l = m_lines[size_t(resultRow)];
+    const ReceiptLine &l = m_lines.at(resultRow);
     switch (column) {
     case ColReceiptNO:
-        return l.receiptNO;
+        return m_receiptNO;
     case ColProduct:
         return l.product;
     case ColUnit:
@@ -267,7 +268,7 @@ QString StatLineModel::text(int resultRow, int column) const
 
 QVariant StatLineModel::rawValue(int resultRow, int column) const
 {
-    const StatLineRow &l = m_lines[size_t(resultRow)];
+    const ReceiptLine &l = m_lines.at(resultRow);
     switch (column) {
     case ColNum:
         return l.num.toDouble();

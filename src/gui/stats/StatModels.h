@@ -73,7 +73,7 @@ public:
     void setResult(std::shared_ptr<const ReceiptStatResult> result);
     std::shared_ptr<const ReceiptStatResult> result() const { return m_result; }
     // The receipt shown at a grid row; nullptr outside.
-    const ReceiptStatRow *receiptAt(int row) const;
+    const ReceiptHeader *receiptAt(int row) const;
 
 protected:
     int resultCount() const override;
@@ -132,7 +132,8 @@ public:
 
     explicit StatLineModel(QObject *parent = nullptr);
 
-    void setLines(std::vector<StatLineRow> lines);
+    // The lines of the receipt numbered receiptNO.
+    void setLines(const QString &receiptNO, QList<ReceiptLine> lines);
 
 protected:
     int resultCount() const override;
@@ -140,5 +141,6 @@ protected:
     QVariant rawValue(int resultRow, int column) const override;
 
 private:
-    std::vector<StatLineRow> m_lines;
+    QString m_receiptNO;
+    QList<ReceiptLine> m_lines;
 };

@@ -1,6 +1,7 @@
 #include "gui/stats/frmStatReceipt.h"
 
 #include "core/i18n/UiText.h"
+#include "core/receipt/ReceiptStore.h"
 #include "core/stats/StatRunner.h"
 #include "gui/i18n/LanguageHelper.h"
 #include "gui/stats/StatModels.h"
@@ -111,7 +112,7 @@ void TfrmStatReceipt::showReceipts(std::shared_ptr<const ReceiptStatResult> resu
     m_receipts->setResult(result);
     // The lines shown belonged to the previous list.
     FReceiptNO.clear();
-    m_lines->setLines({});
+    m_lines->setLines(QString(), {});
     showSum(tx("共 %1 张收据，合计 ￥%2").arg(result->rows.size()).arg(formatMoney(result->sum)));
     refreshChart();
     emit resultShown();
@@ -126,13 +127,13 @@ std::optional<ChartData> TfrmStatReceipt::chartData() const
 
 void TfrmStatReceipt::sgMainClick()
 {
-    const ReceiptStatRow *receipt = m_receipts->receiptAt(sgMain->currentIndex().row());
+    const ReceiptHeader *receipt = m_receipts->receiptAt(sgMain->currentIndex().row());
     FReceiptNO = receipt ? receipt->receiptNO() : QString();
     // On a failed query the line grid keeps what it showed (the error has
     // been reported).
-    if (auto lines = StatStore::receiptLines(FReceiptNO)) {
+    if (auto lines = ReceiptStore::loadLines(FReceiptNO)) {
         sgDetail->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-        m_lines->setLines(std::move(*lines));
+        m_lines->setLines(FReceiptNO, std::move(*lines));
     }
 }
 
