@@ -315,9 +315,17 @@ Outcome checkRestoreFile(const QString &file, const QString &databaseFile)
     return succeeded(chosen.absoluteFilePath());
 }
 
-Outcome prepareRestore(const QString &file, const QString &databaseFile, const QString &folder,
+QString restoreRefusal(const Actor &actor)
+{
+    return Rights::mayRestore(actor) ? QString() : tx("只有管理员才能还原数据");
+}
+
+Outcome prepareRestore(const Actor &actor, const QString &file, const QString &databaseFile, const QString &folder,
                        const QString &safetyName, const Progress &progress)
 {
+    const QString refused = restoreRefusal(actor);
+    if (!refused.isEmpty())
+        return failed(refused);
     report(progress, -1);
     const Outcome checked = checkRestoreFile(file, databaseFile);
     if (!checked.ok)
@@ -352,8 +360,13 @@ Outcome prepareRestore(const QString &file, const QString &databaseFile, const Q
     return succeeded(prepared.fileName());
 }
 
-Outcome finishRestore(const QString &preparedFile, const QString &databaseFile)
+Outcome finishRestore(const Actor &actor, const QString &preparedFile, const QString &databaseFile)
 {
+    const QString refused = restoreRefusal(actor);
+    if (!refused.isEmpty()) {
+        discardRestore(preparedFile);
+        return failed(refused);
+    }
     Database::close();
     const QString busy = claim(databaseFile);
     if (!busy.isEmpty()) {
