@@ -27,6 +27,7 @@
 namespace {
 
 const QDateTime Moment(QDate(2026, 12, 12), QTime(16, 0, 0));
+const Actor Administrator{QStringLiteral("admin"), Roles::PowerAdmin};
 constexpr qint64 SaveEveryMs = 200;
 
 // Grows the database by about megabytes of receipt lines, in one
@@ -137,15 +138,15 @@ int main(int argc, char *argv[])
     timer.restart();
     const auto prepared = runBeside(
         [&](const DatabaseBackup::Progress &progress) {
-            return DatabaseBackup::prepareRestore(backup.file, database, folder, DatabaseBackup::safetyFileName(Moment),
-                                                  progress);
+            return DatabaseBackup::prepareRestore(Administrator, backup.file, database, folder,
+                                                  DatabaseBackup::safetyFileName(Moment), progress);
         },
         false, &gap, &slowestSave, &saves);
     std::printf("restore, first half: %s in %.0f ms; longest gap between progress reports %.0f ms\n",
                 prepared.ok ? "prepared" : qPrintable(prepared.error), elapsedMs(timer), gap);
 
     timer.restart();
-    const auto finished = DatabaseBackup::finishRestore(prepared.file, database);
+    const auto finished = DatabaseBackup::finishRestore(Administrator, prepared.file, database);
     std::printf("restore, second half (on the window's thread): %s in %.1f ms\n",
                 finished.ok ? "replaced" : qPrintable(finished.error), elapsedMs(timer));
 

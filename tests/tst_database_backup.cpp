@@ -26,14 +26,16 @@ const QDateTime Moment(QDate(2017, 5, 11), QTime(9, 5, 7));
 
 QString backupFolder(const TempProgram &program) { return program.path(QStringLiteral("备份/每日")); }
 
-// A restore as the restore window runs it.
+const Actor Administrator{QStringLiteral("admin"), Roles::PowerAdmin};
+
+// A restore as the restore window runs it for an administrator.
 DatabaseBackup::Outcome restoreFrom(const QString &file, const QString &folder)
 {
-    const DatabaseBackup::Outcome prepared =
-        DatabaseBackup::prepareRestore(file, Database::filePath(), folder, DatabaseBackup::safetyFileName(Moment));
+    const DatabaseBackup::Outcome prepared = DatabaseBackup::prepareRestore(
+        Administrator, file, Database::filePath(), folder, DatabaseBackup::safetyFileName(Moment));
     if (!prepared.ok)
         return prepared;
-    return DatabaseBackup::finishRestore(prepared.file, Database::filePath());
+    return DatabaseBackup::finishRestore(Administrator, prepared.file, Database::filePath());
 }
 
 QString takeBackup(const TempProgram &program)
@@ -310,6 +312,55 @@ private slots:
         QCOMPARE(databaseContents(), contents);
     }
 
+    // Whichever window asks, only an administrator replaces the data: a
+    // normal user is refused at either half, before anything is written.
+    void restoreByANormalUserIsRefused_data()
+    {
+        QTest::addColumn<QString>("power");
+        QTest::newRow("normal user") << Roles::PowerUser;
+        QTest::newRow("no role") << QString();
+    }
+
+    void restoreByANormalUserIsRefused()
+    {
+        QFETCH(QString, power);
+        const Actor user{QStringLiteral("clerk"), power};
+        const QString refusal = QStringLiteral("只有管理员才能还原数据");
+        TempProgram program;
+        QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A001"), 2)));
+        const QString backup = takeBackup(program);
+        QVERIFY(!backup.isEmpty());
+        QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A002"), 2)));
+        QVERIFY(ConnectDatabase());
+        const QByteArray before = fileBytes(Database::filePath());
+        const QStringList dataFiles = filesIn(AppPaths::dataDir());
+        const QStringList backups = filesIn(backupFolder(program));
+
+        QList<int> progress;
+        const DatabaseBackup::Outcome prepared =
+            DatabaseBackup::prepareRestore(user, backup, Database::filePath(), backupFolder(program),
+                                           DatabaseBackup::safetyFileName(Moment), [&](int p) { progress << p; });
+        QVERIFY(!prepared.ok);
+        QCOMPARE(prepared.error, refusal);
+        QVERIFY(progress.isEmpty());
+        QCOMPARE(filesIn(AppPaths::dataDir()), dataFiles);
+        QCOMPARE(filesIn(backupFolder(program)), backups);
+
+        // Handed a file an administrator prepared, the second half refuses
+        // too, and removes it.
+        const DatabaseBackup::Outcome ready = DatabaseBackup::prepareRestore(
+            Administrator, backup, Database::filePath(), backupFolder(program), DatabaseBackup::safetyFileName(Moment));
+        QVERIFY2(ready.ok, qPrintable(ready.error));
+        const DatabaseBackup::Outcome finished = DatabaseBackup::finishRestore(user, ready.file, Database::filePath());
+        QVERIFY(!finished.ok);
+        QCOMPARE(finished.error, refusal);
+        QVERIFY(Database::isOpen());
+        QVERIFY(!QFileInfo::exists(ready.file));
+        QCOMPARE(filesIn(AppPaths::dataDir()), dataFiles);
+        QCOMPARE(fileBytes(Database::filePath()), before);
+        QCOMPARE(receiptNumbers(), QStringList({QStringLiteral("A001"), QStringLiteral("A002")}));
+    }
+
     void restoreIntoAReadOnlyProgramFolderChangesNothing()
     {
         TempProgram program;
@@ -365,12 +416,13 @@ private slots:
 
         QList<int> progress;
         const DatabaseBackup::Outcome prepared =
-            DatabaseBackup::prepareRestore(backup, Database::filePath(), backupFolder(program),
+            DatabaseBackup::prepareRestore(Administrator, backup, Database::filePath(), backupFolder(program),
                                            DatabaseBackup::safetyFileName(Moment), [&](int p) { progress << p; });
         QVERIFY2(prepared.ok, qPrintable(prepared.error));
         QCOMPARE(QFileInfo(prepared.file).absolutePath(), QFileInfo(Database::filePath()).absolutePath());
         QCOMPARE(progress.last(), 100);
-        const DatabaseBackup::Outcome finished = DatabaseBackup::finishRestore(prepared.file, Database::filePath());
+        const DatabaseBackup::Outcome finished =
+            DatabaseBackup::finishRestore(Administrator, prepared.file, Database::filePath());
         QVERIFY2(finished.ok, qPrintable(finished.error));
         QVERIFY(!Database::isOpen());
         QVERIFY(!QFileInfo::exists(prepared.file));

@@ -32,6 +32,7 @@ const Decimal Largest = Decimal::fromCents(99999999999999);
 const Decimal Smallest = Decimal::fromCents(1);
 const QString Quoted = QStringLiteral("O'Brien \"引号\"; -- 公司");
 const QString NotEmpty = QStringLiteral("服务器上的数据库已有数据，只能上传到空的数据库");
+const Actor Administrator{QStringLiteral("admin"), Roles::PowerAdmin};
 
 Receipt receiptOf(const QString &number, Decimal amount)
 {
@@ -193,8 +194,8 @@ private slots:
 
         // Restored into a new database that the program opened once.
         QVERIFY2(useServer(second.address()), qPrintable(Database::lastError()));
-        const auto restored =
-            ServerBackup::restore(backup.file, second.address(), folder, DatabaseBackup::safetyFileName(Moment));
+        const auto restored = ServerBackup::restore(Administrator, backup.file, second.address(), folder,
+                                                    DatabaseBackup::safetyFileName(Moment));
         QVERIFY2(restored.ok, qPrintable(restored.error));
         QCOMPARE(contents(Database::connection()), before);
         {
@@ -237,45 +238,51 @@ private slots:
         QVERIFY2(backup.ok, qPrintable(backup.error));
 
         QVERIFY2(useServer(server.address()), qPrintable(Database::lastError()));
-        const auto restored = ServerBackup::restore(backup.file, server.address(), program.path(QStringLiteral("备份")),
-                                                    DatabaseBackup::safetyFileName(Moment));
+        const auto restored =
+            ServerBackup::restore(Administrator, backup.file, server.address(), program.path(QStringLiteral("备份")),
+                                  DatabaseBackup::safetyFileName(Moment));
         QVERIFY2(restored.ok, qPrintable(restored.error));
         QCOMPARE(contents(Database::connection()), before);
     }
 
-    void badFilesAreRefusedAndTheServerStaysAsItWas_data()
+    // Bad files, and any file from a normal user (whichever window asks).
+    void refusedRestoreLeavesTheServerAsItWas_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("power");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no such file") << "missing"
-                                      << "备份文件不存在";
-        QTest::newRow("not a database") << "garbage"
-                                        << "文件不是数据库或已损坏";
-        QTest::newRow("another program's database") << "foreign"
-                                                    << "不是本程序的数据文件";
+        QTest::newRow("no such file") << "missing" << Roles::PowerAdmin << "备份文件不存在";
+        QTest::newRow("not a database") << "garbage" << Roles::PowerAdmin << "文件不是数据库或已损坏";
+        QTest::newRow("another program's database") << "foreign" << Roles::PowerAdmin << "不是本程序的数据文件";
+        QTest::newRow("a normal user's restore") << "backup" << Roles::PowerUser << "只有管理员才能还原数据";
     }
 
-    void badFilesAreRefusedAndTheServerStaysAsItWas()
+    void refusedRestoreLeavesTheServerAsItWas()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, power);
         QFETCH(QString, error);
         TempProgram program(TempProgram::EmptyData);
         ServerDatabase server;
         QUILLORA_REQUIRE_SERVER(server);
         QVERIFY2(useServer(server.address()), qPrintable(Database::lastError()));
         fillShop();
-        const QStringList before = contents(Database::connection());
-
         const QString file = program.path(QStringLiteral("其他.bak"));
         if (kind == QLatin1String("garbage")) {
             program.writeFile(QStringLiteral("其他.bak"), QByteArray(8192, 'x'));
         } else if (kind == QLatin1String("foreign")) {
             ScratchConnection foreign(file);
             QVERIFY(foreign.exec(QStringLiteral("create table accounts (id integer primary key, name text)")));
+        } else if (kind == QLatin1String("backup")) {
+            // A good backup, holding a receipt the server no longer has.
+            QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A005"), 1)).ok);
+            QVERIFY(ServerBackup::backup(server.address(), program.dir(), QStringLiteral("其他.bak")).ok);
+            QVERIFY(ReceiptStore::deleteReceipts(Administrator, {QStringLiteral("A005")}).ok);
         }
+        const QStringList before = contents(Database::connection());
         const QString folder = program.path(QStringLiteral("备份"));
-        const auto outcome =
-            ServerBackup::restore(file, server.address(), folder, DatabaseBackup::safetyFileName(Moment));
+        const auto outcome = ServerBackup::restore(Actor{QStringLiteral("desk"), power}, file, server.address(), folder,
+                                                   DatabaseBackup::safetyFileName(Moment));
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.error, error);
         QCOMPARE(contents(Database::connection()), before);
@@ -304,8 +311,8 @@ private slots:
         QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A005"), 2)).ok);
         const QStringList before = contents(Database::connection());
 
-        const auto outcome =
-            ServerBackup::restore(backup.file, server.address(), folder, DatabaseBackup::safetyFileName(Moment));
+        const auto outcome = ServerBackup::restore(Administrator, backup.file, server.address(), folder,
+                                                   DatabaseBackup::safetyFileName(Moment));
         QVERIFY(!outcome.ok);
         QVERIFY2(outcome.error.contains(QLatin1String("tb_receiptmain")), qPrintable(outcome.error));
         QCOMPARE(contents(Database::connection()), before);

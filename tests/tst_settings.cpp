@@ -288,17 +288,13 @@ void TestSettings::writeToReadOnlyFileIsSilent()
 {
     const QByteArray content("[Main]\nLastLogin=bob\n");
     writeConfig(content);
-    const QString path = m_program->path("Data/Config.ini");
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    if (QFileInfo(path).isWritable()) {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        QSKIP("running with rights that ignore file permissions");
-    }
+    const ReadOnlyFile readOnly(m_program->path("Data/Config.ini"));
+    if (!readOnly.isReadOnly())
+        QSKIP("the settings file cannot be made read-only here");
 
     IniWriteString("Main", "LastLogin", "eve");
     QCOMPARE(config(), content);
     QCOMPARE(IniReadString("Main", "LastLogin", ""), QStringLiteral("bob"));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void TestSettings::configFileResolvesIntoProgramFolder()

@@ -229,17 +229,17 @@ private slots:
     void readOnlyFolderFails()
     {
         QTemporaryDir dir;
-        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        QFile probe(dir.filePath(QStringLiteral("probe")));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            QSKIP("this user writes into read-only folders");
+        const QString file = dir.filePath(QStringLiteral("a.xlsx"));
+        ExportOutcome outcome;
+        {
+            const ReadOnlyFolder readOnly(dir.path());
+            if (!readOnly.isReadOnly())
+                QSKIP("this system cannot make a folder read-only for this user");
+            outcome = exportTable(ExportFormat::Excel, table(), file);
         }
-        const ExportOutcome outcome = exportTable(ExportFormat::Excel, table(), dir.filePath(QStringLiteral("a.xlsx")));
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(!outcome.ok);
         QVERIFY(!outcome.error.isEmpty());
+        QVERIFY(!QFileInfo::exists(file));
     }
 
     void fullDiskFailsAndKeepsTheOldFile_data() { emptyGridGivesTheTitleRow_data(); }

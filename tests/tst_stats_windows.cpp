@@ -5,6 +5,7 @@
 // suggested export file names and the outcome of an export, and the main
 // menu items that open the windows.
 #include "core/base/Clock.h"
+#include "core/data/Database.h"
 #include "core/settings/IniHelper.h"
 #include "gui/main/frmMain.h"
 #include "gui/stats/StatModels.h"
@@ -338,6 +339,53 @@ private slots:
             QCOMPARE(w.gridColumn(1), QStringList{"sj002"});
             QCOMPARE(sum->text(), QStringLiteral("共 1 张收据，合计 ￥240.00"));
         }
+    }
+
+    // A run started while an older one's outcome is still on its way
+    // replaces it: what the older run found, or why it failed, is never
+    // shown, not even for a moment before the newer result.
+    void staleRunIsNeverShown_data()
+    {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<bool>("olderFails");
+        QTest::newRow("receipts, older result") << false << false;
+        QTest::newRow("receipts, older failure") << false << true;
+        QTest::newRow("sales, older result") << true << false;
+        QTest::newRow("sales, older failure") << true << true;
+    }
+
+    void staleRunIsNeverShown()
+    {
+        QFETCH(bool, sales);
+        QFETCH(bool, olderFails);
+        TempProgram program;
+        RecordingPrompter prompter;
+        StatTestData::storeAll();
+        StatWindow w(sales);
+        w.allConditionsOff();
+        w.boxes.at(1)->click();
+        QSignalSpy shown(w.window.get(), &TfrmStatBase::resultShown);
+
+        // The older run has ended on its worker; its outcome is queued.
+        w.edtReceiptNO->setText(QStringLiteral("X004"));
+        if (olderFails)
+            Database::setFilePath(program.path(QStringLiteral("Data/gone.db")));
+        w.button("btnStat")->click();
+        w.window->waitForRun();
+        Database::setFilePath(QString());
+
+        w.edtReceiptNO->setText(QStringLiteral("sJ00"));
+        w.button("btnStat")->click();
+        w.window->waitForRun();
+        const QLabel *sum = child<QLabel>(*w.window, "lblSum");
+        const QString newer =
+            sales ? QStringLiteral("共 5 种产品，合计 ￥486.30") : QStringLiteral("共 3 张收据，合计 ￥485.30");
+        QTRY_COMPARE(sum->text(), newer);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.count(), 1);
+        QVERIFY(!w.window->isRunning());
+        QCOMPARE(w.grid->model()->rowCount(), sales ? 5 : 3);
+        QVERIFY(prompter.messages.isEmpty());
     }
 
     void clickingAReceiptShowsItsLines_data() { addBackendRows(); }

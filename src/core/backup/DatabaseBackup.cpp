@@ -2,6 +2,7 @@
 
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
+#include "core/data/SqliteHandle.h"
 #include "core/i18n/UiText.h"
 
 #include <QDir>
@@ -10,8 +11,6 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
-// The same libsqlite3 as Qt's SQLite driver: two copies of SQLite in one
-// process would not see each other's file locks.
 #include <filesystem>
 #include <optional>
 #include <sqlite3.h>
@@ -59,69 +58,37 @@ DatabaseBackup::Outcome succeeded(const QString &file)
     return outcome;
 }
 
-// A connection of this unit's own, independent of the program's one.
-class Connection
+// The first column of every row of sql as text; nullopt when it fails.
+std::optional<QStringList> column(const SqliteHandle &db, const char *sql)
 {
-public:
-    Connection(const QString &path, int flags)
-    {
-        m_rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
-        if (m_db)
-            sqlite3_busy_timeout(m_db, 3000);
-    }
-    ~Connection()
-    {
-        if (m_db)
-            sqlite3_close_v2(m_db);
-    }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-
-    bool isOpen() const { return m_rc == SQLITE_OK; }
-    sqlite3 *handle() const { return m_db; }
-    QString errorText() const
-    {
-        return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(m_rc));
-    }
-
-    // The first column of every row of sql as text; nullopt when it fails.
-    std::optional<QStringList> column(const char *sql) const
-    {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
-            return std::nullopt;
-        QStringList rows;
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-            rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
-        if (rc != SQLITE_DONE)
-            return std::nullopt;
-        return rows;
-    }
-
-    bool exec(const char *sql) const { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-private:
-    sqlite3 *m_db = nullptr;
-    int m_rc = SQLITE_CANTOPEN;
-};
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), sql, -1, &statement, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    QStringList rows;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
+    return rows;
+}
 
 // Empty when file is a whole database of this program at a schema version
 // it knows; otherwise why not. check is "quick_check" or "integrity_check".
 QString problemOf(const QString &file, const char *check)
 {
-    const Connection db(file, SQLITE_OPEN_READONLY);
+    const SqliteHandle db(file, SQLITE_OPEN_READONLY);
     if (!db.isOpen())
         return tx("文件无法打开");
     const QString pragma = QStringLiteral("PRAGMA %1").arg(QLatin1String(check));
-    const auto result = db.column(pragma.toLatin1().constData());
+    const auto result = column(db, pragma.toLatin1().constData());
     if (!result)
         return tx("文件不是数据库或已损坏");
     if (*result != QStringList(QStringLiteral("ok")))
         return tx("数据库完整性检查未通过");
-    const auto version = db.column("PRAGMA user_version");
-    const auto tables = db.column("select name from sqlite_master where type = 'table'");
+    const auto version = column(db, "PRAGMA user_version");
+    const auto tables = column(db, "select name from sqlite_master where type = 'table'");
     if (!version || version->size() != 1 || !tables)
         return tx("文件不是数据库或已损坏");
     for (const char *table : OwnTables)
@@ -160,10 +127,10 @@ void report(const DatabaseBackup::Progress &progress, int percent)
 // which sees only committed data. Empty on success, otherwise why not.
 QString onlineCopy(const QString &source, const QString &target, const StepReport &step)
 {
-    const Connection from(source, SQLITE_OPEN_READONLY);
+    const SqliteHandle from(source, SQLITE_OPEN_READONLY);
     if (!from.isOpen())
         return tx("无法读取数据文件");
-    const Connection to(target, SQLITE_OPEN_READWRITE);
+    const SqliteHandle to(target, SQLITE_OPEN_READWRITE);
     if (!to.isOpen())
         return tx("无法写入备份文件");
     sqlite3_backup *backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
@@ -298,10 +265,10 @@ QString claim(const QString &databaseFile)
 {
     if (!QFileInfo::exists(databaseFile))
         return QString();
-    const Connection live(databaseFile, SQLITE_OPEN_READWRITE);
-    if (!live.isOpen() || !live.exec("BEGIN EXCLUSIVE"))
+    const SqliteHandle live(databaseFile, SQLITE_OPEN_READWRITE);
+    if (!live.isOpen() || !live.exec(QStringLiteral("BEGIN EXCLUSIVE")))
         return tx("数据文件正被占用");
-    live.exec("ROLLBACK");
+    live.exec(QStringLiteral("ROLLBACK"));
     return QString();
 }
 
@@ -348,9 +315,17 @@ Outcome checkRestoreFile(const QString &file, const QString &databaseFile)
     return succeeded(chosen.absoluteFilePath());
 }
 
-Outcome prepareRestore(const QString &file, const QString &databaseFile, const QString &folder,
+QString restoreRefusal(const Actor &actor)
+{
+    return Rights::mayRestore(actor) ? QString() : tx("只有管理员才能还原数据");
+}
+
+Outcome prepareRestore(const Actor &actor, const QString &file, const QString &databaseFile, const QString &folder,
                        const QString &safetyName, const Progress &progress)
 {
+    const QString refused = restoreRefusal(actor);
+    if (!refused.isEmpty())
+        return failed(refused);
     report(progress, -1);
     const Outcome checked = checkRestoreFile(file, databaseFile);
     if (!checked.ok)
@@ -385,8 +360,13 @@ Outcome prepareRestore(const QString &file, const QString &databaseFile, const Q
     return succeeded(prepared.fileName());
 }
 
-Outcome finishRestore(const QString &preparedFile, const QString &databaseFile)
+Outcome finishRestore(const Actor &actor, const QString &preparedFile, const QString &databaseFile)
 {
+    const QString refused = restoreRefusal(actor);
+    if (!refused.isEmpty()) {
+        discardRestore(preparedFile);
+        return failed(refused);
+    }
     Database::close();
     const QString busy = claim(databaseFile);
     if (!busy.isEmpty()) {

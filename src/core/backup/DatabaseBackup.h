@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/Rights.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -18,7 +20,9 @@
 // A restore checks the chosen file before it touches anything, prepares a
 // checked copy beside Data.db and a copy of the current data in the backup
 // folder, and then swaps the prepared file in with one rename. Whatever
-// fails on the way, Data.db stays exactly as it was.
+// fails on the way, Data.db stays exactly as it was. Both halves take the
+// account that asks and refuse one that Rights::mayRestore() does not
+// allow, whichever window asks.
 namespace DatabaseBackup {
 
 struct Outcome
@@ -66,19 +70,22 @@ Outcome writeBackupFile(const QString &folder, const QString &fileName, const Wr
 // program knows (an older one is migrated when the program opens it).
 Outcome checkRestoreFile(const QString &file, const QString &databaseFile);
 
+// Why actor may not restore, in words for the user; empty when it may.
+QString restoreRefusal(const Actor &actor);
+
 // The first half of a restore; it changes nothing the program uses and may
 // run on a worker thread. Checks file, copies it beside databaseFile as a
 // temporary file that is flushed to disk and checked again, and saves the
 // current data into folder under safetyName. On success Outcome::file is
 // the prepared file, for finishRestore() or discardRestore().
-Outcome prepareRestore(const QString &file, const QString &databaseFile, const QString &folder,
+Outcome prepareRestore(const Actor &actor, const QString &file, const QString &databaseFile, const QString &folder,
                        const QString &safetyName, const Progress &progress = {});
 
 // The second half, on the thread that owns the program's connection:
 // closes the connection and renames the prepared file over databaseFile in
 // one step. On failure the prepared file is removed and databaseFile is as
 // it was.
-Outcome finishRestore(const QString &preparedFile, const QString &databaseFile);
+Outcome finishRestore(const Actor &actor, const QString &preparedFile, const QString &databaseFile);
 
 // Removes a prepared file that will not be used.
 void discardRestore(const QString &preparedFile);

@@ -178,12 +178,15 @@ Outcome backup(const ServerAddress &server, const QString &folder, const QString
     return outcome;
 }
 
-Outcome restore(const QString &file, const ServerAddress &server, const QString &folder, const QString &safetyName,
-                const Progress &progress)
+Outcome restore(const Actor &actor, const QString &file, const ServerAddress &server, const QString &folder,
+                const QString &safetyName, const Progress &progress)
 {
+    QString error = DatabaseBackup::restoreRefusal(actor);
+    if (!error.isEmpty())
+        return failed(error);
     report(progress, -1);
     SourceFile source;
-    QString error = source.prepare(file);
+    error = source.prepare(file);
     if (!error.isEmpty())
         return failed(error);
 

@@ -27,9 +27,11 @@ DatabaseBackup::Outcome backup(const ServerAddress &server, const QString &folde
 // DatabaseBackup::checkRestoreFile() does (an older schema is brought up
 // to date in a temporary copy; the file itself is only read), saves the
 // server's current data into folder under safetyName, then replaces every
-// table in one transaction. Administrators only: the caller checks the role.
-DatabaseBackup::Outcome restore(const QString &file, const ServerAddress &server, const QString &folder,
-                                const QString &safetyName, const DatabaseBackup::Progress &progress = {});
+// table in one transaction. An actor that Rights::mayRestore() does not
+// allow is refused before anything is read or written.
+DatabaseBackup::Outcome restore(const Actor &actor, const QString &file, const ServerAddress &server,
+                                const QString &folder, const QString &safetyName,
+                                const DatabaseBackup::Progress &progress = {});
 
 // Copies the data file databaseFile (which stays unchanged) into a server
 // database that holds nothing yet: one without tables, which is given the

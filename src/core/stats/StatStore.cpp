@@ -2,10 +2,10 @@
 
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
+#include "core/data/SqliteHandle.h"
 #include "core/stats/ServerStatReader.h"
 #include "core/stats/StatQueries.h"
 
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -23,53 +23,21 @@ constexpr int CancelCheckRows = 4096;
 // look-up of each line's receipt is cheaper.
 constexpr qint64 IndexedShareDivisor = 4;
 
-QString errorOf(sqlite3 *db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
-
-// A read-only connection of the run's own; closed when it goes.
-class ReadConnection
-{
-public:
-    ReadConnection(const QString &database, QString *error)
-    {
-        const QByteArray path = QFile::encodeName(database);
-        if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
-            != SQLITE_OK) {
-            *error = errorOf(m_db);
-            sqlite3_close_v2(m_db);
-            m_db = nullptr;
-            return;
-        }
-        sqlite3_busy_timeout(m_db, 3000);
-    }
-    ~ReadConnection() { sqlite3_close_v2(m_db); }
-    ReadConnection(const ReadConnection &) = delete;
-    ReadConnection &operator=(const ReadConnection &) = delete;
-
-    sqlite3 *handle() const { return m_db; }
-    // Runs a statement without parameters or rows; false with *error.
-    bool exec(const QString &sql, QString *error) const
-    {
-        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
-            return true;
-        *error = errorOf(m_db);
-        return false;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
+// A read-only connection of the run's own.
+constexpr int ReadFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
 
 class Statement
 {
 public:
-    Statement(const ReadConnection &connection, const QString &sql, const QStringList &params, QString *error)
-        : m_db(connection.handle())
+    Statement(const SqliteHandle &connection, const QString &sql, const QStringList &params, QString *error)
+        : m_connection(connection)
     {
-        if (!m_db)
+        sqlite3 *db = connection.handle();
+        if (!db)
             return;
         const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
-            *error = errorOf(m_db);
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
+            *error = connection.errorText();
             return;
         }
         for (qsizetype i = 0; i < params.size(); ++i) {
@@ -84,7 +52,7 @@ public:
     bool isValid() const { return m_stmt != nullptr; }
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step() { return sqlite3_step(m_stmt); }
-    QString error() const { return errorOf(m_db); }
+    QString error() const { return m_connection.errorText(); }
 
     std::string_view bytes(int column) const
     {
@@ -101,7 +69,7 @@ public:
     Decimal decimal(int column) const { return storedDecimal(number(column)); }
 
 private:
-    sqlite3 *m_db = nullptr;
+    const SqliteHandle &m_connection;
     sqlite3_stmt *m_stmt = nullptr;
 };
 
@@ -150,9 +118,11 @@ std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditio
         return fromServer(&ServerStatReader::receiptStatistics, conditions);
     m_error.clear();
     m_cancelled = false;
-    ReadConnection connection(m_database, &m_error);
-    if (!connection.handle())
+    const SqliteHandle connection(m_database, ReadFlags);
+    if (!connection.isOpen()) {
+        m_error = connection.errorText();
         return std::nullopt;
+    }
     const StatQueries::Where where = StatQueries::whereFor(SqlDialect::of(SqlBackend::SQLite), conditions);
     Statement query(connection, StatQueries::receiptSelect(where), where.params, &m_error);
     if (!query.isValid())
@@ -182,14 +152,18 @@ std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &co
         return fromServer(&ServerStatReader::saleStatistics, conditions);
     m_error.clear();
     m_cancelled = false;
-    ReadConnection connection(m_database, &m_error);
-    if (!connection.handle())
+    const SqliteHandle connection(m_database, ReadFlags);
+    if (!connection.isOpen()) {
+        m_error = connection.errorText();
         return std::nullopt;
+    }
     const auto cancelled = [this] { return m_cancel && m_cancel->load(); };
     // The receipts and their lines are read from one snapshot, so a receipt
     // stored meanwhile is counted whole or not at all.
-    if (!connection.exec(SqlDialect::of(SqlBackend::SQLite).beginReadSnapshot(), &m_error))
+    if (!connection.exec(SqlDialect::of(SqlBackend::SQLite).beginReadSnapshot())) {
+        m_error = connection.errorText();
         return std::nullopt;
+    }
 
     // The numbers of the receipts that count, folded.
     const StatQueries::Where where = StatQueries::whereFor(SqlDialect::of(SqlBackend::SQLite), conditions);

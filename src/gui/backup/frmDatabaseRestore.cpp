@@ -93,6 +93,7 @@ void TfrmDatabaseRestore::btnRestoreClick()
         return;
     }
 
+    const Actor actor = Session::actor();
     const QString database = Database::filePath();
     const QString folder = Session::CurrentBackupPath;
     const QString safetyName = DatabaseBackup::safetyFileName(Clock::now());
@@ -100,12 +101,12 @@ void TfrmDatabaseRestore::btnRestoreClick()
     if (const std::optional<ServerAddress> server = Database::server()) {
         // The server's data is replaced in one transaction on the worker;
         // nothing is left to finish here.
-        m_task->start([path, server = *server, folder, safetyName](const DatabaseBackup::Progress &progress) {
-            return ServerBackup::restore(path, server, folder, safetyName, progress);
+        m_task->start([actor, path, server = *server, folder, safetyName](const DatabaseBackup::Progress &progress) {
+            return ServerBackup::restore(actor, path, server, folder, safetyName, progress);
         });
     } else {
-        m_task->start([path, database, folder, safetyName](const DatabaseBackup::Progress &progress) {
-            return DatabaseBackup::prepareRestore(path, database, folder, safetyName, progress);
+        m_task->start([actor, path, database, folder, safetyName](const DatabaseBackup::Progress &progress) {
+            return DatabaseBackup::prepareRestore(actor, path, database, folder, safetyName, progress);
         });
     }
     showProgressSoon(m_task, m_c.pbProgress);
@@ -119,7 +120,8 @@ void TfrmDatabaseRestore::prepared(const DatabaseBackup::Outcome &outcome)
         return;
     }
     if (!Database::server()) {
-        const DatabaseBackup::Outcome replaced = DatabaseBackup::finishRestore(outcome.file, Database::filePath());
+        const DatabaseBackup::Outcome replaced =
+            DatabaseBackup::finishRestore(Session::actor(), outcome.file, Database::filePath());
         if (!replaced.ok) {
             lockProgram(false);
             showFailure(replaced.error);

@@ -14,11 +14,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace {
 
@@ -41,6 +42,135 @@ const Paper Papers[] = {{"自定义", 0, 0},
                         {"针式 241 × 140", 241, 140},
                         {"针式 241 × 280", 241, 280}};
 
+// The fields that steps merge by: an object's, then a band's from
+// BandFields on, then the page's from PageFields on.
+enum ObjectField {
+    FName,
+    FLeft,
+    FTop,
+    FWidth,
+    FHeight,
+    FX1,
+    FY1,
+    FX2,
+    FY2,
+    FFontFamily,
+    FFontSize,
+    FBold,
+    FItalic,
+    FUnderline,
+    FColor,
+    FAlign,
+    FVAlign,
+    FFrame,
+    FFrameWidth,
+    FFrameColor,
+    FFormat,
+    FWordWrap,
+    FAutoWidth,
+    FShrinkToFit,
+    FRotation,
+    FKeepAspect,
+    FLineWidth,
+    FLineColor,
+    FFill,
+    BandFields,
+    PageFields = BandFields + 20
+};
+
+enum BandField {
+    BName,
+    BHeight,
+    BVisible,
+    BDataset,
+    BMaxRows,
+    BFillRows,
+    BChild,
+    BKeepTogether
+};
+
+enum PageField {
+    PPaper,
+    PWidth,
+    PHeight,
+    POrientation,
+    PMarginLeft,
+    PMarginTop,
+    PMarginRight,
+    PMarginBottom,
+    PFont,
+    PFontSize
+};
+
+// Which objects and bands a row is shown for.
+bool isText(const ReportObject &o) { return o.kind == ReportObjectKind::Text; }
+bool isPicture(const ReportObject &o) { return o.kind == ReportObjectKind::Picture; }
+bool isLine(const ReportObject &o) { return o.kind == ReportObjectKind::Line; }
+bool isRectangle(const ReportObject &o) { return o.kind == ReportObjectKind::Rectangle; }
+bool hasBox(const ReportObject &o) { return !isLine(o); }
+bool isDrawn(const ReportObject &o) { return isLine(o) || isRectangle(o); }
+bool isMasterData(const ReportBand &b) { return b.kind == ReportBandKind::MasterData; }
+
+const Qt::Alignment HorizontalAlignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+const Qt::Alignment VerticalAlignments[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+const ReportAutoWidth AutoWidths[] = {ReportAutoWidth::None, ReportAutoWidth::Left, ReportAutoWidth::Center};
+const int Rotations[] = {0, 90, 270};
+
+// The index of value in items, or 0 (the first item stands for any other).
+template <typename T, size_t N>
+int indexOf(const T (&items)[N], T value)
+{
+    for (size_t i = 0; i < N; ++i) {
+        if (items[i] == value)
+            return int(i);
+    }
+    return 0;
+}
+
+// The paper of the list that page is, either way round; 0 for another size.
+int paperIndex(const ReportPage &page)
+{
+    int paper = 0;
+    for (int i = 1; i < int(std::size(Papers)); ++i) {
+        const double w = std::min(page.paperWidth, page.paperHeight);
+        const double h = std::max(page.paperWidth, page.paperHeight);
+        if (qFuzzyCompare(std::min(Papers[i].width, Papers[i].height), w)
+            && qFuzzyCompare(std::max(Papers[i].width, Papers[i].height), h))
+            paper = i;
+    }
+    return paper;
+}
+
+// Left as it is by the translation pass (names, values, formats).
+template <typename Widget>
+Widget *untranslated(Widget *widget)
+{
+    widget->setProperty("translate", false);
+    return widget;
+}
+
+template <typename Widget>
+Widget *withToolTip(Widget *widget, const QString &tip)
+{
+    widget->setToolTip(tip);
+    return widget;
+}
+
+// Sizes in pixels; special stands for 0.
+QDoubleSpinBox *inPixels(QDoubleSpinBox *box, const QString &special = QString())
+{
+    box->setSpecialValueText(special);
+    box->setSuffix(QStringLiteral(" px"));
+    return box;
+}
+
+// Widths of lines and frames, in tenths of a millimetre.
+QDoubleSpinBox *finelyStepped(QDoubleSpinBox *box)
+{
+    box->setSingleStep(0.1);
+    return box;
+}
+
 void setSwatch(QToolButton *button, const QColor &color)
 {
     QPixmap swatch(28, 14);
@@ -59,12 +189,42 @@ void setCombo(QComboBox *combo, const QString &text)
         combo->setEditText(text);
 }
 
-QString alignName(Qt::Alignment h)
+// The change that writes value through binding.
+template <typename Target, typename Value>
+std::function<void(Target &)> setting(const PropertyBinding<Target, Value> &binding, const Value &value)
 {
-    return h == Qt::AlignHCenter   ? tx("居中")
-           : h == Qt::AlignRight   ? tx("右对齐")
-           : h == Qt::AlignJustify ? tx("两端对齐")
-                                   : tx("左对齐");
+    return [binding, value](Target &target) { binding.set(target, value); };
+}
+
+// Several editors side by side as one; the one at stretch takes the room
+// left over.
+template <typename Target>
+PropertyEditor<Target> sideBySide(QWidget *parent, const QList<PropertyEditor<Target>> &editors, int stretch = -1)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QList<std::function<void(const Target &)>> shows;
+    for (int i = 0; i < editors.size(); ++i) {
+        layout->addWidget(editors[i].widget, i == stretch ? 1 : 0);
+        if (editors[i].show)
+            shows << editors[i].show;
+    }
+    return {row, [shows](const Target &target) {
+                for (const auto &show : shows)
+                    show(target);
+            }};
+}
+
+template <typename Target>
+void showRows(QFormLayout *form, const std::vector<PropertyRow<Target>> &rows, const Target &target)
+{
+    for (const PropertyRow<Target> &row : rows) {
+        if (row.shownFor)
+            form->setRowVisible(row.editor.widget, row.shownFor(target));
+        if (row.editor.show)
+            row.editor.show(target);
+    }
 }
 
 } // namespace
@@ -81,9 +241,13 @@ PropertyPanel::PropertyPanel(TemplateDocument *document, DesignerScene *scene, Q
     bold.setBold(true);
     lblSelection->setFont(bold);
     m_pages = new QStackedWidget(this);
-    m_objectPage = buildObjectPage();
-    m_bandPage = buildBandPage();
-    m_pagePage = buildPagePage();
+    m_objectRows = objectRows();
+    m_objectPage = buildPage(m_objectRows, &m_objectForm);
+    m_objectForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_bandRows = bandRows();
+    m_bandPage = buildPage(m_bandRows, &m_bandForm);
+    m_pageRows = pageRows();
+    m_pagePage = buildPage(m_pageRows, &m_pageForm);
     m_manyPage =
         named(new QLabel(QStringLiteral("多个对象：用工具栏对齐，Ctrl+方向键移动，Shift+方向键调整大小。"), this),
               "lblManyObjects");
@@ -103,6 +267,397 @@ PropertyPanel::PropertyPanel(TemplateDocument *document, DesignerScene *scene, Q
     refresh();
 }
 
+PropertyPanel::ObjectRows PropertyPanel::objectRows()
+{
+    using O = ReportObject;
+    return {
+        {QStringLiteral("名称"), nullptr, nameEditor()},
+        {QStringLiteral("左"), hasBox,
+         number<O>(spin("edtLeft", -1000, 1000),
+                   {FLeft, [](const O &o) { return o.box.x(); }, [](O &o, double v) { o.box.moveLeft(v); }})},
+        {QStringLiteral("上"), hasBox,
+         number<O>(spin("edtTop", -1000, 1000),
+                   {FTop, [](const O &o) { return o.box.y(); }, [](O &o, double v) { o.box.moveTop(v); }})},
+        {QStringLiteral("宽"), hasBox,
+         number<O>(spin("edtWidth", 0, 1000),
+                   {FWidth, [](const O &o) { return o.box.width(); }, [](O &o, double v) { o.box.setWidth(v); }})},
+        {QStringLiteral("高"), hasBox,
+         number<O>(spin("edtHeight", 0, 1000),
+                   {FHeight, [](const O &o) { return o.box.height(); }, [](O &o, double v) { o.box.setHeight(v); }})},
+        {QStringLiteral("起点 X"), isLine,
+         number<O>(spin("edtX1", -1000, 1000), {FX1, [](const O &o) { return o.line.x1(); },
+                                                [](O &o, double v) { o.line.setP1(QPointF(v, o.line.y1())); }})},
+        {QStringLiteral("起点 Y"), isLine,
+         number<O>(spin("edtY1", -1000, 1000), {FY1, [](const O &o) { return o.line.y1(); },
+                                                [](O &o, double v) { o.line.setP1(QPointF(o.line.x1(), v)); }})},
+        {QStringLiteral("终点 X"), isLine,
+         number<O>(spin("edtX2", -1000, 1000), {FX2, [](const O &o) { return o.line.x2(); },
+                                                [](O &o, double v) { o.line.setP2(QPointF(v, o.line.y2())); }})},
+        {QStringLiteral("终点 Y"), isLine,
+         number<O>(spin("edtY2", -1000, 1000), {FY2, [](const O &o) { return o.line.y2(); },
+                                                [](O &o, double v) { o.line.setP2(QPointF(o.line.x2(), v)); }})},
+
+        // Text
+        {QStringLiteral("文本"), isText, textEditor()},
+        {QStringLiteral("字体"), isText,
+         text<O>(editableCombo("cbbFontFamily", QStringList{QString()} + FontFamilies),
+                 {FFontFamily, [](const O &o) { return o.font.family; },
+                  [](O &o, QString v) { o.font.family = v.trimmed(); }})},
+        {QStringLiteral("字号"), isText,
+         number<O>(
+             inPixels(spin("edtFontSize", 0, 400, 1), tx("默认")),
+             {FFontSize, [](const O &o) { return o.font.pixelSize; }, [](O &o, double v) { o.font.pixelSize = v; }})},
+        {QStringLiteral("字形"), isText,
+         sideBySide<O>(
+             this,
+             {check<O>(checkBox("chkBold", QStringLiteral("粗体")),
+                       {FBold, [](const O &o) { return o.font.bold; }, [](O &o, bool on) { o.font.bold = on; }}),
+              check<O>(checkBox("chkItalic", QStringLiteral("斜体")),
+                       {FItalic, [](const O &o) { return o.font.italic; }, [](O &o, bool on) { o.font.italic = on; }}),
+              check<O>(checkBox("chkUnderline", QStringLiteral("下划线")),
+                       {FUnderline, [](const O &o) { return o.font.underline; },
+                        [](O &o, bool on) { o.font.underline = on; }})})},
+        {QStringLiteral("文字颜色"), isText,
+         color(colorButton("btnColor"),
+               {FColor, [](const O &o) { return o.font.color; }, [](O &o, QColor c) { o.font.color = c; }})},
+        {QStringLiteral("水平对齐"), isText,
+         choice<O>(
+             combo("cbbAlign", {tx("左对齐"), tx("居中"), tx("右对齐"), tx("两端对齐")}),
+             {FAlign, [](const O &o) { return indexOf(HorizontalAlignments, o.alignment & Qt::AlignHorizontal_Mask); },
+              [](O &o, int i) { o.alignment = (o.alignment & Qt::AlignVertical_Mask) | HorizontalAlignments[i]; }})},
+        {QStringLiteral("垂直对齐"), isText,
+         choice<O>(
+             combo("cbbVAlign", {tx("顶端"), tx("垂直居中"), tx("底端")}),
+             {FVAlign, [](const O &o) { return indexOf(VerticalAlignments, o.alignment & Qt::AlignVertical_Mask); },
+              [](O &o, int i) { o.alignment = (o.alignment & Qt::AlignHorizontal_Mask) | VerticalAlignments[i]; }})},
+        {QStringLiteral("边框"), isText, frameEditor()},
+        {QStringLiteral("边框宽度"), isText,
+         number<O>(finelyStepped(spin("edtFrameWidth", 0, 10)),
+                   {FFrameWidth, [](const O &o) { return o.frame.width; }, [](O &o, double v) { o.frame.width = v; }})},
+        {QStringLiteral("边框颜色"), isText,
+         color(colorButton("btnFrameColor"),
+               {FFrameColor, [](const O &o) { return o.frame.color; }, [](O &o, QColor c) { o.frame.color = c; }})},
+        {QStringLiteral("显示格式"), isText,
+         text<O>(editableCombo("cbbFormat", {QString(), QStringLiteral("%2.2n"), QStringLiteral("yyyy 年 MM 月 dd 日"),
+                                             QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy-MM-dd hh:mm:ss")}),
+                 {FFormat, [](const O &o) { return o.format; }, [](O &o, QString v) { o.format = v; }})},
+        {QString(), isText,
+         check<O>(checkBox("chkWordWrap", QStringLiteral("自动换行")),
+                  {FWordWrap, [](const O &o) { return o.wordWrap; }, [](O &o, bool on) { o.wordWrap = on; }})},
+        {QString(), isText,
+         check<O>(withToolTip(checkBox("chkShrinkToFit", QStringLiteral("缩小字体以适应")),
+                              tx("文字放不下时字号逐步缩小（最小 5 磅），仍放不下则在框边截断")),
+                  {FShrinkToFit, [](const O &o) { return o.shrinkToFit; }, [](O &o, bool on) { o.shrinkToFit = on; }})},
+        {QStringLiteral("宽度"), isText,
+         choice<O>(combo("cbbAutoWidth", {tx("固定宽度"), tx("随文字加宽（左边不动）"), tx("随文字加宽（中心不动）")}),
+                   {FAutoWidth, [](const O &o) { return indexOf(AutoWidths, o.autoWidth); },
+                    [](O &o, int i) { o.autoWidth = AutoWidths[i]; }})},
+        {QStringLiteral("旋转"), isText,
+         choice<O>(
+             untranslated(combo("cbbRotation", {QStringLiteral("0°"), QStringLiteral("90°"), QStringLiteral("270°")})),
+             {FRotation, [](const O &o) { return indexOf(Rotations, o.rotation); },
+              [](O &o, int i) { o.rotation = Rotations[i]; }})},
+
+        // Picture
+        {QStringLiteral("图片"), isPicture, pictureEditor()},
+        {QString(), isPicture,
+         check<O>(checkBox("chkKeepAspect", QStringLiteral("保持比例")),
+                  {FKeepAspect, [](const O &o) { return o.keepAspect; }, [](O &o, bool on) { o.keepAspect = on; }})},
+
+        // Line and rectangle
+        {QStringLiteral("线宽"), isDrawn,
+         number<O>(finelyStepped(spin("edtLineWidth", 0, 10)),
+                   {FLineWidth, [](const O &o) { return o.lineWidth; }, [](O &o, double v) { o.lineWidth = v; }})},
+        {QStringLiteral("线条颜色"), isDrawn,
+         color(colorButton("btnLineColor"),
+               {FLineColor, [](const O &o) { return o.lineColor; }, [](O &o, QColor c) { o.lineColor = c; }})},
+        {QStringLiteral("填充颜色"), isRectangle,
+         sideBySide<O>(this,
+                       {check<O>(checkBox("chkFill", QStringLiteral("填充")),
+                                 {FFill, [](const O &o) { return o.fillColor.isValid(); },
+                                  [](O &o, bool on) { o.fillColor = on ? QColor(0xee, 0xee, 0xee) : QColor(); }}),
+                        color(colorButton("btnFillColor"), {FFill, [](const O &o) { return o.fillColor; },
+                                                            [](O &o, QColor c) { o.fillColor = c; }})},
+                       1)},
+    };
+}
+
+PropertyPanel::BandRows PropertyPanel::bandRows()
+{
+    using B = ReportBand;
+    return {
+        {QStringLiteral("类型"), nullptr, bandKindEditor()},
+        {QStringLiteral("名称"), nullptr, bandNameEditor()},
+        {QStringLiteral("高度"), nullptr,
+         number<B>(spin("edtBandHeight", 0, 1000),
+                   {BHeight, [](const B &b) { return b.height; }, [](B &b, double v) { b.height = v; }})},
+        {QString(), nullptr,
+         check<B>(checkBox("chkBandVisible", QStringLiteral("可见")),
+                  {BVisible, [](const B &b) { return b.visible; }, [](B &b, bool on) { b.visible = on; }})},
+        {QStringLiteral("数据集"), isMasterData,
+         text<B>(untranslated(combo("cbbDataset", {QStringLiteral("d"), QStringLiteral("s")})),
+                 {BDataset, [](const B &b) { return b.dataset; }, [](B &b, QString v) { b.dataset = v; }})},
+        {QStringLiteral("每页最多行数"), isMasterData,
+         count<B>(rowCountBox("edtMaxRows", tx("不限")),
+                  {BMaxRows, [](const B &b) { return b.maxRowsPerPage; }, [](B &b, int v) { b.maxRowsPerPage = v; }})},
+        {QStringLiteral("空行补足到"), isMasterData,
+         count<B>(rowCountBox("edtFillRows", tx("不补")),
+                  {BFillRows, [](const B &b) { return b.fillRowsTo; }, [](B &b, int v) { b.fillRowsTo = v; }})},
+        {QStringLiteral("空行带区"), isMasterData, childBandEditor()},
+        {QString(), isMasterData,
+         check<B>(
+             checkBox("chkKeepTogether", QStringLiteral("保持在一起")),
+             {BKeepTogether, [](const B &b) { return b.keepTogether; }, [](B &b, bool on) { b.keepTogether = on; }})},
+    };
+}
+
+PropertyPanel::PageRows PropertyPanel::pageRows()
+{
+    using P = ReportPage;
+    return {
+        {QStringLiteral("纸张"), nullptr, paperEditor()},
+        {QStringLiteral("宽度 (mm)"), nullptr,
+         number<P>(spin("edtPaperWidth", 10, 2000),
+                   {PWidth, [](const P &p) { return p.paperWidth; }, [](P &p, double v) { p.paperWidth = v; }})},
+        {QStringLiteral("高度 (mm)"), nullptr,
+         number<P>(spin("edtPaperHeight", 10, 2000),
+                   {PHeight, [](const P &p) { return p.paperHeight; }, [](P &p, double v) { p.paperHeight = v; }})},
+        {QStringLiteral("方向"), nullptr,
+         choice<P>(combo("cbbOrientation", {tx("纵向"), tx("横向")}),
+                   {POrientation, [](const P &p) { return p.orientation == QPageLayout::Landscape ? 1 : 0; },
+                    [](P &p, int i) { p.setOrientation(i == 1 ? QPageLayout::Landscape : QPageLayout::Portrait); }})},
+        {QStringLiteral("左边距"), nullptr,
+         number<P>(spin("edtMarginLeft", 0, 500), {PMarginLeft, [](const P &p) { return p.margins.left(); },
+                                                   [](P &p, double v) { p.margins.setLeft(v); }})},
+        {QStringLiteral("上边距"), nullptr,
+         number<P>(spin("edtMarginTop", 0, 500), {PMarginTop, [](const P &p) { return p.margins.top(); },
+                                                  [](P &p, double v) { p.margins.setTop(v); }})},
+        {QStringLiteral("右边距"), nullptr,
+         number<P>(spin("edtMarginRight", 0, 500), {PMarginRight, [](const P &p) { return p.margins.right(); },
+                                                    [](P &p, double v) { p.margins.setRight(v); }})},
+        {QStringLiteral("下边距"), nullptr,
+         number<P>(spin("edtMarginBottom", 0, 500), {PMarginBottom, [](const P &p) { return p.margins.bottom(); },
+                                                     [](P &p, double v) { p.margins.setBottom(v); }})},
+        {QStringLiteral("默认字体"), nullptr, pageFontEditor()},
+        {QStringLiteral("默认字号"), nullptr,
+         number<P>(inPixels(spin("edtPageFontSize", 1, 400, 1)), {PFontSize, [](const P &p) { return p.fontPixelSize; },
+                                                                  [](P &p, double v) { p.fontPixelSize = v; }})},
+    };
+}
+
+template <typename Target>
+QWidget *PropertyPanel::buildPage(const std::vector<PropertyRow<Target>> &rows, QFormLayout **form)
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QFormLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const PropertyRow<Target> &row : rows)
+        layout->addRow(row.label, row.editor.widget);
+    *form = layout;
+    return page;
+}
+
+template <typename Target>
+PropertyEditor<Target> PropertyPanel::number(QDoubleSpinBox *box, PropertyBinding<Target, double> binding)
+{
+    connect(box, &QDoubleSpinBox::valueChanged, this,
+            [this, binding](double value) { edit(binding.field, setting(binding, value)); });
+    return {box, [box, binding](const Target &target) { box->setValue(binding.get(target)); }};
+}
+
+template <typename Target>
+PropertyEditor<Target> PropertyPanel::count(QSpinBox *box, PropertyBinding<Target, int> binding)
+{
+    connect(box, &QSpinBox::valueChanged, this,
+            [this, binding](int value) { edit(binding.field, setting(binding, value)); });
+    return {box, [box, binding](const Target &target) { box->setValue(binding.get(target)); }};
+}
+
+template <typename Target>
+PropertyEditor<Target> PropertyPanel::check(QCheckBox *box, PropertyBinding<Target, bool> binding)
+{
+    connect(box, &QCheckBox::toggled, this, [this, binding](bool on) { edit(binding.field, setting(binding, on)); });
+    return {box, [box, binding](const Target &target) { box->setChecked(binding.get(target)); }};
+}
+
+template <typename Target>
+PropertyEditor<Target> PropertyPanel::choice(QComboBox *box, PropertyBinding<Target, int> binding)
+{
+    connect(box, &QComboBox::activated, this,
+            [this, binding](int index) { edit(binding.field, setting(binding, index)); });
+    return {box, [box, binding](const Target &target) { box->setCurrentIndex(binding.get(target)); }};
+}
+
+template <typename Target>
+PropertyEditor<Target> PropertyPanel::text(QComboBox *box, PropertyBinding<Target, QString> binding)
+{
+    const auto apply = [this, box, binding] { edit(binding.field, setting(binding, box->currentText())); };
+    if (box->isEditable())
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, apply);
+    connect(box, &QComboBox::activated, this, apply);
+    return {box, [box, binding](const Target &target) { setCombo(box, binding.get(target)); }};
+}
+
+PropertyEditor<ReportObject> PropertyPanel::color(QToolButton *button, PropertyBinding<ReportObject, QColor> binding)
+{
+    connect(button, &QToolButton::clicked, this, [this, button, binding] {
+        if (const std::optional<QColor> chosen = chooseColor(button))
+            edit(binding.field, setting(binding, *chosen));
+    });
+    return {button, [button, binding](const ReportObject &o) { setSwatch(button, binding.get(o)); }};
+}
+
+PropertyEditor<ReportObject> PropertyPanel::nameEditor()
+{
+    auto *line = named(new QLineEdit(this), "edtName");
+    connect(line, &QLineEdit::editingFinished, this, [this, line] {
+        const QString name = line->text().trimmed();
+        if (name.isEmpty() || m_scene->selection().size() != 1 || m_scene->selection().first()->name == name)
+            return;
+        // The print job finds objects by name: two of one name would leave
+        // one of them unfilled.
+        const ReportObject *other = m_document->report().findObject(name);
+        if (other && other != m_scene->selection().first()) {
+            ShowTip(tx("对象名称“%1”已被使用。").arg(name));
+            refresh();
+            return;
+        }
+        edit(FName, [name](ReportObject &o) { o.name = name; });
+    });
+    return {line, [line](const ReportObject &o) { line->setText(o.name); }};
+}
+
+PropertyEditor<ReportObject> PropertyPanel::textEditor()
+{
+    QLabel *label = untranslated(named(new QLabel(this), "lblText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setMinimumWidth(60);
+    auto *button = named(new QToolButton(this), "btnEditText");
+    button->setText(QStringLiteral("编辑…"));
+    connect(button, &QToolButton::clicked, this, [this] {
+        if (m_scene->selection().size() == 1)
+            emit textEditRequested(m_scene->selection().first());
+    });
+    return sideBySide<ReportObject>(
+        this, {{label, [label](const ReportObject &o) { label->setText(o.text.simplified().left(40)); }}, {button, {}}},
+        0);
+}
+
+PropertyEditor<ReportObject> PropertyPanel::frameEditor()
+{
+    const std::array<QCheckBox *, 4> sides = {
+        checkBox("chkFrameLeft", QStringLiteral("左")), checkBox("chkFrameTop", QStringLiteral("上")),
+        checkBox("chkFrameRight", QStringLiteral("右")), checkBox("chkFrameBottom", QStringLiteral("下"))};
+    // The four sides are one field: any of them sets all four.
+    for (QCheckBox *side : sides) {
+        connect(side, &QCheckBox::toggled, this, [this, sides] {
+            const bool l = sides[0]->isChecked(), t = sides[1]->isChecked();
+            const bool r = sides[2]->isChecked(), b = sides[3]->isChecked();
+            edit(FFrame, [l, t, r, b](ReportObject &o) {
+                o.frame.left = l;
+                o.frame.top = t;
+                o.frame.right = r;
+                o.frame.bottom = b;
+            });
+        });
+    }
+    PropertyEditor<ReportObject> row =
+        sideBySide<ReportObject>(this, {{sides[0], {}}, {sides[1], {}}, {sides[2], {}}, {sides[3], {}}});
+    row.show = [sides](const ReportObject &o) {
+        sides[0]->setChecked(o.frame.left);
+        sides[1]->setChecked(o.frame.top);
+        sides[2]->setChecked(o.frame.right);
+        sides[3]->setChecked(o.frame.bottom);
+    };
+    return row;
+}
+
+PropertyEditor<ReportObject> PropertyPanel::pictureEditor()
+{
+    QLabel *label = untranslated(named(new QLabel(this), "lblPicture"));
+    auto *button = named(new QToolButton(this), "btnPicture");
+    button->setText(QStringLiteral("载入图片…"));
+    connect(button, &QToolButton::clicked, this, [this] {
+        if (m_scene->selection().size() == 1)
+            emit pictureRequested(m_scene->selection().first());
+    });
+    const auto show = [label](const ReportObject &o) {
+        label->setText(o.image.isNull() ? QStringLiteral("—")
+                       : o.embedded     ? QStringLiteral("%1 × %2").arg(o.image.width()).arg(o.image.height())
+                                        : o.file);
+    };
+    return sideBySide<ReportObject>(this, {{label, show}, {button, {}}}, 0);
+}
+
+PropertyEditor<ReportBand> PropertyPanel::bandKindEditor()
+{
+    QLabel *label = untranslated(named(new QLabel(this), "lblBandKind"));
+    return {label, [label](const ReportBand &b) { label->setText(bandKindName(b.kind)); }};
+}
+
+PropertyEditor<ReportBand> PropertyPanel::bandNameEditor()
+{
+    auto *line = named(new QLineEdit(this), "edtBandName");
+    connect(line, &QLineEdit::editingFinished, this, [this, line] {
+        const QString name = line->text().trimmed();
+        if (!name.isEmpty() && m_scene->currentBand() >= 0
+            && m_document->page().bands[size_t(m_scene->currentBand())].name != name)
+            edit(BName, [name](ReportBand &b) { b.name = name; });
+    });
+    return {line, [line](const ReportBand &b) { line->setText(b.name); }};
+}
+
+PropertyEditor<ReportBand> PropertyPanel::childBandEditor()
+{
+    QComboBox *box = untranslated(combo("cbbChild", {}));
+    PropertyEditor<ReportBand> editor = text<ReportBand>(
+        box, {BChild, [](const ReportBand &b) { return b.child; }, [](ReportBand &b, QString v) { b.child = v; }});
+    // Offers the child bands the page has now.
+    editor.show = [this, box, showValue = editor.show](const ReportBand &band) {
+        box->clear();
+        box->addItem(QString());
+        for (const ReportBand &b : m_document->page().bands) {
+            if (b.kind == ReportBandKind::Child)
+                box->addItem(b.name);
+        }
+        showValue(band);
+    };
+    return editor;
+}
+
+PropertyEditor<ReportPage> PropertyPanel::paperEditor()
+{
+    QStringList names;
+    for (const Paper &paper : Papers)
+        names << tx(paper.name);
+    QComboBox *box = combo("cbbPaper", names);
+    connect(box, &QComboBox::activated, this, [this](int index) {
+        const Paper paper = Papers[index];
+        // "自定义" changes nothing: the size is typed in.
+        if (paper.width <= 0)
+            return;
+        edit(PPaper, [paper](ReportPage &p) {
+            const bool landscape = p.orientation == QPageLayout::Landscape;
+            p.paperWidth = landscape ? qMax(paper.width, paper.height) : paper.width;
+            p.paperHeight = landscape ? qMin(paper.width, paper.height) : paper.height;
+        });
+    });
+    return {box, [box](const ReportPage &p) { box->setCurrentIndex(paperIndex(p)); }};
+}
+
+PropertyEditor<ReportPage> PropertyPanel::pageFontEditor()
+{
+    QComboBox *box = editableCombo("cbbPageFont", FontFamilies);
+    const auto apply = [this, box] {
+        const QString family = box->currentText().trimmed();
+        if (!family.isEmpty() && family != m_document->page().fontFamily)
+            edit(PFont, [family](ReportPage &p) { p.fontFamily = family; });
+    };
+    connect(box->lineEdit(), &QLineEdit::editingFinished, this, apply);
+    connect(box, &QComboBox::activated, this, apply);
+    return {box, [box](const ReportPage &p) { setCombo(box, p.fontFamily); }};
+}
+
 QDoubleSpinBox *PropertyPanel::spin(const char *name, double minimum, double maximum, int decimals)
 {
     auto *box = named(new QDoubleSpinBox(this), name);
@@ -116,24 +671,52 @@ QDoubleSpinBox *PropertyPanel::spin(const char *name, double minimum, double max
     return box;
 }
 
+QSpinBox *PropertyPanel::rowCountBox(const char *name, const QString &none)
+{
+    auto *box = named(new QSpinBox(this), name);
+    box->setRange(0, 1000);
+    box->setKeyboardTracking(false);
+    box->setSpecialValueText(none);
+    return box;
+}
+
+QComboBox *PropertyPanel::combo(const char *name, const QStringList &items)
+{
+    auto *box = named(new QComboBox(this), name);
+    box->addItems(items);
+    return box;
+}
+
+// Font names and formats are typed as they are, never translated.
+QComboBox *PropertyPanel::editableCombo(const char *name, const QStringList &items)
+{
+    auto *box = named(new QComboBox(this), name);
+    box->setEditable(true);
+    box->addItems(items);
+    return untranslated(box);
+}
+
+QCheckBox *PropertyPanel::checkBox(const char *name, const QString &text)
+{
+    return named(new QCheckBox(text, this), name);
+}
+
 QToolButton *PropertyPanel::colorButton(const char *name)
 {
     auto *button = named(new QToolButton(this), name);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setProperty("translate", false);
-    return button;
+    return untranslated(button);
 }
 
-bool PropertyPanel::chooseColor(QToolButton *button, QColor *color)
+std::optional<QColor> PropertyPanel::chooseColor(const QToolButton *button)
 {
     const QColor chosen = QColorDialog::getColor(button->property("color").value<QColor>(), this);
     if (!chosen.isValid())
-        return false;
-    *color = chosen;
-    return true;
+        return std::nullopt;
+    return chosen;
 }
 
-void PropertyPanel::editObjects(int field, const std::function<void(ReportObject &)> &change)
+void PropertyPanel::edit(int field, const std::function<void(ReportObject &)> &change)
 {
     if (m_showing)
         return;
@@ -141,419 +724,20 @@ void PropertyPanel::editObjects(int field, const std::function<void(ReportObject
                             TemplateDocument::PropertyMerge + field);
 }
 
-void PropertyPanel::editBand(int field, const std::function<void(ReportBand &)> &change)
+void PropertyPanel::edit(int field, const std::function<void(ReportBand &)> &change)
 {
     if (m_showing || m_scene->currentBand() < 0)
         return;
     m_document->editBand(m_scene->currentBand(), QStringLiteral("修改带区"), change,
-                         TemplateDocument::PropertyMerge + FBand + field);
+                         TemplateDocument::PropertyMerge + BandFields + field);
 }
 
-void PropertyPanel::editPage(int field, const std::function<void(ReportPage &)> &change)
+void PropertyPanel::edit(int field, const std::function<void(ReportPage &)> &change)
 {
     if (m_showing)
         return;
-    m_document->editPage(QStringLiteral("修改页面"), change, TemplateDocument::PropertyMerge + FPage + field);
+    m_document->editPage(QStringLiteral("修改页面"), change, TemplateDocument::PropertyMerge + PageFields + field);
 }
-
-QWidget *PropertyPanel::buildObjectPage()
-{
-    auto *page = new QWidget(this);
-    auto *form = m_objectForm = new QFormLayout(page);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-
-    edtName = named(new QLineEdit(page), "edtName");
-    form->addRow(QStringLiteral("名称"), edtName);
-    connect(edtName, &QLineEdit::editingFinished, this, [this] {
-        const QString name = edtName->text().trimmed();
-        if (name.isEmpty() || m_scene->selection().size() != 1 || m_scene->selection().first()->name == name)
-            return;
-        // The print job finds objects by name: two of one name would leave
-        // one of them unfilled.
-        const ReportObject *other = m_document->report().findObject(name);
-        if (other && other != m_scene->selection().first()) {
-            ShowTip(tx("对象名称“%1”已被使用。").arg(name));
-            refresh();
-            return;
-        }
-        editObjects(FName, [name](ReportObject &o) { o.name = name; });
-    });
-
-    edtLeft = spin("edtLeft", -1000, 1000);
-    edtTop = spin("edtTop", -1000, 1000);
-    edtWidth = spin("edtWidth", 0, 1000);
-    edtHeight = spin("edtHeight", 0, 1000);
-    form->addRow(QStringLiteral("左"), edtLeft);
-    form->addRow(QStringLiteral("上"), edtTop);
-    form->addRow(QStringLiteral("宽"), edtWidth);
-    form->addRow(QStringLiteral("高"), edtHeight);
-    connect(edtLeft, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editObjects(FLeft, [v](ReportObject &o) { o.box.moveLeft(v); }); });
-    connect(edtTop, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editObjects(FTop, [v](ReportObject &o) { o.box.moveTop(v); }); });
-    connect(edtWidth, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editObjects(FWidth, [v](ReportObject &o) { o.box.setWidth(v); }); });
-    connect(edtHeight, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editObjects(FHeight, [v](ReportObject &o) { o.box.setHeight(v); }); });
-
-    edtX1 = spin("edtX1", -1000, 1000);
-    edtY1 = spin("edtY1", -1000, 1000);
-    edtX2 = spin("edtX2", -1000, 1000);
-    edtY2 = spin("edtY2", -1000, 1000);
-    form->addRow(QStringLiteral("起点 X"), edtX1);
-    form->addRow(QStringLiteral("起点 Y"), edtY1);
-    form->addRow(QStringLiteral("终点 X"), edtX2);
-    form->addRow(QStringLiteral("终点 Y"), edtY2);
-    connect(edtX1, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editObjects(FX1, [v](ReportObject &o) { o.line.setP1(QPointF(v, o.line.y1())); }); });
-    connect(edtY1, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editObjects(FY1, [v](ReportObject &o) { o.line.setP1(QPointF(o.line.x1(), v)); }); });
-    connect(edtX2, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editObjects(FX2, [v](ReportObject &o) { o.line.setP2(QPointF(v, o.line.y2())); }); });
-    connect(edtY2, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editObjects(FY2, [v](ReportObject &o) { o.line.setP2(QPointF(o.line.x2(), v)); }); });
-
-    // Text
-    m_textRow = new QWidget(page);
-    lblText = named(new QLabel(m_textRow), "lblText");
-    lblText->setProperty("translate", false);
-    lblText->setTextFormat(Qt::PlainText);
-    lblText->setMinimumWidth(60);
-    btnEditText = named(new QToolButton(m_textRow), "btnEditText");
-    btnEditText->setText(QStringLiteral("编辑…"));
-    auto *textRow = new QHBoxLayout(m_textRow);
-    textRow->setContentsMargins(0, 0, 0, 0);
-    textRow->addWidget(lblText, 1);
-    textRow->addWidget(btnEditText);
-    form->addRow(QStringLiteral("文本"), m_textRow);
-    connect(btnEditText, &QToolButton::clicked, this, [this] {
-        if (m_scene->selection().size() == 1)
-            emit textEditRequested(m_scene->selection().first());
-    });
-
-    cbbFontFamily = named(new QComboBox(page), "cbbFontFamily");
-    cbbFontFamily->setEditable(true);
-    cbbFontFamily->addItem(QString());
-    cbbFontFamily->addItems(FontFamilies);
-    cbbFontFamily->setProperty("translate", false);
-    form->addRow(QStringLiteral("字体"), cbbFontFamily);
-    connect(cbbFontFamily->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        const QString family = cbbFontFamily->currentText().trimmed();
-        editObjects(FFontFamily, [family](ReportObject &o) { o.font.family = family; });
-    });
-    connect(cbbFontFamily, &QComboBox::activated, this, [this] {
-        const QString family = cbbFontFamily->currentText().trimmed();
-        editObjects(FFontFamily, [family](ReportObject &o) { o.font.family = family; });
-    });
-    edtFontSize = spin("edtFontSize", 0, 400, 1);
-    edtFontSize->setSpecialValueText(tx("默认"));
-    edtFontSize->setSuffix(QStringLiteral(" px"));
-    form->addRow(QStringLiteral("字号"), edtFontSize);
-    connect(edtFontSize, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editObjects(FFontSize, [v](ReportObject &o) { o.font.pixelSize = v; }); });
-
-    m_fontStyle = new QWidget(page);
-    chkBold = named(new QCheckBox(QStringLiteral("粗体"), m_fontStyle), "chkBold");
-    chkItalic = named(new QCheckBox(QStringLiteral("斜体"), m_fontStyle), "chkItalic");
-    chkUnderline = named(new QCheckBox(QStringLiteral("下划线"), m_fontStyle), "chkUnderline");
-    auto *styleRow = new QHBoxLayout(m_fontStyle);
-    styleRow->setContentsMargins(0, 0, 0, 0);
-    styleRow->addWidget(chkBold);
-    styleRow->addWidget(chkItalic);
-    styleRow->addWidget(chkUnderline);
-    form->addRow(QStringLiteral("字形"), m_fontStyle);
-    connect(chkBold, &QCheckBox::toggled, this,
-            [this](bool on) { editObjects(FBold, [on](ReportObject &o) { o.font.bold = on; }); });
-    connect(chkItalic, &QCheckBox::toggled, this,
-            [this](bool on) { editObjects(FItalic, [on](ReportObject &o) { o.font.italic = on; }); });
-    connect(chkUnderline, &QCheckBox::toggled, this,
-            [this](bool on) { editObjects(FUnderline, [on](ReportObject &o) { o.font.underline = on; }); });
-    btnColor = colorButton("btnColor");
-    form->addRow(QStringLiteral("文字颜色"), btnColor);
-    connect(btnColor, &QToolButton::clicked, this, [this] {
-        QColor color;
-        if (chooseColor(btnColor, &color))
-            editObjects(FColor, [color](ReportObject &o) { o.font.color = color; });
-    });
-
-    cbbAlign = named(new QComboBox(page), "cbbAlign");
-    cbbAlign->addItems({tx("左对齐"), tx("居中"), tx("右对齐"), tx("两端对齐")});
-    form->addRow(QStringLiteral("水平对齐"), cbbAlign);
-    connect(cbbAlign, &QComboBox::activated, this, [this](int index) {
-        const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
-        const Qt::Alignment value = h[index];
-        editObjects(FAlign, [value](ReportObject &o) { o.alignment = (o.alignment & Qt::AlignVertical_Mask) | value; });
-    });
-    cbbVAlign = named(new QComboBox(page), "cbbVAlign");
-    cbbVAlign->addItems({tx("顶端"), tx("垂直居中"), tx("底端")});
-    form->addRow(QStringLiteral("垂直对齐"), cbbVAlign);
-    connect(cbbVAlign, &QComboBox::activated, this, [this](int index) {
-        const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
-        const Qt::Alignment value = v[index];
-        editObjects(FVAlign,
-                    [value](ReportObject &o) { o.alignment = (o.alignment & Qt::AlignHorizontal_Mask) | value; });
-    });
-
-    m_frameSides = new QWidget(page);
-    chkFrameLeft = named(new QCheckBox(QStringLiteral("左"), m_frameSides), "chkFrameLeft");
-    chkFrameTop = named(new QCheckBox(QStringLiteral("上"), m_frameSides), "chkFrameTop");
-    chkFrameRight = named(new QCheckBox(QStringLiteral("右"), m_frameSides), "chkFrameRight");
-    chkFrameBottom = named(new QCheckBox(QStringLiteral("下"), m_frameSides), "chkFrameBottom");
-    auto *sides = new QHBoxLayout(m_frameSides);
-    sides->setContentsMargins(0, 0, 0, 0);
-    for (QCheckBox *side : {chkFrameLeft, chkFrameTop, chkFrameRight, chkFrameBottom}) {
-        sides->addWidget(side);
-        connect(side, &QCheckBox::toggled, this, [this] {
-            const bool l = chkFrameLeft->isChecked(), t = chkFrameTop->isChecked();
-            const bool r = chkFrameRight->isChecked(), b = chkFrameBottom->isChecked();
-            editObjects(FFrame, [l, t, r, b](ReportObject &o) {
-                o.frame.left = l;
-                o.frame.top = t;
-                o.frame.right = r;
-                o.frame.bottom = b;
-            });
-        });
-    }
-    form->addRow(QStringLiteral("边框"), m_frameSides);
-    edtFrameWidth = spin("edtFrameWidth", 0, 10);
-    edtFrameWidth->setSingleStep(0.1);
-    form->addRow(QStringLiteral("边框宽度"), edtFrameWidth);
-    connect(edtFrameWidth, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editObjects(FFrameWidth, [v](ReportObject &o) { o.frame.width = v; }); });
-    btnFrameColor = colorButton("btnFrameColor");
-    form->addRow(QStringLiteral("边框颜色"), btnFrameColor);
-    connect(btnFrameColor, &QToolButton::clicked, this, [this] {
-        QColor color;
-        if (chooseColor(btnFrameColor, &color))
-            editObjects(FFrameColor, [color](ReportObject &o) { o.frame.color = color; });
-    });
-
-    cbbFormat = named(new QComboBox(page), "cbbFormat");
-    cbbFormat->setEditable(true);
-    cbbFormat->setProperty("translate", false);
-    cbbFormat->addItems({QString(), QStringLiteral("%2.2n"), QStringLiteral("yyyy 年 MM 月 dd 日"),
-                         QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy-MM-dd hh:mm:ss")});
-    form->addRow(QStringLiteral("显示格式"), cbbFormat);
-    const auto applyFormat = [this] {
-        const QString format = cbbFormat->currentText();
-        editObjects(FFormat, [format](ReportObject &o) { o.format = format; });
-    };
-    connect(cbbFormat->lineEdit(), &QLineEdit::editingFinished, this, applyFormat);
-    connect(cbbFormat, &QComboBox::activated, this, applyFormat);
-
-    chkWordWrap = named(new QCheckBox(QStringLiteral("自动换行"), page), "chkWordWrap");
-    form->addRow(QString(), chkWordWrap);
-    connect(chkWordWrap, &QCheckBox::toggled, this,
-            [this](bool on) { editObjects(FWordWrap, [on](ReportObject &o) { o.wordWrap = on; }); });
-    chkShrinkToFit = named(new QCheckBox(QStringLiteral("缩小字体以适应"), page), "chkShrinkToFit");
-    chkShrinkToFit->setToolTip(tx("文字放不下时字号逐步缩小（最小 5 磅），仍放不下则在框边截断"));
-    form->addRow(QString(), chkShrinkToFit);
-    connect(chkShrinkToFit, &QCheckBox::toggled, this,
-            [this](bool on) { editObjects(FShrinkToFit, [on](ReportObject &o) { o.shrinkToFit = on; }); });
-    cbbAutoWidth = named(new QComboBox(page), "cbbAutoWidth");
-    cbbAutoWidth->addItems({tx("固定宽度"), tx("随文字加宽（左边不动）"), tx("随文字加宽（中心不动）")});
-    form->addRow(QStringLiteral("宽度"), cbbAutoWidth);
-    connect(cbbAutoWidth, &QComboBox::activated, this, [this](int index) {
-        const ReportAutoWidth value = index == 1   ? ReportAutoWidth::Left
-                                      : index == 2 ? ReportAutoWidth::Center
-                                                   : ReportAutoWidth::None;
-        editObjects(FAutoWidth, [value](ReportObject &o) { o.autoWidth = value; });
-    });
-    cbbRotation = named(new QComboBox(page), "cbbRotation");
-    cbbRotation->setProperty("translate", false);
-    cbbRotation->addItems({QStringLiteral("0°"), QStringLiteral("90°"), QStringLiteral("270°")});
-    form->addRow(QStringLiteral("旋转"), cbbRotation);
-    connect(cbbRotation, &QComboBox::activated, this, [this](int index) {
-        const int degrees = index == 1 ? 90 : index == 2 ? 270 : 0;
-        editObjects(FRotation, [degrees](ReportObject &o) { o.rotation = degrees; });
-    });
-
-    // Picture
-    m_pictureRow = new QWidget(page);
-    lblPicture = named(new QLabel(m_pictureRow), "lblPicture");
-    lblPicture->setProperty("translate", false);
-    btnPicture = named(new QToolButton(m_pictureRow), "btnPicture");
-    btnPicture->setText(QStringLiteral("载入图片…"));
-    auto *pictureRow = new QHBoxLayout(m_pictureRow);
-    pictureRow->setContentsMargins(0, 0, 0, 0);
-    pictureRow->addWidget(lblPicture, 1);
-    pictureRow->addWidget(btnPicture);
-    form->addRow(QStringLiteral("图片"), m_pictureRow);
-    connect(btnPicture, &QToolButton::clicked, this, [this] {
-        if (m_scene->selection().size() == 1)
-            emit pictureRequested(m_scene->selection().first());
-    });
-    chkKeepAspect = named(new QCheckBox(QStringLiteral("保持比例"), page), "chkKeepAspect");
-    form->addRow(QString(), chkKeepAspect);
-    connect(chkKeepAspect, &QCheckBox::toggled, this,
-            [this](bool on) { editObjects(FKeepAspect, [on](ReportObject &o) { o.keepAspect = on; }); });
-
-    // Line and rectangle
-    edtLineWidth = spin("edtLineWidth", 0, 10);
-    edtLineWidth->setSingleStep(0.1);
-    form->addRow(QStringLiteral("线宽"), edtLineWidth);
-    connect(edtLineWidth, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editObjects(FLineWidth, [v](ReportObject &o) { o.lineWidth = v; }); });
-    btnLineColor = colorButton("btnLineColor");
-    form->addRow(QStringLiteral("线条颜色"), btnLineColor);
-    connect(btnLineColor, &QToolButton::clicked, this, [this] {
-        QColor color;
-        if (chooseColor(btnLineColor, &color))
-            editObjects(FLineColor, [color](ReportObject &o) { o.lineColor = color; });
-    });
-    m_fillRow = new QWidget(page);
-    chkFill = named(new QCheckBox(QStringLiteral("填充"), m_fillRow), "chkFill");
-    btnFillColor = colorButton("btnFillColor");
-    btnFillColor->setParent(m_fillRow);
-    auto *fillRow = new QHBoxLayout(m_fillRow);
-    fillRow->setContentsMargins(0, 0, 0, 0);
-    fillRow->addWidget(chkFill);
-    fillRow->addWidget(btnFillColor, 1);
-    form->addRow(QStringLiteral("填充颜色"), m_fillRow);
-    connect(chkFill, &QCheckBox::toggled, this, [this](bool on) {
-        editObjects(FFill, [on](ReportObject &o) { o.fillColor = on ? QColor(0xee, 0xee, 0xee) : QColor(); });
-    });
-    connect(btnFillColor, &QToolButton::clicked, this, [this] {
-        QColor color;
-        if (chooseColor(btnFillColor, &color))
-            editObjects(FFill, [color](ReportObject &o) { o.fillColor = color; });
-    });
-    return page;
-}
-
-QWidget *PropertyPanel::buildBandPage()
-{
-    auto *page = new QWidget(this);
-    auto *form = m_bandForm = new QFormLayout(page);
-    form->setContentsMargins(0, 0, 0, 0);
-    lblBandKind = named(new QLabel(page), "lblBandKind");
-    lblBandKind->setProperty("translate", false);
-    form->addRow(QStringLiteral("类型"), lblBandKind);
-    edtBandName = named(new QLineEdit(page), "edtBandName");
-    form->addRow(QStringLiteral("名称"), edtBandName);
-    connect(edtBandName, &QLineEdit::editingFinished, this, [this] {
-        const QString name = edtBandName->text().trimmed();
-        if (!name.isEmpty() && m_scene->currentBand() >= 0
-            && m_document->page().bands[size_t(m_scene->currentBand())].name != name)
-            editBand(0, [name](ReportBand &b) { b.name = name; });
-    });
-    edtBandHeight = spin("edtBandHeight", 0, 1000);
-    form->addRow(QStringLiteral("高度"), edtBandHeight);
-    connect(edtBandHeight, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editBand(1, [v](ReportBand &b) { b.height = v; }); });
-    chkBandVisible = named(new QCheckBox(QStringLiteral("可见"), page), "chkBandVisible");
-    form->addRow(QString(), chkBandVisible);
-    connect(chkBandVisible, &QCheckBox::toggled, this,
-            [this](bool on) { editBand(2, [on](ReportBand &b) { b.visible = on; }); });
-    cbbDataset = named(new QComboBox(page), "cbbDataset");
-    cbbDataset->setProperty("translate", false);
-    cbbDataset->addItems({QStringLiteral("d"), QStringLiteral("s")});
-    form->addRow(QStringLiteral("数据集"), cbbDataset);
-    connect(cbbDataset, &QComboBox::activated, this, [this] {
-        const QString dataset = cbbDataset->currentText();
-        editBand(3, [dataset](ReportBand &b) { b.dataset = dataset; });
-    });
-    edtMaxRows = named(new QSpinBox(page), "edtMaxRows");
-    edtMaxRows->setRange(0, 1000);
-    edtMaxRows->setKeyboardTracking(false);
-    edtMaxRows->setSpecialValueText(tx("不限"));
-    form->addRow(QStringLiteral("每页最多行数"), edtMaxRows);
-    connect(edtMaxRows, &QSpinBox::valueChanged, this,
-            [this](int v) { editBand(4, [v](ReportBand &b) { b.maxRowsPerPage = v; }); });
-    edtFillRows = named(new QSpinBox(page), "edtFillRows");
-    edtFillRows->setRange(0, 1000);
-    edtFillRows->setKeyboardTracking(false);
-    edtFillRows->setSpecialValueText(tx("不补"));
-    form->addRow(QStringLiteral("空行补足到"), edtFillRows);
-    connect(edtFillRows, &QSpinBox::valueChanged, this,
-            [this](int v) { editBand(5, [v](ReportBand &b) { b.fillRowsTo = v; }); });
-    cbbChild = named(new QComboBox(page), "cbbChild");
-    cbbChild->setProperty("translate", false);
-    form->addRow(QStringLiteral("空行带区"), cbbChild);
-    connect(cbbChild, &QComboBox::activated, this, [this] {
-        const QString child = cbbChild->currentText();
-        editBand(6, [child](ReportBand &b) { b.child = child; });
-    });
-    chkKeepTogether = named(new QCheckBox(QStringLiteral("保持在一起"), page), "chkKeepTogether");
-    form->addRow(QString(), chkKeepTogether);
-    connect(chkKeepTogether, &QCheckBox::toggled, this,
-            [this](bool on) { editBand(7, [on](ReportBand &b) { b.keepTogether = on; }); });
-    return page;
-}
-
-QWidget *PropertyPanel::buildPagePage()
-{
-    auto *page = new QWidget(this);
-    auto *form = new QFormLayout(page);
-    form->setContentsMargins(0, 0, 0, 0);
-    cbbPaper = named(new QComboBox(page), "cbbPaper");
-    for (const Paper &paper : Papers)
-        cbbPaper->addItem(tx(paper.name));
-    form->addRow(QStringLiteral("纸张"), cbbPaper);
-    connect(cbbPaper, &QComboBox::activated, this, [this](int index) {
-        const Paper paper = Papers[index];
-        if (paper.width <= 0)
-            return;
-        editPage(0, [paper](ReportPage &p) {
-            const bool landscape = p.orientation == QPageLayout::Landscape;
-            p.paperWidth = landscape ? qMax(paper.width, paper.height) : paper.width;
-            p.paperHeight = landscape ? qMin(paper.width, paper.height) : paper.height;
-        });
-    });
-    edtPaperWidth = spin("edtPaperWidth", 10, 2000);
-    edtPaperHeight = spin("edtPaperHeight", 10, 2000);
-    form->addRow(QStringLiteral("宽度 (mm)"), edtPaperWidth);
-    form->addRow(QStringLiteral("高度 (mm)"), edtPaperHeight);
-    connect(edtPaperWidth, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editPage(1, [v](ReportPage &p) { p.paperWidth = v; }); });
-    connect(edtPaperHeight, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editPage(2, [v](ReportPage &p) { p.paperHeight = v; }); });
-    cbbOrientation = named(new QComboBox(page), "cbbOrientation");
-    cbbOrientation->addItems({tx("纵向"), tx("横向")});
-    form->addRow(QStringLiteral("方向"), cbbOrientation);
-    connect(cbbOrientation, &QComboBox::activated, this, [this](int index) {
-        editPage(3, [index](ReportPage &p) {
-            p.setOrientation(index == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-        });
-    });
-    edtMarginLeft = spin("edtMarginLeft", 0, 500);
-    edtMarginTop = spin("edtMarginTop", 0, 500);
-    edtMarginRight = spin("edtMarginRight", 0, 500);
-    edtMarginBottom = spin("edtMarginBottom", 0, 500);
-    form->addRow(QStringLiteral("左边距"), edtMarginLeft);
-    form->addRow(QStringLiteral("上边距"), edtMarginTop);
-    form->addRow(QStringLiteral("右边距"), edtMarginRight);
-    form->addRow(QStringLiteral("下边距"), edtMarginBottom);
-    connect(edtMarginLeft, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editPage(4, [v](ReportPage &p) { p.margins.setLeft(v); }); });
-    connect(edtMarginTop, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editPage(5, [v](ReportPage &p) { p.margins.setTop(v); }); });
-    connect(edtMarginRight, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editPage(6, [v](ReportPage &p) { p.margins.setRight(v); }); });
-    connect(edtMarginBottom, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editPage(7, [v](ReportPage &p) { p.margins.setBottom(v); }); });
-    cbbPageFont = named(new QComboBox(page), "cbbPageFont");
-    cbbPageFont->setEditable(true);
-    cbbPageFont->setProperty("translate", false);
-    cbbPageFont->addItems(FontFamilies);
-    form->addRow(QStringLiteral("默认字体"), cbbPageFont);
-    const auto applyFont = [this] {
-        const QString family = cbbPageFont->currentText().trimmed();
-        if (!family.isEmpty() && family != m_document->page().fontFamily)
-            editPage(8, [family](ReportPage &p) { p.fontFamily = family; });
-    };
-    connect(cbbPageFont->lineEdit(), &QLineEdit::editingFinished, this, applyFont);
-    connect(cbbPageFont, &QComboBox::activated, this, applyFont);
-    edtPageFontSize = spin("edtPageFontSize", 1, 400, 1);
-    edtPageFontSize->setSuffix(QStringLiteral(" px"));
-    form->addRow(QStringLiteral("默认字号"), edtPageFontSize);
-    connect(edtPageFontSize, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editPage(9, [v](ReportPage &p) { p.fontPixelSize = v; }); });
-    return page;
-}
-
-void PropertyPanel::setRowVisible(QWidget *field, bool visible) { m_objectForm->setRowVisible(field, visible); }
 
 void PropertyPanel::refresh()
 {
@@ -562,133 +746,23 @@ void PropertyPanel::refresh()
     m_showing = true;
     const QList<ReportObject *> selection = m_scene->selection();
     if (selection.size() == 1) {
-        showObject(*selection.first());
+        static const char *const kinds[] = {"text", "picture", "line", "rectangle"};
+        const ReportObject &object = *selection.first();
+        lblSelection->setText(QLatin1String(kinds[int(object.kind)]) + QStringLiteral(": ") + object.name);
+        showRows(m_objectForm, m_objectRows, object);
         m_pages->setCurrentWidget(m_objectPage);
     } else if (selection.size() > 1) {
         lblSelection->setText(QStringLiteral("%1 objects").arg(selection.size()));
         m_pages->setCurrentWidget(m_manyPage);
     } else if (m_scene->currentBand() >= 0) {
-        showBand(m_document->page().bands[size_t(m_scene->currentBand())]);
+        const ReportBand &band = m_document->page().bands[size_t(m_scene->currentBand())];
+        lblSelection->setText(QStringLiteral("band: ") + band.name);
+        showRows(m_bandForm, m_bandRows, band);
         m_pages->setCurrentWidget(m_bandPage);
     } else {
-        showPage(m_document->page());
+        lblSelection->setText(QStringLiteral("page: ") + m_document->page().name);
+        showRows(m_pageForm, m_pageRows, m_document->page());
         m_pages->setCurrentWidget(m_pagePage);
     }
     m_showing = false;
-}
-
-void PropertyPanel::showObject(const ReportObject &o)
-{
-    static const char *const kinds[] = {"text", "picture", "line", "rectangle"};
-    lblSelection->setText(QLatin1String(kinds[int(o.kind)]) + QStringLiteral(": ") + o.name);
-    const bool text = o.kind == ReportObjectKind::Text;
-    const bool picture = o.kind == ReportObjectKind::Picture;
-    const bool line = o.kind == ReportObjectKind::Line;
-    const bool rectangle = o.kind == ReportObjectKind::Rectangle;
-    for (QWidget *w : {static_cast<QWidget *>(edtLeft), static_cast<QWidget *>(edtTop),
-                       static_cast<QWidget *>(edtWidth), static_cast<QWidget *>(edtHeight)})
-        setRowVisible(w, !line);
-    for (QWidget *w : {edtX1, edtY1, edtX2, edtY2})
-        setRowVisible(w, line);
-    for (QWidget *w : {m_textRow, static_cast<QWidget *>(cbbFontFamily), static_cast<QWidget *>(edtFontSize),
-                       m_fontStyle, static_cast<QWidget *>(btnColor), static_cast<QWidget *>(cbbAlign),
-                       static_cast<QWidget *>(cbbVAlign), m_frameSides, static_cast<QWidget *>(edtFrameWidth),
-                       static_cast<QWidget *>(btnFrameColor), static_cast<QWidget *>(cbbFormat),
-                       static_cast<QWidget *>(chkWordWrap), static_cast<QWidget *>(chkShrinkToFit),
-                       static_cast<QWidget *>(cbbAutoWidth), static_cast<QWidget *>(cbbRotation)})
-        setRowVisible(w, text);
-    setRowVisible(m_pictureRow, picture);
-    setRowVisible(chkKeepAspect, picture);
-    setRowVisible(edtLineWidth, line || rectangle);
-    setRowVisible(btnLineColor, line || rectangle);
-    setRowVisible(m_fillRow, rectangle);
-
-    edtName->setText(o.name);
-    edtLeft->setValue(o.box.x());
-    edtTop->setValue(o.box.y());
-    edtWidth->setValue(o.box.width());
-    edtHeight->setValue(o.box.height());
-    edtX1->setValue(o.line.x1());
-    edtY1->setValue(o.line.y1());
-    edtX2->setValue(o.line.x2());
-    edtY2->setValue(o.line.y2());
-    lblText->setText(o.text.simplified().left(40));
-    setCombo(cbbFontFamily, o.font.family);
-    edtFontSize->setValue(o.font.pixelSize);
-    chkBold->setChecked(o.font.bold);
-    chkItalic->setChecked(o.font.italic);
-    chkUnderline->setChecked(o.font.underline);
-    setSwatch(btnColor, o.font.color);
-    cbbAlign->setCurrentText(alignName(o.alignment & Qt::AlignHorizontal_Mask));
-    const Qt::Alignment v = o.alignment & Qt::AlignVertical_Mask;
-    cbbVAlign->setCurrentIndex(v == Qt::AlignVCenter ? 1 : v == Qt::AlignBottom ? 2 : 0);
-    chkFrameLeft->setChecked(o.frame.left);
-    chkFrameTop->setChecked(o.frame.top);
-    chkFrameRight->setChecked(o.frame.right);
-    chkFrameBottom->setChecked(o.frame.bottom);
-    edtFrameWidth->setValue(o.frame.width);
-    setSwatch(btnFrameColor, o.frame.color);
-    setCombo(cbbFormat, o.format);
-    chkWordWrap->setChecked(o.wordWrap);
-    chkShrinkToFit->setChecked(o.shrinkToFit);
-    cbbAutoWidth->setCurrentIndex(o.autoWidth == ReportAutoWidth::Left     ? 1
-                                  : o.autoWidth == ReportAutoWidth::Center ? 2
-                                                                           : 0);
-    cbbRotation->setCurrentIndex(o.rotation == 90 ? 1 : o.rotation == 270 ? 2 : 0);
-    lblPicture->setText(o.image.isNull() ? QStringLiteral("—")
-                        : o.embedded     ? QStringLiteral("%1 × %2").arg(o.image.width()).arg(o.image.height())
-                                         : o.file);
-    chkKeepAspect->setChecked(o.keepAspect);
-    edtLineWidth->setValue(o.lineWidth);
-    setSwatch(btnLineColor, o.lineColor);
-    chkFill->setChecked(o.fillColor.isValid());
-    setSwatch(btnFillColor, o.fillColor);
-}
-
-void PropertyPanel::showBand(const ReportBand &band)
-{
-    lblSelection->setText(QStringLiteral("band: ") + band.name);
-    lblBandKind->setText(bandKindName(band.kind));
-    edtBandName->setText(band.name);
-    edtBandHeight->setValue(band.height);
-    chkBandVisible->setChecked(band.visible);
-    const bool master = band.kind == ReportBandKind::MasterData;
-    for (QWidget *w :
-         {static_cast<QWidget *>(cbbDataset), static_cast<QWidget *>(edtMaxRows), static_cast<QWidget *>(edtFillRows),
-          static_cast<QWidget *>(cbbChild), static_cast<QWidget *>(chkKeepTogether)})
-        m_bandForm->setRowVisible(w, master);
-    setCombo(cbbDataset, band.dataset);
-    edtMaxRows->setValue(band.maxRowsPerPage);
-    edtFillRows->setValue(band.fillRowsTo);
-    cbbChild->clear();
-    cbbChild->addItem(QString());
-    for (const ReportBand &b : m_document->page().bands) {
-        if (b.kind == ReportBandKind::Child)
-            cbbChild->addItem(b.name);
-    }
-    setCombo(cbbChild, band.child);
-    chkKeepTogether->setChecked(band.keepTogether);
-}
-
-void PropertyPanel::showPage(const ReportPage &page)
-{
-    lblSelection->setText(QStringLiteral("page: ") + page.name);
-    int paper = 0;
-    for (int i = 1; i < int(std::size(Papers)); ++i) {
-        const double w = std::min(page.paperWidth, page.paperHeight);
-        const double h = std::max(page.paperWidth, page.paperHeight);
-        if (qFuzzyCompare(std::min(Papers[i].width, Papers[i].height), w)
-            && qFuzzyCompare(std::max(Papers[i].width, Papers[i].height), h))
-            paper = i;
-    }
-    cbbPaper->setCurrentIndex(paper);
-    edtPaperWidth->setValue(page.paperWidth);
-    edtPaperHeight->setValue(page.paperHeight);
-    cbbOrientation->setCurrentIndex(page.orientation == QPageLayout::Landscape ? 1 : 0);
-    edtMarginLeft->setValue(page.margins.left());
-    edtMarginTop->setValue(page.margins.top());
-    edtMarginRight->setValue(page.margins.right());
-    edtMarginBottom->setValue(page.margins.bottom());
-    setCombo(cbbPageFont, page.fontFamily);
-    edtPageFontSize->setValue(page.fontPixelSize);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/report/ReportModel.h"
+#include "gui/designer/PropertyRows.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class DesignerScene;
 class QCheckBox;
@@ -12,7 +15,6 @@ class QComboBox;
 class QDoubleSpinBox;
 class QFormLayout;
 class QLabel;
-class QLineEdit;
 class QSpinBox;
 class QStackedWidget;
 class QToolButton;
@@ -22,7 +24,8 @@ class TemplateDocument;
 // attribute of its kind), else the current band, else the page. Every
 // change is one undoable step and shows on the canvas at once; steps of
 // the same field on the same objects merge (typing a width digit by digit
-// is one step).
+// is one step). Each page is a table of rows (PropertyRows.h): what the
+// panel shows and edits is read from those tables.
 class PropertyPanel : public QWidget
 {
     Q_OBJECT
@@ -37,54 +40,56 @@ signals:
     void pictureRequested(ReportObject *object);
 
 private:
-    enum Field {
-        FName,
-        FLeft,
-        FTop,
-        FWidth,
-        FHeight,
-        FX1,
-        FY1,
-        FX2,
-        FY2,
-        FFontFamily,
-        FFontSize,
-        FBold,
-        FItalic,
-        FUnderline,
-        FColor,
-        FAlign,
-        FVAlign,
-        FFrame,
-        FFrameWidth,
-        FFrameColor,
-        FFormat,
-        FWordWrap,
-        FAutoWidth,
-        FShrinkToFit,
-        FRotation,
-        FKeepAspect,
-        FLineWidth,
-        FLineColor,
-        FFill,
-        FBand,
-        FPage = FBand + 20
-    };
+    using ObjectRows = std::vector<PropertyRow<ReportObject>>;
+    using BandRows = std::vector<PropertyRow<ReportBand>>;
+    using PageRows = std::vector<PropertyRow<ReportPage>>;
 
-    QWidget *buildObjectPage();
-    QWidget *buildBandPage();
-    QWidget *buildPagePage();
+    ObjectRows objectRows();
+    BandRows bandRows();
+    PageRows pageRows();
+    // A page of the panel laid out from rows.
+    template <typename Target>
+    QWidget *buildPage(const std::vector<PropertyRow<Target>> &rows, QFormLayout **form);
+
+    // Editors bound to a value of the target.
+    template <typename Target>
+    PropertyEditor<Target> number(QDoubleSpinBox *box, PropertyBinding<Target, double> binding);
+    template <typename Target>
+    PropertyEditor<Target> count(QSpinBox *box, PropertyBinding<Target, int> binding);
+    template <typename Target>
+    PropertyEditor<Target> check(QCheckBox *box, PropertyBinding<Target, bool> binding);
+    // By item index.
+    template <typename Target>
+    PropertyEditor<Target> choice(QComboBox *box, PropertyBinding<Target, int> binding);
+    // By item text, or the text typed into an editable one.
+    template <typename Target>
+    PropertyEditor<Target> text(QComboBox *box, PropertyBinding<Target, QString> binding);
+    PropertyEditor<ReportObject> color(QToolButton *button, PropertyBinding<ReportObject, QColor> binding);
+
+    // The editors that check a value before they write it, or write
+    // several values at once.
+    PropertyEditor<ReportObject> nameEditor();
+    PropertyEditor<ReportObject> textEditor();
+    PropertyEditor<ReportObject> frameEditor();
+    PropertyEditor<ReportObject> pictureEditor();
+    PropertyEditor<ReportBand> bandKindEditor();
+    PropertyEditor<ReportBand> bandNameEditor();
+    PropertyEditor<ReportBand> childBandEditor();
+    PropertyEditor<ReportPage> paperEditor();
+    PropertyEditor<ReportPage> pageFontEditor();
+
     QDoubleSpinBox *spin(const char *name, double minimum, double maximum, int decimals = 2);
+    QSpinBox *rowCountBox(const char *name, const QString &none);
+    QComboBox *combo(const char *name, const QStringList &items);
+    QComboBox *editableCombo(const char *name, const QStringList &items);
+    QCheckBox *checkBox(const char *name, const QString &text);
     QToolButton *colorButton(const char *name);
-    // Applies change to every selected object as one step.
-    void editObjects(int field, const std::function<void(ReportObject &)> &change);
-    void editBand(int field, const std::function<void(ReportBand &)> &change);
-    void editPage(int field, const std::function<void(ReportPage &)> &change);
-    void showObject(const ReportObject &object);
-    void showBand(const ReportBand &band);
-    void showPage(const ReportPage &page);
-    void setRowVisible(QWidget *field, bool visible);
-    bool chooseColor(QToolButton *button, QColor *color);
+    std::optional<QColor> chooseColor(const QToolButton *button);
+
+    // Each applies change as one step to what is selected.
+    void edit(int field, const std::function<void(ReportObject &)> &change);
+    void edit(int field, const std::function<void(ReportBand &)> &change);
+    void edit(int field, const std::function<void(ReportPage &)> &change);
 
     TemplateDocument *m_document;
     DesignerScene *m_scene;
@@ -96,73 +101,11 @@ private:
     QWidget *m_bandPage = nullptr;
     QWidget *m_pagePage = nullptr;
     QLabel *m_manyPage = nullptr;
+
+    ObjectRows m_objectRows;
+    BandRows m_bandRows;
+    PageRows m_pageRows;
     QFormLayout *m_objectForm = nullptr;
-
-    // Objects
-    QLineEdit *edtName = nullptr;
-    QDoubleSpinBox *edtLeft = nullptr;
-    QDoubleSpinBox *edtTop = nullptr;
-    QDoubleSpinBox *edtWidth = nullptr;
-    QDoubleSpinBox *edtHeight = nullptr;
-    QDoubleSpinBox *edtX1 = nullptr;
-    QDoubleSpinBox *edtY1 = nullptr;
-    QDoubleSpinBox *edtX2 = nullptr;
-    QDoubleSpinBox *edtY2 = nullptr;
-    QLabel *lblText = nullptr;
-    QToolButton *btnEditText = nullptr;
-    QComboBox *cbbFontFamily = nullptr;
-    QDoubleSpinBox *edtFontSize = nullptr;
-    QCheckBox *chkBold = nullptr;
-    QCheckBox *chkItalic = nullptr;
-    QCheckBox *chkUnderline = nullptr;
-    QToolButton *btnColor = nullptr;
-    QComboBox *cbbAlign = nullptr;
-    QComboBox *cbbVAlign = nullptr;
-    QCheckBox *chkFrameLeft = nullptr;
-    QCheckBox *chkFrameTop = nullptr;
-    QCheckBox *chkFrameRight = nullptr;
-    QCheckBox *chkFrameBottom = nullptr;
-    QDoubleSpinBox *edtFrameWidth = nullptr;
-    QToolButton *btnFrameColor = nullptr;
-    QComboBox *cbbFormat = nullptr;
-    QCheckBox *chkWordWrap = nullptr;
-    QCheckBox *chkShrinkToFit = nullptr;
-    QComboBox *cbbAutoWidth = nullptr;
-    QComboBox *cbbRotation = nullptr;
-    QLabel *lblPicture = nullptr;
-    QToolButton *btnPicture = nullptr;
-    QCheckBox *chkKeepAspect = nullptr;
-    QDoubleSpinBox *edtLineWidth = nullptr;
-    QToolButton *btnLineColor = nullptr;
-    QCheckBox *chkFill = nullptr;
-    QToolButton *btnFillColor = nullptr;
-    QWidget *m_frameSides = nullptr;
-    QWidget *m_fontStyle = nullptr;
-    QWidget *m_textRow = nullptr;
-    QWidget *m_pictureRow = nullptr;
-    QWidget *m_fillRow = nullptr;
-
-    // Band
-    QLabel *lblBandKind = nullptr;
-    QLineEdit *edtBandName = nullptr;
-    QDoubleSpinBox *edtBandHeight = nullptr;
-    QCheckBox *chkBandVisible = nullptr;
-    QComboBox *cbbDataset = nullptr;
-    QSpinBox *edtMaxRows = nullptr;
-    QSpinBox *edtFillRows = nullptr;
-    QComboBox *cbbChild = nullptr;
-    QCheckBox *chkKeepTogether = nullptr;
     QFormLayout *m_bandForm = nullptr;
-
-    // Page
-    QComboBox *cbbPaper = nullptr;
-    QDoubleSpinBox *edtPaperWidth = nullptr;
-    QDoubleSpinBox *edtPaperHeight = nullptr;
-    QComboBox *cbbOrientation = nullptr;
-    QDoubleSpinBox *edtMarginLeft = nullptr;
-    QDoubleSpinBox *edtMarginTop = nullptr;
-    QDoubleSpinBox *edtMarginRight = nullptr;
-    QDoubleSpinBox *edtMarginBottom = nullptr;
-    QComboBox *cbbPageFont = nullptr;
-    QDoubleSpinBox *edtPageFontSize = nullptr;
+    QFormLayout *m_pageForm = nullptr;
 };
