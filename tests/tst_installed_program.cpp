@@ -89,7 +89,10 @@ Outcome run(const QString &program, const QStringList &arguments, const QStringL
             QStringList{QStringLiteral("-u"), QString::fromLocal8Bit(ordinaryUser()->pw_name), QStringLiteral("--")}
             + command;
     QProcess process;
-    process.start(::geteuid() == 0 ? QStringLiteral("runuser") : command.takeFirst(), command);
+    // runuser lives in sbin, which a test's PATH may lack.
+    const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"),
+                                                           {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    process.start(::geteuid() == 0 ? runuser : command.takeFirst(), command);
     Outcome outcome;
     if (!process.waitForFinished(120000)) {
         process.kill();
@@ -272,7 +275,7 @@ private slots:
 
         // The first start.
         const QMap<QString, QByteArray> installed = snapshot(m_prefix.path());
-        Outcome first = run(program, arguments, environment);
+        const Outcome first = run(program, arguments, environment);
         QVERIFY2(first.exitCode == 0, qPrintable(first.err));
         QCOMPARE(snapshot(m_prefix.path()), installed);
         {
