@@ -1,5 +1,6 @@
 // The main window shell: what it shows after login, the remembered window
 // and skin state, the clock, and the desktop services it calls.
+#include "core/base/AppPaths.h"
 #include "core/base/Clock.h"
 #include "core/i18n/UiText.h"
 #include "core/settings/IniHelper.h"
@@ -233,6 +234,24 @@ private slots:
 
         QTest::mouseDClick(child<QLabel>(window, "statProgramDir"), Qt::LeftButton);
         QCOMPARE(launcher.opened.last(), program.dir());
+    }
+
+    // An installed program names the data folder of the user, and a double
+    // click opens that.
+    void statusBarNamesTheDataFolderOfAnInstalledProgram()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        RecordingLauncher launcher;
+        QTemporaryDir data;
+        QVERIFY(QFile::copy(program.path(QStringLiteral("Data/Data.db")), data.filePath(QStringLiteral("Data.db"))));
+        AppPaths::setDataDir(data.path());
+        TfrmMain window;
+        window.show();
+        auto *folder = child<QLabel>(window, "statProgramDir");
+        QCOMPARE(folder->text(), QStringLiteral("程序目录: ") + data.path() + QLatin1Char('/'));
+        QTest::mouseDClick(folder, Qt::LeftButton);
+        QCOMPARE(launcher.opened, QStringList(data.path() + QLatin1Char('/')));
     }
 
     void backupFolderDefaultsToTheHomeFolder()

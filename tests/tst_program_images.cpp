@@ -110,6 +110,25 @@ private slots:
         QCOMPARE(keptFiles(), QStringList{"qr.png"});
     }
 
+    // An installed program keeps its data in a folder of the user's own:
+    // the pictures go there, stored under the same name as beside a
+    // portable program.
+    void picturesLieInTheDataFolderWhereverItIs()
+    {
+        TempProgram program;
+        QTemporaryDir data;
+        AppPaths::setDataDir(data.path());
+        QTemporaryDir elsewhere;
+        writeFile(elsewhere.filePath(QStringLiteral("logo.png")), pngOf(Qt::blue));
+
+        const ProgramImages::Kept kept = ProgramImages::keep(elsewhere.filePath(QStringLiteral("logo.png")));
+        QCOMPARE(kept.storedPath, QStringLiteral("Data/Images/logo.png"));
+        QCOMPARE(ProgramImages::resolve(kept.storedPath), data.filePath(QStringLiteral("Images/logo.png")));
+        QCOMPARE(readFile(data.filePath(QStringLiteral("Images/logo.png"))), pngOf(Qt::blue));
+        QVERIFY(!QFileInfo::exists(program.path(QStringLiteral("Data/Images"))));
+        QVERIFY(!ProgramImages::isMissing(kept.storedPath));
+    }
+
     void refusesWhatCannotBeKept_data()
     {
         QTest::addColumn<QString>("source");

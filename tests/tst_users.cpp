@@ -1,6 +1,7 @@
 // The user window driven like a user would: the rights of each login on
 // each row, the checks of 增加, password handling, the message line and the
 // list; and the usage-notes window.
+#include "core/base/AppPaths.h"
 #include "core/base/Password.h"
 #include "core/data/AdoHelper.h"
 #include "core/users/Login.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -531,6 +533,7 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("click on the text") << "label";
+        QTest::newRow("click on the data folder") << "folder";
         QTest::newRow("click on the window") << "window";
         QTest::newRow("Esc") << "esc";
     }
@@ -547,8 +550,13 @@ private slots:
             QStringLiteral(
                 "1、普通用户\r\n     只能添加收据，不能修改和删除\r\n\r\n2、管理员用户\r\n   （1）拥有管理用户帐号的权限"
                 "\r\n   （2）可以进行还原数据库操作  \r\n   （3）可以添加、修改、删除收据"));
+        // Where the data are, wherever this run keeps them.
+        QCOMPARE(child<QLabel>(help, "lblDataDir")->text(),
+                 QStringLiteral("数据目录：") + QDir::toNativeSeparators(AppPaths::dataDir()));
         if (how == QLatin1String("label"))
             QTest::mouseClick(label, Qt::LeftButton);
+        else if (how == QLatin1String("folder"))
+            QTest::mouseClick(child<QLabel>(help, "lblDataDir"), Qt::LeftButton);
         else if (how == QLatin1String("window"))
             QTest::mouseClick(&help, Qt::LeftButton, {}, QPoint(2, 2));
         else

@@ -1,24 +1,99 @@
 #include "core/base/AppInfo.h"
 #include "core/base/AppPaths.h"
+#include "core/data/Database.h"
 #include "core/i18n/QtTranslations.h"
 #include "core/i18n/UiText.h"
+#include "core/messages/MessageBoxes.h"
 #include "core/remote/RemoteSettings.h"
 #include "core/settings/IniHelper.h"
+#include "core/setup/CommandLine.h"
+#include "core/setup/DataFolder.h"
 #include "core/users/Session.h"
 #include "gui/main/frmLogin.h"
 #include "gui/main/frmMain.h"
 #include "gui/widgets/DialogPrompter.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+// A testing aid (see the manual page): the program ends once the login
+// window is up, saying through its exit status whether the database opened,
+// and tells of a data folder it cannot prepare on stderr, not in a box.
+bool quitAfterStart() { return qEnvironmentVariableIntValue("QUILLORA_QUIT_AFTER_START") == 1; }
+
+// The data folder of this run; false when it cannot be used at all.
+bool useDataFolder(const QString &chosenDir, bool prepare)
+{
+    const DataFolder::Choice choice = DataFolder::choose(chosenDir);
+    if (choice.mode == DataFolder::Mode::Portable)
+        return true;
+    AppPaths::setDataDir(choice.dir);
+    if (!prepare)
+        return true;
+    const QStringList problems = DataFolder::prepare(choice.dir, DataFolder::deliveredDir());
+    if (!problems.isEmpty() && quitAfterStart())
+        QTextStream(stderr) << problems.join(QLatin1Char('\n')) << '\n';
+    else if (!problems.isEmpty())
+        ShowError(problems.join(QLatin1Char('\n')));
+    return QFileInfo(choice.dir).isDir();
+}
+
+// --help, --version and an option without its value, answered without a
+// display.
+int answerEarly(const CommandLine &line, int argc, char *argv[])
+{
+    QCoreApplication core(argc, argv);
+    if (line.version) {
+        QTextStream(stdout) << CommandLine::versionText();
+        return 0;
+    }
+    // In the language the user chose, when the data folder says so.
+    useDataFolder(line.dataDir, false);
+    setCurrentLanguage(ReadCurrentLanguage());
+    if (line.help) {
+        QTextStream(stdout) << CommandLine::helpText(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        return 0;
+    }
+    QTextStream(stderr) << line.refusal() << '\n';
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine early = CommandLine::parse(arguments);
+    if (early.help || early.version || !early.missingValue.isEmpty())
+        return answerEarly(early, argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::ProductName);
     QApplication::setApplicationVersion(AppInfo::VersionText);
+    // The desktop entry's name, so the desktop shows this window under it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quillora.Quillora"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("quillora"), QIcon(QStringLiteral(":/app/quillora.svg"))));
+
+    // Qt has taken its own options out; what is left must be ours.
+    const CommandLine line = CommandLine::parse(QApplication::arguments());
+    if (const QString refusal = line.refusal(); !refusal.isEmpty()) {
+        QTextStream(stderr) << refusal << '\n';
+        return 2;
+    }
 
     DialogPrompter dialogs;
     setPrompter(&dialogs);
+
+    if (!useDataFolder(line.dataDir, true))
+        return 1;
 
     // A write cut short last time (the program killed while saving) left
     // its temporary file behind; the settings themselves are whole.
@@ -33,6 +108,11 @@ int main(int argc, char *argv[])
     applyDatabaseChoice();
     {
         TfrmLogin login;
+        if (quitAfterStart()) {
+            QTimer::singleShot(0, &login, &QDialog::reject);
+            login.exec();
+            return Database::isOpen() ? 0 : 1;
+        }
         if (login.exec() != QDialog::Accepted)
             return 0;
     }

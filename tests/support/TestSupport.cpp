@@ -61,6 +61,7 @@ TempProgram::TempProgram(Content content)
     QDir(m_dir.path()).mkpath(QStringLiteral("Data/Language"));
     QDir(m_dir.path()).mkpath(QStringLiteral("Data/Template"));
     AppPaths::setProgramDir(m_dir.path());
+    AppPaths::setDataDir(QString());
     Database::setFilePath(QString());
     m_valid = true;
     if (content == WithDatabase) {
@@ -76,6 +77,7 @@ TempProgram::~TempProgram()
     Database::close();
     Database::setFilePath(QString());
     AppPaths::setProgramDir(QString());
+    AppPaths::setDataDir(QString());
 }
 
 QString TempProgram::dir() const { return m_dir.path() + QLatin1Char('/'); }

@@ -17,7 +17,11 @@ constexpr int MaxNameTries = 1000;
 // was chosen by mistake and is not read into memory.
 constexpr qint64 MaxPictureBytes = 16 * 1024 * 1024;
 
-const QString ImagesFolder = QStringLiteral("Data/Images/");
+// Stored paths name the pictures as they lie beside a portable program,
+// "Data/Images/<name>"; "Data/" stands for the data folder wherever it is,
+// so the settings mean the same pictures in either way of running.
+const QString DataPrefix = QStringLiteral("Data/");
+const QString ImagesFolder = DataPrefix + QStringLiteral("Images/");
 
 // A plain file name for the copy: no quotes, no separators, never empty.
 QString baseNameOf(const QFileInfo &source)
@@ -49,7 +53,7 @@ ProgramImages::Kept failed(const QString &text) { return {QString(), text}; }
 
 namespace ProgramImages {
 
-QString imagesDir() { return AppPaths::programDir() + ImagesFolder; }
+QString imagesDir() { return AppPaths::dataDir() + ImagesFolder.mid(DataPrefix.size()); }
 
 Kept keep(const QString &sourceFile)
 {
@@ -112,6 +116,8 @@ QString resolve(const QString &storedPath)
         return QString();
     if (QDir::isAbsolutePath(storedPath))
         return storedPath;
+    if (storedPath.startsWith(DataPrefix))
+        return AppPaths::dataDir() + storedPath.mid(DataPrefix.size());
     return AppPaths::programDir() + storedPath;
 }
 

@@ -2,18 +2,18 @@
 
 #include <QString>
 
-// The logo and QR code pictures live in the program folder
-// (Data/Images/), so moving or deleting the file a picture was chosen from
-// never takes it off the receipts. They are stored as paths relative to
-// the program folder; older settings hold absolute paths, which still
-// work.
+// The logo and QR code pictures live in the data folder (Images/), so
+// moving or deleting the file a picture was chosen from never takes it off
+// the receipts. They are stored as "Data/Images/<name>", relative to the
+// program folder of a portable program ("Data/" stands for the data folder
+// wherever it lies); older settings hold absolute paths, which still work.
 namespace ProgramImages {
 
-// programDir() + "Data/Images/".
+// dataDir() + "Images/".
 QString imagesDir();
 
-// The outcome of keeping a picture: the path to store (relative to the
-// program folder), or the reason it could not be kept.
+// The outcome of keeping a picture: the path to store ("Data/Images/…"),
+// or the reason it could not be kept.
 struct Kept
 {
     QString storedPath;
@@ -29,8 +29,9 @@ struct Kept
 // (the text names the file).
 Kept keep(const QString &sourceFile);
 
-// The file a stored path names: relative paths below the program folder,
-// absolute ones as they are. Empty for an empty path.
+// The file a stored path names: "Data/…" in the data folder, other
+// relative paths below the program folder, absolute ones as they are.
+// Empty for an empty path.
 QString resolve(const QString &storedPath);
 
 // Whether a stored path names a file that is not there (an empty path is

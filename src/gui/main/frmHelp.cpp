@@ -1,7 +1,9 @@
 #include "gui/main/frmHelp.h"
 
+#include "core/base/AppPaths.h"
 #include "core/i18n/UiText.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,9 +32,21 @@ TfrmHelp::TfrmHelp(QWidget *owner)
     lblHelp->setTextFormat(Qt::PlainText);
     lblHelp->installEventFilter(this);
 
+    // Where the receipts and settings are, wherever this run keeps them.
+    lblDataDir = new QLabel(tx("数据目录：%1").arg(QDir::toNativeSeparators(AppPaths::dataDir())), this);
+    lblDataDir->setObjectName(QStringLiteral("lblDataDir"));
+    // Written in the current language already, with a path in it.
+    lblDataDir->setProperty("translate", false);
+    lblDataDir->setTextFormat(Qt::PlainText);
+    lblDataDir->setWordWrap(true);
+    lblDataDir->installEventFilter(this);
+
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(16, 16, 16, 16);
     page->addWidget(lblHelp);
+    page->addSpacing(12);
+    page->addWidget(lblDataDir);
+    page->addStretch(1);
 }
 
 void TfrmHelp::mouseReleaseEvent(QMouseEvent *event)
@@ -45,7 +59,7 @@ void TfrmHelp::mouseReleaseEvent(QMouseEvent *event)
 
 bool TfrmHelp::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lblHelp && event->type() == QEvent::MouseButtonRelease
+    if ((watched == lblHelp || watched == lblDataDir) && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         close();
         return true;

@@ -4,9 +4,9 @@
 
 class QLabel;
 
-// The usage notes "使用说明": one label with the rules of the two roles.
-// A click anywhere in it or Esc closes (hides) it. Its texts are not run
-// through the language files.
+// The usage notes "使用说明": one label with the rules of the two roles
+// and one naming the data folder. A click anywhere in it or Esc closes
+// (hides) it.
 class TfrmHelp : public QDialog
 {
     Q_OBJECT
@@ -19,4 +19,5 @@ protected:
 
 private:
     QLabel *lblHelp = nullptr;
+    QLabel *lblDataDir = nullptr;
 };

@@ -187,7 +187,7 @@ void TfrmMain::FormShow()
     // The role is stored in Chinese; the status bar shows it in the
     // current language.
     m_ui.statUser->setText(tx("当前用户: %1 [ %2 ]").arg(Session::CurrentRealName, tx(Session::CurrentUserPower)));
-    m_ui.statProgramDir->setText(tx("程序目录: %1").arg(AppPaths::programDir()));
+    m_ui.statProgramDir->setText(tx("程序目录: %1").arg(AppPaths::ownDir()));
 
     m_ui.entry.chkUpdateCurTime->setChecked(IniReadBool(Main, QStringLiteral("UpdateCurTime"), true));
     m_entry->FormShow();
@@ -243,7 +243,7 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick
         && (watched == m_ui.stat1 || watched == m_ui.statUser || watched == m_ui.statProgramDir)) {
-        Desktop::openFolder(AppPaths::programDir());
+        Desktop::openFolder(AppPaths::ownDir());
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -1,0 +1,67 @@
+#include "core/setup/CommandLine.h"
+
+#include "core/base/AppInfo.h"
+#include "core/i18n/UiText.h"
+
+#include <QCommandLineParser>
+
+namespace {
+const QString DataDirOption = QStringLiteral("data-dir");
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList &arguments)
+{
+    // The checks of the database and of printed receipts will join these
+    // as options of their own.
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption dataDir(DataDirOption, QString(), QStringLiteral("DIR"));
+    parser.addOptions({help, version, dataDir});
+
+    CommandLine line;
+    if (!parser.parse(arguments)) {
+        // Qt says which option lacks its value only in English; the one
+        // option with a value is ours to name.
+        if (parser.unknownOptionNames().isEmpty())
+            line.missingValue = QStringLiteral("--") + DataDirOption;
+    }
+    line.help = parser.isSet(help);
+    line.version = parser.isSet(version);
+    line.dataDir = parser.value(dataDir);
+    for (const QString &name : parser.unknownOptionNames())
+        line.unknown << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    line.unknown << parser.positionalArguments();
+    return line;
+}
+
+QString CommandLine::helpText(const QString &programName)
+{
+    const QStringList lines = {
+        tx("用法：%1 [选项]").arg(programName),
+        tx("Quillora 开具、保存并打印收据。"),
+        QString(),
+        tx("选项："),
+        QStringLiteral("  -h, --help          ") + tx("显示本帮助后退出"),
+        QStringLiteral("  -v, --version       ") + tx("显示版本后退出"),
+        QStringLiteral("      --data-dir DIR  ") + tx("以 DIR 为数据目录（数据库、设置、语言文件、模板）"),
+        QString(),
+        tx("不给出 --data-dir 时：程序旁有可写的 Data 文件夹则用它，否则用 $XDG_DATA_HOME/quillora/（默认 ~/.local/share/quillora/）。"),
+    };
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString CommandLine::versionText()
+{
+    return AppInfo::ProductName + QLatin1Char(' ') + AppInfo::VersionText + QLatin1Char('\n');
+}
+
+QString CommandLine::refusal() const
+{
+    if (!missingValue.isEmpty())
+        return tx("选项 %1 缺少目录").arg(missingValue);
+    if (!unknown.isEmpty())
+        return tx("无法识别的参数：%1（--help 列出可用的选项）").arg(unknown.join(QLatin1Char(' ')));
+    return QString();
+}
