@@ -322,6 +322,36 @@ private slots:
         QVERIFY(child<QPushButton>(window, "btnEdit")->isEnabled());
     }
 
+    // A number once stored is never given again: deleting the receipt open
+    // on the entry page leaves a gap, and the page writes a new receipt
+    // under the next number.
+    void deletingTheOpenReceiptNeverGivesItsNumberAgain()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmMain window;
+        window.show();
+        for (const char *product : {"一", "二"}) {
+            setLine(window, 1, QString::fromUtf8(product), QStringLiteral("1"), QStringLiteral("10"));
+            QVERIFY(window.entryPage()->btnOnlyAddClick());
+        }
+        selectRowOf(window, QStringLiteral("0000002"));
+        window.historyPage()->sgListDblClick();
+        window.entryPage()->btnCleanClick();
+        QVERIFY(child<QPushButton>(window, "btnEdit")->isEnabled());
+
+        selectRowOf(window, QStringLiteral("0000002"));
+        prompts.answers.enqueue(true);
+        window.historyPage()->mnDeleteReceiptClick();
+        QVERIFY(!child<QPushButton>(window, "btnEdit")->isEnabled());
+        QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("0000003"));
+
+        setLine(window, 1, QStringLiteral("三"), QStringLiteral("1"), QStringLiteral("10"));
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
+        QCOMPARE(listedNumbers(window), (QStringList{QStringLiteral("0000003"), QStringLiteral("0000001")}));
+        QCOMPARE(prompts.messages.size(), 0);
+    }
+
     void collisionInAnotherLetterCaseIsAvoided()
     {
         TempProgram program;
@@ -706,7 +736,11 @@ private slots:
         prompts.answers.enqueue(yes);
         child<QPushButton>(window, button.toLatin1().constData())->click();
 
-        QCOMPARE(prompts.questions, QStringList(QStringLiteral("收据没有明细，确定要保存吗？")));
+        // Changing an opened receipt names the stored one it replaces.
+        QCOMPARE(prompts.questions,
+                 QStringList(change ? QStringLiteral("收据没有明细。保存后，已保存的收据 0000001（2024-03-05 "
+                                                     "10:30:00，合计 1280.00）将被替换为没有明细的收据，确定要保存吗？")
+                                    : QStringLiteral("收据没有明细，确定要保存吗？")));
         const int stored = change ? 1 : (yes ? 1 : 0);
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), stored);
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), change && !yes ? 1 : 0);

@@ -1,6 +1,7 @@
 #include "core/base/AppPaths.h"
 #include "core/base/Clock.h"
 #include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
 #include "core/data/SqlDialect.h"
 #include "core/print/TemplateList.h"
 #include "core/receipt/ReceiptListFilter.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -145,6 +147,7 @@ private slots:
     void emptyTable();
     void failingQueryKeepsRows_data();
     void failingQueryKeepsRows();
+    void damagedPageInTheMiddleIsNoWholeList();
     void rowsAcrossBlocks_data();
     void rowsAcrossBlocks();
     void deletedAfterRefreshShowsEmpty();
@@ -713,6 +716,47 @@ void TestReceiptList::failingQueryKeepsRows()
     QCOMPARE(columnTexts(model, ReceiptListModel::ColReceiptNO), QStringList({"R2", "R1"}));
     QCOMPARE(cell(model, 1, ReceiptListModel::ColTotalMoney), QString("5.00"));
     QCOMPARE(m_prompter->messages.size(), 1);
+}
+
+// A file damaged in the middle of the receipts: the IDs read before the
+// damaged page must not pass for the whole list.
+void TestReceiptList::damagedPageInTheMiddleIsNoWholeList()
+{
+    QFETCH_GLOBAL(SqlBackend, backend);
+    if (backend == SqlBackend::PostgreSQL)
+        QSKIP("a damaged page is a matter of the database file");
+    QVERIFY(ExecSql("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000)"
+                    " insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, Remark)"
+                    " select 'R' || i, '2024-02-29 10:00:00', hex(randomblob(150)) from n"));
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(model.count(), 3000);
+
+    // The leaf page of the receipts in the middle, as SQLite numbers pages.
+    QSqlQuery pages = GetQuery("select pageno from dbstat where name = 'tb_ReceiptMain' and pagetype = 'leaf'"
+                               " order by pageno");
+    QList<int> leaves;
+    while (pages.next())
+        leaves << pages.value(0).toInt();
+    pages = QSqlQuery();
+    QVERIFY2(leaves.size() > 20, qPrintable(QString::number(leaves.size())));
+    QSqlQuery size = GetQuery("PRAGMA page_size");
+    QVERIFY(size.next());
+    const qint64 bytes = size.value(0).toLongLong();
+    size = QSqlQuery();
+    Database::close();
+    {
+        QFile file(Database::filePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek((leaves.at(leaves.size() / 2) - 1) * bytes));
+        QCOMPARE(file.write(QByteArray(int(bytes), '\xff')), bytes);
+    }
+
+    m_prompter->clear();
+    QVERIFY(!model.refresh(ReceiptListFilter::All));
+    QCOMPARE(m_prompter->messages.size(), 1);
+    // The list stays what it was; no part of the new one is shown as all.
+    QCOMPARE(model.count(), 3000);
 }
 
 void TestReceiptList::rowsAcrossBlocks_data()

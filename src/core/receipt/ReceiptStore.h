@@ -70,11 +70,11 @@ struct NewReceipt
     QString sequenceFault;
 };
 
-// Stores a new receipt with its lines numbered 1, 2, 3 ... under the
-// number it carries or, when that is empty or taken by then, the next free
-// number of the sequence. The number is planned, the receipt written and
-// the sequence advanced in one write transaction, so another desk cannot
-// take the number in between. With AddWhenNew a paying party not stored yet
+// Stores a new receipt with its lines numbered 1, 2, 3 ... under the next
+// free number of the sequence (the number it carries is only what the desk
+// showed; another desk may have taken it). The number is planned, the
+// receipt written and the sequence advanced in one write transaction, so
+// another desk cannot take the number in between. With AddWhenNew a paying party not stored yet
 // (by name, ignoring letter case) is added with the receipt's phone and
 // address. When anything failed nothing is stored.
 NewReceipt insertNewReceipt(const Receipt &receipt, PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew);

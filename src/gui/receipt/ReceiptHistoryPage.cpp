@@ -179,7 +179,10 @@ void ReceiptHistoryPage::mnDeleteReceiptClick()
     const QString number = m_list->receiptNO(row);
     if (!ShowConfirm(deleteQuestion(tx("将删除收据 %1，删除后不能恢复！").arg(number))))
         return;
-    ReceiptStore::deleteReceipts(Session::actor(), {number}).reportError();
+    const DbResult deleted = ReceiptStore::deleteReceipts(Session::actor(), {number});
+    deleted.reportError();
+    if (deleted)
+        emit receiptsDeleted({number});
     RefreshReceiptList();
 }
 
@@ -191,7 +194,11 @@ void ReceiptHistoryPage::mnDeleteAllReceiptClick()
     }
     if (!ShowConfirm(deleteQuestion(tx("将删除全部收据，删除后不能恢复！"))))
         return;
-    ReceiptStore::deleteReceipts(Session::actor(), m_list->receiptNOs()).reportError();
+    const QStringList numbers = m_list->receiptNOs();
+    const DbResult deleted = ReceiptStore::deleteReceipts(Session::actor(), numbers);
+    deleted.reportError();
+    if (deleted)
+        emit receiptsDeleted(numbers);
     RefreshReceiptList();
 }
 

@@ -44,6 +44,8 @@ public:
 signals:
     // A stored receipt was opened to be changed on the entry page.
     void receiptOpened(const Receipt &receipt);
+    // These receipts were deleted.
+    void receiptsDeleted(const QStringList &numbers);
 
 private:
     void selectStoredTemplateAndFilter();
