@@ -2,6 +2,8 @@
 // opening, changing and deleting receipts, as a clerk would.
 #include "core/base/Clock.h"
 #include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/data/Database.h"
 #include "core/print/PrintSettings.h"
 #include "core/receipt/ReceiptLinesModel.h"
 #include "core/settings/IniHelper.h"
@@ -350,6 +352,30 @@ private slots:
         QVERIFY(window.entryPage()->btnOnlyAddClick());
         QCOMPARE(listedNumbers(window), (QStringList{QStringLiteral("0000003"), QStringLiteral("0000001")}));
         QCOMPARE(prompts.messages.size(), 0);
+    }
+
+    // The shared server is down: a save says plainly that nothing was
+    // stored and why, never the driver's own report.
+    void serverDownIsSaidPlainly()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        // Nothing listens on port 1 of this computer: refused at once.
+        Database::setServer(ServerAddress{QStringLiteral("127.0.0.1"), 1, QStringLiteral("quillora"),
+                                          QStringLiteral("nobody"), QString()});
+        {
+            TfrmMain window;
+            window.show();
+            setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
+            prompts.clear();
+            QVERIFY(!window.entryPage()->btnOnlyAddClick());
+            QCOMPARE(prompts.messages.size(), 1);
+            const QString said = prompts.texts().first();
+            QVERIFY2(said.startsWith(QStringLiteral("收据未能保存")) && said.contains(QStringLiteral("连接已断开"))
+                         && !said.contains(QStringLiteral("函数名")),
+                     qPrintable(said));
+        }
+        Database::setServer(std::nullopt);
     }
 
     void collisionInAnotherLetterCaseIsAvoided()
