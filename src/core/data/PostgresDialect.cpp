@@ -76,6 +76,14 @@ QString PostgresDialect::equalsIgnoringCase(const QString &column, const QString
     return QStringLiteral("lower(%1 collate \"C\") = lower(%2 collate \"C\")").arg(column, other);
 }
 
+QString PostgresDialect::inIgnoringCase(const QString &column, int count) const
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("lower(? collate \"C\")");
+    return QStringLiteral("lower(%1 collate \"C\") in (%2)").arg(column, marks.join(QStringLiteral(", ")));
+}
+
 QString PostgresDialect::containsIgnoringCase(const QString &column) const
 {
     return QStringLiteral("strpos(lower(%1 collate \"C\"), lower(? collate \"C\")) > 0").arg(column);
@@ -104,6 +112,10 @@ QString PostgresDialect::beginReadSnapshot() const
 // numbering row instead (forUpdate), and a unique index with a retry guards
 // the rest.
 QString PostgresDialect::beginWriteTransaction() const { return QStringLiteral("BEGIN"); }
+
+// A lock of the transaction, given back at its end; the key is the
+// record's own ("QLRB"), beside the migrations' one.
+QString PostgresDialect::recordLock() const { return QStringLiteral("select pg_advisory_xact_lock(1364988482)"); }
 
 QString PostgresDialect::lockAgainstWriters(const QStringList &tables) const
 {

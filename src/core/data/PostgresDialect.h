@@ -21,6 +21,7 @@ public:
     QStringList columnNames(QSqlDatabase db, const QString &table) const override;
 
     QString equalsIgnoringCase(const QString &column, const QString &other) const override;
+    QString inIgnoringCase(const QString &column, int count) const override;
     QString containsIgnoringCase(const QString &column) const override;
     QString likeIgnoringCase(const QString &column) const override;
     QString textSortKey(const QString &column, TextOrder order) const override;
@@ -29,6 +30,7 @@ public:
     QString beginReadSnapshot() const override;
     QString beginWriteTransaction() const override;
     QString forUpdate() const override { return QStringLiteral(" for update"); }
+    QString recordLock() const override;
     QString lockAgainstWriters(const QStringList &tables) const override;
 
     QString identityColumn(QSqlDatabase db, const QString &table) const override;

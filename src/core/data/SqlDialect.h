@@ -100,6 +100,13 @@ public:
     // one's commit. Empty on the file, whose write transaction locks the
     // whole database.
     virtual QString forUpdate() const { return QString(); }
+    // The statement that makes the appends of desks to the receipt record
+    // take turns, held to the end of the write transaction it runs in; empty
+    // on the file, whose write transaction locks the whole database.
+    virtual QString recordLock() const { return QString(); }
+    // A condition that column equals one of count bound texts without
+    // regard to the letter case of A-Z, served by the column's index.
+    virtual QString inIgnoringCase(const QString &column, int count) const = 0;
     // The statement that keeps every other program from writing to tables
     // until the transaction ends (they may still read); empty where the
     // write transaction locks everything anyway.

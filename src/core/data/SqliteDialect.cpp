@@ -59,6 +59,14 @@ QString SqliteDialect::equalsIgnoringCase(const QString &column, const QString &
     return QStringLiteral("%1 = %2 collate nocase").arg(column, other);
 }
 
+QString SqliteDialect::inIgnoringCase(const QString &column, int count) const
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("%1 collate nocase in (%2)").arg(column, marks.join(QStringLiteral(", ")));
+}
+
 QString SqliteDialect::containsIgnoringCase(const QString &column) const
 {
     return QStringLiteral("instr(lower(%1), lower(?)) > 0").arg(column);

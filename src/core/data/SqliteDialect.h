@@ -18,6 +18,7 @@ public:
     QStringList columnNames(QSqlDatabase db, const QString &table) const override;
 
     QString equalsIgnoringCase(const QString &column, const QString &other) const override;
+    QString inIgnoringCase(const QString &column, int count) const override;
     QString containsIgnoringCase(const QString &column) const override;
     QString likeIgnoringCase(const QString &column) const override;
     QString textSortKey(const QString &column, TextOrder order) const override;

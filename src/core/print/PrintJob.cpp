@@ -1,9 +1,12 @@
 #include "core/print/PrintJob.h"
 
+#include "core/audit/ReceiptCode.h"
 #include "core/base/AppPaths.h"
 #include "core/base/Money.h"
 #include "core/i18n/UiText.h"
+#include "core/print/PrintMarks.h"
 #include "core/print/PrintSettings.h"
+#include "core/print/ReceiptOutput.h"
 #include "core/print/ProgramImages.h"
 #include "core/receipt/Receipt.h"
 #include "core/receipt/ReceiptStore.h"
@@ -84,6 +87,26 @@ void setAllLabels(Report &report, const QString &text)
 bool sheetHoldsSeveralParts(const Report &report)
 {
     return report.findObject(QStringLiteral("mmLian2")) || report.findObject(QStringLiteral("mmLian3"));
+}
+
+// The labels of the parts prepareParts() puts on the pages, for the record.
+QString partNames(const Report &report, const PrintLianSettings &lian)
+{
+    QStringList parts;
+    if (lian.isOnePaperOneLian && !sheetHoldsSeveralParts(report)) {
+        parts << lian.lian1;
+        if (lian.isLian2)
+            parts << lian.lian2;
+        if (lian.isLian3)
+            parts << lian.lian3;
+    } else {
+        const QString labels[] = {lian.lian1, lian.lian2, lian.lian3};
+        for (int part = 1; part <= 3; ++part) {
+            if (part == 1 || report.findObject(QStringLiteral("mmLian") + QString::number(part)))
+                parts << labels[part - 1];
+        }
+    }
+    return parts.join(QStringLiteral("、"));
 }
 
 // Prepares every part the settings ask for with the template as it is now.
@@ -180,8 +203,10 @@ ReportDataset withoutRepeatedTitle(const RecordSet &record)
 }
 
 // Fills the loaded template with the receipt (or, without a number, the
-// made-up one) and prepares every part the settings ask for.
-std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receiptNO, const QString &templateName)
+// made-up one) and prepares every part the settings ask for. With
+// recorded, the pages' outputs are to be recorded.
+std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receiptNO, const QString &templateName,
+                                           bool recorded)
 {
     const PrintLianSettings lian = LoadPrintLianSettings(printJobLianLabels());
 
@@ -195,15 +220,23 @@ std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receip
     loadPictures(report, QStringLiteral("picQRCode"), settings.value(0, QStringLiteral("QRCode")).toString());
 
     ReportDataset receipt = PrintJob::sampleReceipt();
+    std::optional<ReceiptCode::PrintMarks> marks;
+    PreparedPrint print;
     if (!receiptNO.isEmpty()) {
         const std::optional<Receipt> stored = ReceiptStore::loadReceipt(receiptNO);
         if (!stored)
             return std::nullopt;
         receipt = stored->header.id != 0 ? receiptDataset(*stored, ReadMoneyBigStyle()) : ReportDataset();
+        if (stored->header.id != 0) {
+            marks = ReceiptCode::marksFor(receiptNO);
+            if (!marks)
+                return std::nullopt;
+            if (recorded)
+                print.receiptNO = stored->header.receiptNO();
+        }
     }
     report.setDataset(QStringLiteral("d"), receipt);
 
-    PreparedPrint print;
     print.copies = ReadPrintCopies();
 
     // An unknown receipt number has no record: nothing to print, not even
@@ -244,6 +277,14 @@ std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receip
                            .arg(templateName, orientationName(chosen), orientationName(own.value(0)));
     }
     print.pages = report.preparedPages();
+    print.parts = partNames(report, lian);
+    if (marks) {
+        if (ReadPrintRecordCode() && !marks->code.isEmpty())
+            PrintMarks::addCode(print.pages, marks->code, marks->shortHash);
+        if (marks->voided)
+            PrintMarks::addVoidMark(print.pages);
+        ReceiptOutput::markAsReprint(print, marks->printCount);
+    }
     return print;
 }
 
@@ -264,15 +305,19 @@ std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QStr
         return unreadable;
     }
     if (receiptNO.isEmpty())
-        return PreparedPrint{{}, ReadPrintCopies(), {}, {}};
-    return prepareLoaded(report, receiptNO, templateName);
+    {
+        PreparedPrint none;
+        none.copies = ReadPrintCopies();
+        return none;
+    }
+    return prepareLoaded(report, receiptNO, templateName, true);
 }
 
 std::optional<PreparedPrint> prepareDesigned(const QByteArray &templateXml, const QString &baseDir)
 {
     Report report;
     report.loadXml(templateXml, baseDir);
-    return prepareLoaded(report, ReceiptStore::newestReceiptNO(), report.name());
+    return prepareLoaded(report, ReceiptStore::newestReceiptNO(), report.name(), false);
 }
 
 QStringList receiptFieldNames()

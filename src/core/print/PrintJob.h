@@ -23,6 +23,13 @@ struct PreparedPrint
     // line for the preview. (Printing without a preview needs no word: the
     // receipt comes out whole, on the template's own paper.)
     QString notice;
+    // The stored receipt the pages show, whose outputs are recorded
+    // (ReceiptOutput); empty for a template being designed.
+    QString receiptNO;
+    // The labels of the parts the pages hold, for the record.
+    QString parts;
+    // The reprint the pages are marked as (0: the original).
+    int reprint = 0;
 };
 
 namespace PrintJob {
@@ -30,7 +37,9 @@ namespace PrintJob {
 // Prepares receipt number with the template Data/Template/<templateName>.fr3:
 // binds dataset "d" (the receipt with its lines) and "s" (the print
 // settings), puts in logo, QR code and part labels, turns the pages as the
-// settings say. A missing template gives no pages and no message; so does
+// settings say. The pages carry what the record says of the receipt: its
+// code in the QR spots (when the settings ask for it), "作废" across a
+// voided one, the reprint mark once it was output before. A missing template gives no pages and no message; so does
 // a receipt number that is not stored. A template that exists but cannot be
 // read gives no pages and templateError. copies is "PrintCopies" as read (0
 // and negative values pass; the printer prints at least one). nullopt

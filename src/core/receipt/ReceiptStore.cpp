@@ -205,9 +205,11 @@ DbResult readLines(const QString &receiptNO, QList<ReceiptLine> *lines)
     return result ? readToEnd(query) : result;
 }
 
+} // namespace
+
 // The receipt under receiptNO into *receipt (its header.id 0 when there is
 // none); shows nothing.
-DbResult readReceipt(const QString &receiptNO, Receipt *receipt)
+DbResult ReceiptStore::readReceipt(const QString &receiptNO, Receipt *receipt)
 {
     QSqlQuery query;
     DbResult result = RunStatement(QStringLiteral("GetQuery"),
@@ -221,12 +223,14 @@ DbResult readReceipt(const QString &receiptNO, Receipt *receipt)
     return readLines(receipt->header.receiptNO(), &receipt->lines);
 }
 
+namespace {
+
 // After a commit whose answer was lost: whether receipt is stored as it was
 // sent.
 bool storedAsSent(const Receipt &receipt)
 {
     Receipt stored;
-    return readReceipt(receipt.header.receiptNO(), &stored) && stored.header.id != 0 && stored.sameContent(receipt);
+    return ReceiptStore::readReceipt(receipt.header.receiptNO(), &stored) && stored.header.id != 0 && stored.sameContent(receipt);
 }
 
 } // namespace
@@ -262,7 +266,7 @@ QDateTime readStoredDate(const QString &text)
     return iso.isValid() ? QDateTime(iso.date(), iso.time(), Qt::UTC) : QDateTime();
 }
 
-NewReceipt insertNewReceipt(const Receipt &receipt, PayUnitPolicy payUnit)
+NewReceipt insertNewReceipt(const Receipt &receipt, PayUnitPolicy payUnit, ReceiptEvents *events)
 {
     // On the file the write lock keeps a second desk out until this one has
     // stored its receipt; on a server the lock of the shared numbering row
@@ -279,7 +283,10 @@ NewReceipt insertNewReceipt(const Receipt &receipt, PayUnitPolicy payUnit)
             if (!result)
                 return result;
             numbered.header.setReceiptNO(plan.receiptNO);
-            result = writeReceipt(numbered);
+            if (events)
+                result = events->beforeWrite(numbered);
+            if (result)
+                result = writeReceipt(numbered);
             if (result)
                 result = addPayUnit(numbered.header, payUnit);
             // The sequence is advanced under the same lock, before the
@@ -292,6 +299,8 @@ NewReceipt insertNewReceipt(const Receipt &receipt, PayUnitPolicy payUnit)
                 else
                     result = advanced;
             }
+            if (result && events)
+                result = events->afterWrite(numbered);
             return result;
         };
         outcome.result = runInTransaction(Transaction::Lock::Write, work, [&] { return storedAsSent(numbered); });
@@ -305,38 +314,55 @@ NewReceipt insertNewReceipt(const Receipt &receipt, PayUnitPolicy payUnit)
     return outcome;
 }
 
-DbResult insertReceipt(const Receipt &receipt, PayUnitPolicy payUnit)
+// The writes below take the write lock at once: what they read before
+// they write (the receipt replaced, the record's last entry) cannot be
+// overtaken by another copy of the program on the same file.
+DbResult insertReceipt(const Receipt &receipt, PayUnitPolicy payUnit, ReceiptEvents *events)
 {
     const auto work = [&] {
-        const DbResult result = writeReceipt(receipt);
-        return result ? addPayUnit(receipt.header, payUnit) : result;
+        DbResult result = events ? events->beforeWrite(receipt) : DbResult::success(0);
+        if (result)
+            result = writeReceipt(receipt);
+        if (result)
+            result = addPayUnit(receipt.header, payUnit);
+        return result && events ? events->afterWrite(receipt) : result;
     };
-    return runInTransaction(Transaction::Lock::Deferred, work, [&] { return storedAsSent(receipt); });
+    return runInTransaction(Transaction::Lock::Write, work, [&] { return storedAsSent(receipt); });
 }
 
-DbResult replaceReceipt(const Actor &actor, const QString &oldNumber, const Receipt &receipt)
+DbResult replaceReceipt(const Actor &actor, const QString &oldNumber, const Receipt &receipt, ReceiptEvents *events)
 {
     if (!Rights::mayChangeReceipts(actor))
         return DbResult::refused();
     const auto work = [&] {
-        DbResult result = deleteOne(oldNumber);
+        DbResult result = events ? events->beforeWrite(receipt) : DbResult::success(0);
+        if (result)
+            result = deleteOne(oldNumber);
         // A receipt deleted meanwhile (at another desk) is not brought back
         // by a change made to the copy on this page.
         if (result && result.rowsAffected == 0)
             return DbResult::gone();
-        return result ? writeReceipt(receipt) : result;
+        if (result)
+            result = writeReceipt(receipt);
+        return result && events ? events->afterWrite(receipt) : result;
     };
-    return runInTransaction(Transaction::Lock::Deferred, work, [&] { return storedAsSent(receipt); });
+    return runInTransaction(Transaction::Lock::Write, work, [&] { return storedAsSent(receipt); });
 }
 
-DbResult deleteReceipts(const Actor &actor, const QStringList &receiptNOs)
+DbResult deleteReceipts(const Actor &actor, const QStringList &receiptNOs, ReceiptEvents *events)
 {
     if (!Rights::mayChangeReceipts(actor))
         return DbResult::refused();
     const auto work = [&] {
         DbResult result = DbResult::success(0);
-        for (auto number = receiptNOs.cbegin(); result && number != receiptNOs.cend(); ++number)
-            result = deleteOne(*number);
+        for (auto number = receiptNOs.cbegin(); result && number != receiptNOs.cend(); ++number) {
+            if (events)
+                result = events->beforeDelete(*number);
+            if (result)
+                result = deleteOne(*number);
+            if (result && events)
+                result = events->afterDelete(*number);
+        }
         return result;
     };
     const auto landed = [&] {
@@ -347,7 +373,7 @@ DbResult deleteReceipts(const Actor &actor, const QStringList &receiptNOs)
         }
         return true;
     };
-    return runInTransaction(Transaction::Lock::Deferred, work, landed);
+    return runInTransaction(Transaction::Lock::Write, work, landed);
 }
 
 std::optional<Receipt> loadReceipt(const QString &receiptNO)

@@ -42,6 +42,23 @@ struct ReceiptNumberRow
     QString receiptNO;
 };
 
+// What else a write of receipts does in its transaction: the record of
+// events (core/audit) keeps every change of a receipt there. Every call
+// runs again from scratch whenever the transaction does, and a failure
+// fails the whole write. The before calls come once the number is planned,
+// before any row changes (they read what the write replaces); the after
+// calls once the rows are written, so the record's tables are written after
+// the receipts' (one order of table locks for every desk and a restore).
+class ReceiptEvents
+{
+public:
+    virtual ~ReceiptEvents() = default;
+    virtual DbResult beforeWrite(const Receipt &receipt) = 0;
+    virtual DbResult afterWrite(const Receipt &receipt) = 0;
+    virtual DbResult beforeDelete(const QString &receiptNO) = 0;
+    virtual DbResult afterDelete(const QString &receiptNO) = 0;
+};
+
 // Every statement on tb_ReceiptMain and tb_ReceiptDetail but the
 // statistics': writing, replacing, reading, listing and deleting receipts.
 // Every write runs in one transaction: a receipt is stored whole or not at
@@ -77,19 +94,28 @@ struct NewReceipt
 // another desk cannot take the number in between. With AddWhenNew a paying party not stored yet
 // (by name, ignoring letter case) is added with the receipt's phone and
 // address. When anything failed nothing is stored.
-NewReceipt insertNewReceipt(const Receipt &receipt, PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew);
+// events (given) records it in the same transaction.
+NewReceipt insertNewReceipt(const Receipt &receipt, PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew,
+                            ReceiptEvents *events = nullptr);
 
 // Stores a receipt exactly under the number it carries (no numbering).
-DbResult insertReceipt(const Receipt &receipt, PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew);
+DbResult insertReceipt(const Receipt &receipt, PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew,
+                       ReceiptEvents *events = nullptr);
 
 // Replaces the receipt stored under oldNumber by receipt, in one step.
 // Refused (nothing written) when actor may not change receipts; Gone when
 // it was deleted meanwhile (at another desk).
-DbResult replaceReceipt(const Actor &actor, const QString &oldNumber, const Receipt &receipt);
+DbResult replaceReceipt(const Actor &actor, const QString &oldNumber, const Receipt &receipt,
+                        ReceiptEvents *events = nullptr);
 
 // Deletes receipts with their lines, all or none. Refused (nothing
 // deleted) when actor may not change receipts.
-DbResult deleteReceipts(const Actor &actor, const QStringList &receiptNOs);
+DbResult deleteReceipts(const Actor &actor, const QStringList &receiptNOs, ReceiptEvents *events = nullptr);
+
+// The receipt under this number (letter case ignored) into *receipt, its
+// header.id 0 when none is stored; shows nothing (for use inside a
+// transaction).
+DbResult readReceipt(const QString &receiptNO, Receipt *receipt);
 
 // The receipt stored under this number (letter case ignored) with its
 // lines in line order; header.id is 0 when none is stored. nullopt when it
