@@ -18,6 +18,8 @@
 #include "support/TestReceipts.h"
 #include "support/TestSupport.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -101,7 +103,8 @@ private slots:
             case 2:
                 if (voided.contains(some))
                     break;
-                QVERIFY(ReceiptBook::change(Admin, some, receipt(some, 1 + int(random() % 12), QStringLiteral("乙公司"))));
+                QVERIFY(
+                    ReceiptBook::change(Admin, some, receipt(some, 1 + int(random() % 12), QStringLiteral("乙公司"))));
                 break;
             case 3:
                 if (voided.contains(some))
@@ -163,52 +166,65 @@ private slots:
         QTest::newRow("insert a receipt")
             << QStringList{QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, TotalMoney)"
                                           " values ('X9', '2024-03-05 10:00:00', 12)")}
-            << "X9" << "在程序之外新增";
+            << "X9"
+            << "在程序之外新增";
         QTest::newRow("change an amount")
             << QStringList{QStringLiteral("update tb_ReceiptMain set TotalMoney = 999 where ReceiptNO = 'R6'")} << "R6"
             << "合计：记录 ";
         QTest::newRow("change a line's amount")
             << QStringList{QStringLiteral("update tb_ReceiptDetail set SubTotal = 1 where ReceiptNO = 'R1'"
                                           " and \"index\" = 2")}
-            << "R1" << "明细与记录不符";
+            << "R1"
+            << "明细与记录不符";
         QTest::newRow("change a line's text")
             << QStringList{QStringLiteral("update tb_ReceiptDetail set Product = '假货' where ReceiptNO = 'R4'"
                                           " and \"index\" = 1")}
-            << "R4" << "明细与记录不符";
-        QTest::newRow("add a line")
-            << QStringList{QStringLiteral("insert into tb_ReceiptDetail (\"index\", ReceiptNO, Product, SubTotal)"
-                                          " values (9, 'R6', '多一行', 5)")}
-            << "R6" << "记录 2 行，现在 3 行";
+            << "R4"
+            << "明细与记录不符";
+        QTest::newRow("add a line") << QStringList{QStringLiteral(
+            "insert into tb_ReceiptDetail (\"index\", ReceiptNO, Product, SubTotal)"
+            " values (9, 'R6', '多一行', 5)")}
+                                    << "R6"
+                                    << "记录 2 行，现在 3 行";
         QTest::newRow("delete a receipt")
             << QStringList{QStringLiteral("delete from tb_ReceiptMain where ReceiptNO = 'R1'"),
                            QStringLiteral("delete from tb_ReceiptDetail where ReceiptNO = 'R1'")}
-            << "R1" << "在程序之外被删除";
-        QTest::newRow("delete an entry")
-            << QStringList{QStringLiteral("delete from tb_ReceiptLog where Seq = {voided R3}")} << "R3" << "缺失";
+            << "R1"
+            << "在程序之外被删除";
+        QTest::newRow("delete an entry") << QStringList{QStringLiteral(
+            "delete from tb_ReceiptLog where Seq = {voided R3}")}
+                                         << "R3"
+                                         << "缺失";
         QTest::newRow("delete the last entry")
             << QStringList{QStringLiteral("delete from tb_ReceiptLog where Seq = {printed R4}")} << "R4"
             << "打印次数与记录不符";
-        QTest::newRow("edit an entry")
-            << QStringList{QStringLiteral("update tb_ReceiptLog set UserName = 'someone' where Seq = {changed R2}")}
-            << "R2" << "被改动";
+        QTest::newRow("edit an entry") << QStringList{QStringLiteral(
+            "update tb_ReceiptLog set UserName = 'someone' where Seq = {changed R2}")}
+                                       << "R2"
+                                       << "被改动";
         QTest::newRow("edit an entry's receipt")
-            << QStringList{QStringLiteral("update tb_ReceiptLog set ReceiptNO = 'R6' where Seq = {changed R2}")}
-            << "R2" << "被改动";
-        QTest::newRow("edit an entry and its hash")
+            << QStringList{QStringLiteral("update tb_ReceiptLog set ReceiptNO = 'R6' where Seq = {changed R2}")} << "R2"
+            << "被改动";
+        QTest::newRow("overwrite an entry's hash")
             << QStringList{QStringLiteral("update tb_ReceiptLog set Hash = '00' where Seq = {voided R3}")} << "R3"
-            << "不相连";
+            << "被改动";
+        QTest::newRow("link an entry past the one before")
+            << QStringList{QStringLiteral("update tb_ReceiptLog set PrevHash = '00' where Seq = {voided R3}")} << "R3"
+            << "被改动";
         QTest::newRow("reorder entries")
             << QStringList{QStringLiteral("update tb_ReceiptLog set Seq = 0 - Seq where Seq = {stored R1}"),
                            QStringLiteral("update tb_ReceiptLog set Seq = {stored R1} where Seq = {stored R6}"),
                            QStringLiteral("update tb_ReceiptLog set Seq = {stored R6} where Seq = 0 - {stored R1}")}
-            << "R6" << "被改动";
+            << "R6"
+            << "被改动";
         QTest::newRow("take the void mark off")
             << QStringList{QStringLiteral("update tb_ReceiptState set Voided = 0 where ReceiptNO = 'R3'")} << "R3"
             << "作废标记被去掉";
         QTest::newRow("rewrite an earlier version")
             << QStringList{QStringLiteral("update tb_ReceiptVersion set Content = replace(Content, '甲公司', '丙公司')"
                                           " where ReceiptNO = 'R2'")}
-            << "R2" << "历史版本与记录不符";
+            << "R2"
+            << "历史版本与记录不符";
     }
 
     void tamperingIsFoundAndNamed()
@@ -220,7 +236,8 @@ private slots:
         RecordingPrompter prompts;
         for (int i = 1; i <= 6; ++i)
             QVERIFY(ReceiptBook::store(Admin, receipt(QStringLiteral("R%1").arg(i), i % 2 ? 3 : 2)));
-        QVERIFY(ReceiptBook::change(Admin, QStringLiteral("R2"), receipt(QStringLiteral("R2"), 4, QStringLiteral("乙"))));
+        QVERIFY(
+            ReceiptBook::change(Admin, QStringLiteral("R2"), receipt(QStringLiteral("R2"), 4, QStringLiteral("乙"))));
         QVERIFY(ReceiptBook::voidReceipt(Admin, QStringLiteral("R3"), QStringLiteral("写错了")));
         QVERIFY(ReceiptBook::remove(Admin, {QStringLiteral("R5")}));
         QVERIFY(ReceiptBook::recordPrint(Clerk, QStringLiteral("R4"), printedOn(QStringLiteral("P1"))));
@@ -228,16 +245,19 @@ private slots:
         const RecordCheckResult before = RecordCheck::checkDatabase();
         QVERIFY2(before.status == RecordCheckResult::Status::Intact, qPrintable(before.summary()));
 
-        for (QString statement : statements) {
+        // The entry numbers as they were before any statement runs.
+        for (QString &statement : statements) {
             for (const char *event : {"stored", "changed", "voided", "printed"}) {
                 for (int i = 1; i <= 6; ++i) {
                     const QString mark = QStringLiteral("{%1 R%2}").arg(QLatin1String(event)).arg(i);
                     if (statement.contains(mark))
-                        statement.replace(mark, QString::number(seqOf(QLatin1String(event), QStringLiteral("R%1").arg(i))));
+                        statement.replace(mark,
+                                          QString::number(seqOf(QLatin1String(event), QStringLiteral("R%1").arg(i))));
                 }
             }
-            QVERIFY2(ExecSql(statement) || statement.startsWith(QLatin1String("delete")), qPrintable(statement));
         }
+        for (const QString &statement : std::as_const(statements))
+            QVERIFY2(ExecSql(statement) || statement.startsWith(QLatin1String("delete")), qPrintable(statement));
         const RecordCheckResult result = RecordCheck::checkDatabase();
         QCOMPARE(int(result.status), int(RecordCheckResult::Status::Broken));
         QCOMPARE(result.receiptNO, named);
@@ -361,6 +381,43 @@ private slots:
         const auto snapshot = RecordSnapshot::openServer(server.address(), &error);
         QVERIFY2(snapshot, qPrintable(error));
         QCOMPARE(RecordCheck::check(*snapshot).summary(), QStringLiteral("2 张收据，记录完整"));
+    }
+
+    // quillora --verify, without a display: one line and the exit code.
+    void theCommandLineSaysItInOneLine_data()
+    {
+        QTest::addColumn<QString>("tampering");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("intact") << QString() << true << 0 << "2 张收据，记录完整";
+        QTest::newRow("changed") << "update tb_ReceiptMain set TotalMoney = 1 where ReceiptNO = 'C2'" << true << 1
+                                 << "收据 C2：表头与记录不符（合计：记录 ";
+        QTest::newRow("no database") << QString() << false << 2 << "数据无法读取：";
+    }
+
+    void theCommandLineSaysItInOneLine()
+    {
+        QFETCH(QString, tampering);
+        QFETCH(bool, readable);
+        QFETCH(int, exitCode);
+        QFETCH(QString, line);
+
+        RecordingPrompter prompts;
+        QVERIFY(ReceiptBook::store(Admin, receipt(QStringLiteral("C1"), 2)));
+        QVERIFY(ReceiptBook::store(Admin, receipt(QStringLiteral("C2"), 3)));
+        if (!tampering.isEmpty())
+            QVERIFY(ExecSql(tampering));
+        QTemporaryDir empty;
+        QProcess program;
+        program.start(QStringLiteral(QUILLORA_PROGRAM), {QStringLiteral("--verify"), QStringLiteral("--data-dir"),
+                                                         readable ? AppPaths::dataDir() : empty.path()});
+        QVERIFY(program.waitForFinished(60000));
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitCode(), exitCode);
+        const QString said = exitCode == 2 ? err : out;
+        QVERIFY2(said.startsWith(line) && said.count(QLatin1Char('\n')) == 1, qPrintable(out + err));
     }
 
 private:

@@ -1,7 +1,8 @@
 // Several desks on one server at once: two processes store receipts at the
 // same time; every receipt lands whole under a number of its own, taken in
-// turn from the shared sequence. Two desks starting on a new database both
+// turn from the shared sequence, and the receipt record stays one chain. Two desks starting on a new database both
 // work. The backup and restore windows serve the server too.
+#include "core/audit/RecordCheck.h"
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
 #include "core/receipt/ReceiptNumbering.h"
@@ -74,6 +75,13 @@ private slots:
                                       " '0000001' and '0000600' or length(ReceiptNO) <> 7")),
                  0);
         QCOMPARE(ReceiptNumbering::GetNewReceiptNO(), QStringLiteral("0000601"));
+        // One entry per receipt, numbered 1 to 600 without a gap or a second
+        // entry under one number: the chain did not fork, and it verifies.
+        QCOMPARE(count(QStringLiteral("select count(distinct Seq) from tb_ReceiptLog")), 2 * PerDesk);
+        QCOMPARE(count(QStringLiteral("select max(Seq) from tb_ReceiptLog")), 2 * PerDesk);
+        QCOMPARE(count(QStringLiteral("select count(distinct PrevHash) from tb_ReceiptLog")), 2 * PerDesk);
+        const RecordCheckResult check = RecordCheck::checkDatabase();
+        QCOMPARE(check.summary(), QStringLiteral("600 张收据，记录完整"));
         QVERIFY(prompts.messages.isEmpty());
     }
 

@@ -8,7 +8,9 @@
 #include "core/settings/IniHelper.h"
 #include "core/setup/CommandLine.h"
 #include "core/setup/DataFolder.h"
+#include "core/setup/VerifyCommand.h"
 #include "core/users/Session.h"
+#include "gui/main/RecordAdoption.h"
 #include "gui/main/frmLogin.h"
 #include "gui/main/frmMain.h"
 #include "gui/widgets/DialogPrompter.h"
@@ -63,6 +65,31 @@ int answerEarly(const CommandLine &line, int argc, char *argv[])
     return 2;
 }
 
+// Holds back the message boxes of the layers below: --verify says its
+// outcome in one line of its own.
+class QuietPrompter final : public Prompter
+{
+public:
+    void message(MessageKind, const QString &) override { }
+    bool confirm(const QString &) override { return false; }
+};
+
+// --verify, answered without a display.
+int verifyEarly(const CommandLine &line, int argc, char *argv[])
+{
+    QCoreApplication core(argc, argv);
+    if (!useDataFolder(line.dataDir, false))
+        return 2;
+    setCurrentLanguage(ReadCurrentLanguage());
+    QuietPrompter prompter;
+    setPrompter(&prompter);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int code = verifyDatabase(out, err);
+    setPrompter(nullptr);
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -73,6 +100,8 @@ int main(int argc, char *argv[])
     const CommandLine early = CommandLine::parse(arguments);
     if (early.help || early.version || !early.missingValue.isEmpty())
         return answerEarly(early, argc, argv);
+    if (early.verify && early.unknown.isEmpty())
+        return verifyEarly(early, argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::ProductName);
@@ -117,6 +146,8 @@ int main(int argc, char *argv[])
             return 0;
     }
 
+    // Once after the upgrade: the receipts stored before the record existed.
+    sealStoredReceipts();
     TfrmMain mainWindow;
     mainWindow.show();
     const int result = app.exec();

@@ -1,10 +1,12 @@
 // quillora-receipt-writer HOST PORT USER DATABASE COUNT [PAUSE_MS]
 //
 // One more desk for the tests of a shared server: stores COUNT receipts of
-// two lines each through the receipt store, numbering them as the receipt
+// two lines each as the receipt desk stores them (with their entries in
+// the receipt record), numbering them as the receipt
 // desk does from settings of its own (as on another computer), pausing
 // PAUSE_MS between two. Prints "stored NUMBER" for each receipt stored and
 // then how many were stored; the exit code is 0 when all were.
+#include "core/audit/ReceiptBook.h"
 #include "core/base/AppPaths.h"
 #include "core/data/Database.h"
 #include "core/receipt/ReceiptNumbering.h"
@@ -16,6 +18,12 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+
+namespace {
+
+const Actor Desk{QStringLiteral("desk"), Roles::PowerUser};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -47,7 +55,7 @@ int main(int argc, char *argv[])
         for (int line = 1; line <= 2; ++line)
             receipt.line(QStringLiteral("产品 %1").arg(line), Decimal::fromInt(line), Decimal::fromCents(150));
         const ReceiptStore::NewReceipt result =
-            ReceiptStore::insertNewReceipt(receipt, ReceiptStore::PayUnitPolicy::Leave);
+            ReceiptBook::storeNew(Desk, receipt, ReceiptStore::PayUnitPolicy::Leave);
         if (!result.result) {
             out << "receipt " << i << " not stored: " << result.result.error << result.result.plainCause() << '\n';
             continue;

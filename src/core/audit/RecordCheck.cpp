@@ -134,8 +134,8 @@ private:
 
     void found(qint64 position, qint64 order, const QString &receiptNO, const QString &what)
     {
-        if (m_problem && (m_problem->position < position
-                          || (m_problem->position == position && m_problem->order <= order)))
+        if (m_problem
+            && (m_problem->position < position || (m_problem->position == position && m_problem->order <= order)))
             return;
         m_problem = Problem{position, order, receiptNO, what};
     }
@@ -176,23 +176,19 @@ private:
             const qint64 seq = rows->integer(ESeq);
             const std::string_view prevHash = rows->bytes(EPrevHash);
             if (altered) {
-                recordBroken(altered->seq,
-                             prevHash == std::string_view(altered->storedHash.constData(),
-                                                          size_t(altered->storedHash.size()))
-                                 ? text(rows->bytes(EPrevNumber))
-                                 : altered->receiptNO,
-                             tx("记录第 %1 条被改动").arg(altered->seq));
+                recordBroken(
+                    altered->seq,
+                    prevHash == std::string_view(altered->storedHash.constData(), size_t(altered->storedHash.size()))
+                        ? text(rows->bytes(EPrevNumber))
+                        : altered->receiptNO,
+                    tx("记录第 %1 条被改动").arg(altered->seq));
                 continue;
             }
             if (seq != expectedSeq) {
                 recordBroken(expectedSeq, text(rows->bytes(EPrevNumber)),
-                             seq == expectedSeq + 1 ? tx("记录第 %1 条缺失：记录被删除").arg(expectedSeq)
-                                                    : tx("记录第 %1 至 %2 条缺失：记录被删除").arg(expectedSeq).arg(seq - 1));
-                continue;
-            }
-            if (prevHash != std::string_view(lastHash.constData(), size_t(lastHash.size()))) {
-                recordBroken(seq, text(rows->bytes(EPrevNumber)),
-                             tx("记录第 %1 条与前一条不相连：记录被改动或重排").arg(seq));
+                             seq == expectedSeq + 1
+                                 ? tx("记录第 %1 条缺失：记录被删除").arg(expectedSeq)
+                                 : tx("记录第 %1 至 %2 条缺失：记录被删除").arg(expectedSeq).arg(seq - 1));
                 continue;
             }
             const auto seqEnd = std::to_chars(seqDigits, seqDigits + sizeof seqDigits, seq).ptr;
@@ -211,8 +207,17 @@ private:
                                      rows->bytes(ELinesDigest),
                                      prevHash};
             const std::string_view storedHash = rows->bytes(EHash);
+            // The entry's own hash first: it covers its number and link, so
+            // an entry moved or edited in place is named after itself.
             if (entryHash(fields, buffer) != latin(storedHash)) {
                 altered = Altered{seq, text(fields.receiptNO), latin(storedHash)};
+                continue;
+            }
+            // Whole and yet not linked: the entry before was replaced by one
+            // with a hash of its own making.
+            if (prevHash != std::string_view(lastHash.constData(), size_t(lastHash.size()))) {
+                recordBroken(seq, text(rows->bytes(EPrevNumber)),
+                             tx("记录第 %1 条与前一条不相连：记录被改动或重排").arg(seq));
                 continue;
             }
             apply(*rows, seq);
@@ -315,8 +320,7 @@ private:
                               ? tx("明细与记录不符（记录 %1 行，现在 %2 行）").arg(e.lineCount).arg(r.lineCount)
                               : tx("明细与记录不符（名称、数量、单价或金额）"));
             }
-            found(e.lastSeq, order, r.receiptNO,
-                  parts.join(tx("；")) + tx("：收据在程序之外被改动"));
+            found(e.lastSeq, order, r.receiptNO, parts.join(tx("；")) + tx("：收据在程序之外被改动"));
         }
         for (const auto &[key, e] : m_expected) {
             if (e.alive && !e.stored)
@@ -328,8 +332,8 @@ private:
 
     bool compareStates(RecordCheckResult &result)
     {
-        const auto rows = m_snapshot.query(
-            QStringLiteral("select ReceiptNO, Voided, VoidReason, VoidUser, VoidTime, PrintCount from tb_ReceiptState"));
+        const auto rows = m_snapshot.query(QStringLiteral(
+            "select ReceiptNO, Voided, VoidReason, VoidUser, VoidTime, PrintCount from tb_ReceiptState"));
         while (rows->next()) {
             const std::string_view number = rows->bytes(0);
             const auto at = m_expected.find(foldedKey(number));
@@ -381,8 +385,7 @@ private:
             }
             at->second.found = true;
             const std::string_view content = rows->bytes(2);
-            const auto digests =
-                ReceiptDigest::digestsOfVersion(QByteArray(content.data(), qsizetype(content.size())));
+            const auto digests = ReceiptDigest::digestsOfVersion(QByteArray(content.data(), qsizetype(content.size())));
             if (!digests || *digests != at->second.digests)
                 found(seq, 0, at->second.receiptNO, tx("历史版本与记录不符"));
         }
@@ -417,7 +420,8 @@ QString RecordCheckResult::summary() const
     case Status::Broken:
         return tx("收据 %1：%2").arg(receiptNO, problem);
     case Status::Unreadable:
-        return tx("数据无法读取：%1").arg(error);
+        // The database's own report stays in error: it is no text for users.
+        return tx("数据无法读取，未能核验。");
     case Status::Cancelled:
         return tx("核验已取消");
     }

@@ -29,9 +29,9 @@ struct RecordCheckResult
     qint64 entries = 0; // entries of the record
     QString receiptNO; // Broken: the first receipt that does not agree
     QString problem; // Broken: what differs, in a plain line
-    QString error; // Unreadable: why
+    QString error; // Unreadable: why, as the database reported it
 
-    // One line: "n 张收据，记录完整", "收据 X：…" or why the data cannot be read.
+    // One line: "n 张收据，记录完整", "收据 X：…" or that the data cannot be read.
     QString summary() const;
 };
 

@@ -6,8 +6,8 @@
 #include "core/i18n/UiText.h"
 #include "core/print/PrintMarks.h"
 #include "core/print/PrintSettings.h"
-#include "core/print/ReceiptOutput.h"
 #include "core/print/ProgramImages.h"
+#include "core/print/ReceiptOutput.h"
 #include "core/receipt/Receipt.h"
 #include "core/receipt/ReceiptStore.h"
 #include "core/report/Report.h"
@@ -279,8 +279,6 @@ std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receip
     print.pages = report.preparedPages();
     print.parts = partNames(report, lian);
     if (marks) {
-        if (ReadPrintRecordCode() && !marks->code.isEmpty())
-            PrintMarks::addCode(print.pages, marks->code, marks->shortHash);
         if (marks->voided)
             PrintMarks::addVoidMark(print.pages);
         ReceiptOutput::markAsReprint(print, marks->printCount);
@@ -304,8 +302,7 @@ std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QStr
         unreadable.templateError = templatePath + QStringLiteral("\r") + loadError;
         return unreadable;
     }
-    if (receiptNO.isEmpty())
-    {
+    if (receiptNO.isEmpty()) {
         PreparedPrint none;
         none.copies = ReadPrintCopies();
         return none;

@@ -19,7 +19,6 @@ const QString KeyLian2 = QStringLiteral("Lian2");
 const QString KeyLian3 = QStringLiteral("Lian3");
 const QString KeyMoneyBigStyle = QStringLiteral("MoneyBigStyle");
 const QString KeyLastPrinter = QStringLiteral("LastPrinter");
-const QString KeyPrintRecordCode = QStringLiteral("PrintRecordCode");
 
 QString lines(const QStringList &parts) { return parts.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
 
@@ -103,10 +102,6 @@ MoneyBigStyle ReadMoneyBigStyle()
 }
 
 bool WriteMoneyBigStyle(MoneyBigStyle style) { return IniWriteInteger(Main, KeyMoneyBigStyle, int(style)); }
-
-bool ReadPrintRecordCode() { return IniReadBool(Main, KeyPrintRecordCode, true); }
-
-bool WritePrintRecordCode(bool on) { return IniWriteBool(Main, KeyPrintRecordCode, on); }
 
 QString ReadLastPrinter() { return IniReadString(Main, KeyLastPrinter, QString()); }
 

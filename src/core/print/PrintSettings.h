@@ -74,12 +74,6 @@ int ReadPrintCopies();
 MoneyBigStyle ReadMoneyBigStyle();
 bool WriteMoneyBigStyle(MoneyBigStyle style);
 
-// "PrintRecordCode": whether the QR spot of a template (picQRCode1...3)
-// carries the receipt's code from the record instead of the QR picture of
-// the print settings. On unless switched off.
-bool ReadPrintRecordCode();
-bool WritePrintRecordCode(bool on);
-
 // "LastPrinter": the printer chosen last in the print dialog, or empty.
 QString ReadLastPrinter();
 bool WriteLastPrinter(const QString &printerName);

@@ -11,14 +11,13 @@ const QString DataDirOption = QStringLiteral("data-dir");
 
 CommandLine CommandLine::parse(const QStringList &arguments)
 {
-    // The checks of the database and of printed receipts will join these
-    // as options of their own.
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption dataDir(DataDirOption, QString(), QStringLiteral("DIR"));
-    parser.addOptions({help, version, dataDir});
+    const QCommandLineOption verify(QStringLiteral("verify"));
+    parser.addOptions({help, version, dataDir, verify});
 
     CommandLine line;
     if (!parser.parse(arguments)) {
@@ -30,6 +29,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     line.help = parser.isSet(help);
     line.version = parser.isSet(version);
     line.dataDir = parser.value(dataDir);
+    line.verify = parser.isSet(verify);
     for (const QString &name : parser.unknownOptionNames())
         line.unknown << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     line.unknown << parser.positionalArguments();
@@ -46,6 +46,8 @@ QString CommandLine::helpText(const QString &programName)
         QStringLiteral("  -h, --help          ") + tx("显示本帮助后退出"),
         QStringLiteral("  -v, --version       ") + tx("显示版本后退出"),
         QStringLiteral("      --data-dir DIR  ") + tx("以 DIR 为数据目录（数据库、设置、语言文件、模板）"),
+        QStringLiteral("      --verify        ")
+            + tx("核验数据：收据与其记录是否一致，无需显示器；完整时退出码为 0，有不符时为 1，无法读取时为 2"),
         QString(),
         tx("不给出 --data-dir 时：程序旁有可写的 Data 文件夹则用它，否则用 $XDG_DATA_HOME/quillora/（默认 ~/.local/share/quillora/）。"),
     };

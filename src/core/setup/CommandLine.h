@@ -12,6 +12,7 @@ struct CommandLine
     bool help = false; // -h, --help
     bool version = false; // -v, --version
     QString dataDir; // --data-dir DIR: the data folder, empty when not given
+    bool verify = false; // --verify: check the database against its record
     // Options the program does not know, and arguments it takes none of.
     QStringList unknown;
     // An option given without its value, e.g. "--data-dir" alone.

@@ -1,5 +1,6 @@
 #include "gui/receipt/ReceiptEntryPage.h"
 
+#include "core/audit/ReceiptBook.h"
 #include "core/base/Clock.h"
 #include "core/base/Formatters.h"
 #include "core/basedata/PayUnitStore.h"
@@ -447,7 +448,7 @@ bool ReceiptEntryPage::btnOnlyAddClick()
         return false;
     // Shown only once the store has ended its transaction, so a box never
     // holds the database for other desks.
-    const ReceiptStore::NewReceipt stored = ReceiptStore::insertNewReceipt(*m_draft->build());
+    const ReceiptStore::NewReceipt stored = ReceiptBook::storeNew(Session::actor(), *m_draft->build());
     if (!stored.result) {
         showNotStored(stored.result);
         return false;
@@ -478,7 +479,7 @@ bool ReceiptEntryPage::btnEditClick()
 {
     if (!readyToStore())
         return false;
-    if (const DbResult stored = ReceiptStore::replaceReceipt(Session::actor(), m_draft->receiptNO(), *m_draft->build());
+    if (const DbResult stored = ReceiptBook::change(Session::actor(), m_draft->receiptNO(), *m_draft->build());
         !stored) {
         showNotStored(stored);
         return false;

@@ -1,5 +1,6 @@
 #include "gui/receipt/ReceiptHistoryPage.h"
 
+#include "core/audit/ReceiptBook.h"
 #include "core/base/Rights.h"
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
@@ -179,7 +180,7 @@ void ReceiptHistoryPage::mnDeleteReceiptClick()
     const QString number = m_list->receiptNO(row);
     if (!ShowConfirm(deleteQuestion(tx("将删除收据 %1，删除后不能恢复！").arg(number))))
         return;
-    const DbResult deleted = ReceiptStore::deleteReceipts(Session::actor(), {number});
+    const DbResult deleted = ReceiptBook::remove(Session::actor(), {number});
     deleted.reportError();
     if (deleted)
         emit receiptsDeleted({number});
@@ -195,7 +196,7 @@ void ReceiptHistoryPage::mnDeleteAllReceiptClick()
     if (!ShowConfirm(deleteQuestion(tx("将删除全部收据，删除后不能恢复！"))))
         return;
     const QStringList numbers = m_list->receiptNOs();
-    const DbResult deleted = ReceiptStore::deleteReceipts(Session::actor(), numbers);
+    const DbResult deleted = ReceiptBook::remove(Session::actor(), numbers);
     deleted.reportError();
     if (deleted)
         emit receiptsDeleted(numbers);

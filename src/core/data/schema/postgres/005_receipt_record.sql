@@ -1,6 +1,6 @@
 -- The record of every receipt event, the receipts' present state, their
 -- earlier versions and the adoption mark: the same tables as the embedded
--- database's 004_receipt_record.sql (which says what they hold), with
+-- database's 005_receipt_record.sql (which says what they hold), with
 -- case-insensitive receipt numbers through indexes on lower(ReceiptNO).
 CREATE TABLE IF NOT EXISTS tb_ReceiptLog (
     Seq BIGINT PRIMARY KEY,

@@ -1,0 +1,2 @@
+-- Holds the place of the receipt search index, which comes with its own
+-- branch; the receipt record that follows needs the numbers consecutive.

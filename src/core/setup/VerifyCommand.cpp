@@ -1,0 +1,36 @@
+#include "core/setup/VerifyCommand.h"
+
+#include "core/audit/ReceiptBook.h"
+#include "core/audit/RecordCheck.h"
+#include "core/data/Database.h"
+#include "core/i18n/UiText.h"
+#include "core/remote/RemoteSettings.h"
+
+int verifyDatabase(QTextStream &out, QTextStream &err)
+{
+    applyDatabaseChoice();
+    if (!Database::open()) {
+        err << tx("数据无法读取：%1").arg(Database::lastError()) << '\n';
+        return 2;
+    }
+    // A database never started since the upgrade seals its receipts now,
+    // as the first start of the program would.
+    if (!ReceiptBook::adoptIfPending().result) {
+        err << tx("已有收据的核验记录未能建立，下次启动时将再试。") << '\n';
+        return 2;
+    }
+    const RecordCheckResult result = RecordCheck::checkDatabase();
+    switch (result.status) {
+    case RecordCheckResult::Status::Intact:
+        out << result.summary() << '\n';
+        return 0;
+    case RecordCheckResult::Status::Broken:
+        out << result.summary() << '\n';
+        return 1;
+    case RecordCheckResult::Status::Unreadable:
+    case RecordCheckResult::Status::Cancelled:
+        break;
+    }
+    err << result.summary() << '\n';
+    return 2;
+}
