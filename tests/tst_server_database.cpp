@@ -253,7 +253,7 @@ private slots:
                 ReceiptStore::PayUnitPolicy::Leave));
         }
         const auto inOrder = [](ReceiptField field) {
-            const auto ids = ReceiptStore::listReceiptIds(std::nullopt, {field, Qt::AscendingOrder});
+            const auto ids = ReceiptStore::listReceiptIds({std::nullopt, {}, {field, Qt::AscendingOrder}});
             QStringList texts;
             if (ids) {
                 const auto rows = ReceiptStore::readHeaders(*ids);

@@ -6,18 +6,20 @@
 #include "core/data/SqlDialect.h"
 #include "core/messages/MessageBoxes.h"
 #include "core/receipt/ReceiptNumbering.h"
+#include "core/receipt/ReceiptSearch.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
 
 const QString InsertMain =
     QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, PayUnit, PayUnitPhone, PayUnitAddress,"
-                   " PayType, Accountant, Payee, TotalMoney, TotalMoneyBig, Remark)"
-                   " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                   " PayType, Accountant, Payee, TotalMoney, TotalMoneyBig, Remark, SearchText)"
+                   " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
 const QString InsertDetail =
     QStringLiteral("insert into tb_ReceiptDetail (\"index\", ReceiptNO, Product, ProUnit, Price, Num, SubTotal, Remark,"
@@ -156,9 +158,10 @@ DbResult writeLines(const QString &receiptNO, const QList<ReceiptLine> &lines)
 DbResult writeReceipt(const Receipt &receipt)
 {
     const ReceiptHeader &h = receipt.header;
-    const DbResult result = RunWrite(InsertMain, {h.receiptNO(), ReceiptStore::storedDateText(h.date), h.payUnit(),
-                                                  h.payUnitPhone(), h.payUnitAddress(), h.payType(), h.accountant(),
-                                                  h.payee(), stored(h.total), h.totalBig(), h.remark()});
+    const DbResult result =
+        RunWrite(InsertMain, {h.receiptNO(), ReceiptStore::storedDateText(h.date), h.payUnit(), h.payUnitPhone(),
+                              h.payUnitAddress(), h.payType(), h.accountant(), h.payee(), stored(h.total), h.totalBig(),
+                              h.remark(), ReceiptSearch::searchText(receipt)});
     return result ? writeLines(h.receiptNO(), receipt.lines) : result;
 }
 
@@ -412,11 +415,36 @@ DbResult isNumberTaken(const QString &number, bool *taken)
     return result;
 }
 
-std::optional<std::vector<qint64>> listReceiptIds(const std::optional<DateRange> &range, ReceiptOrder order)
+std::optional<std::vector<qint64>> listReceiptIds(const ReceiptQuery &receipts)
 {
     QVariantList params;
-    const QString sql =
-        QStringLiteral("select ID from tb_ReceiptMain") + rangeCondition(range, &params) + orderClause(order);
+    QStringList conditions;
+    if (receipts.range) {
+        conditions << QStringLiteral("ReceiptDate between ? and ?");
+        params << receipts.range->from << receipts.range->to;
+    }
+    const QList<QStringList> terms = ReceiptSearch::termsOf(receipts.search);
+    const bool shortWord = std::any_of(terms.cbegin(), terms.cend(), [](const QStringList &forms) {
+        return forms.first().size() < ReceiptSearch::IndexedLength;
+    });
+    for (const QStringList &forms : terms) {
+        QStringList any;
+        for (const QString &form : forms) {
+            any << Database::dialect().searchTextHolds(QStringLiteral("SearchText"), shortWord);
+            params << Database::dialect().searchTextParameter(form, shortWord);
+        }
+        conditions << QLatin1Char('(') + any.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    }
+    QString sql = QStringLiteral("select ID from tb_ReceiptMain");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    if (shortWord) {
+        // Read newest first and stop early, then put in the list's order.
+        sql = QStringLiteral("select ID from (") + sql
+              + QStringLiteral(" order by ID desc limit %1) found").arg(ReceiptSearch::ShortWordHits);
+        sql = QStringLiteral("select ID from tb_ReceiptMain where ID in (") + sql + QLatin1Char(')');
+    }
+    sql += orderClause(receipts.order);
     QSqlQuery query = GetQuery(sql, params);
     if (!query.isActive())
         return std::nullopt;
