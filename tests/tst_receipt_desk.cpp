@@ -3,7 +3,6 @@
 #include "core/base/Clock.h"
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
-#include "core/data/Database.h"
 #include "core/print/PrintSettings.h"
 #include "core/receipt/ReceiptLinesModel.h"
 #include "core/settings/IniHelper.h"
@@ -660,7 +659,8 @@ private slots:
         setLine(window, 1, QStringLiteral("笔"), QStringLiteral("1"), QStringLiteral("2"));
         QVERIFY(window.entryPage()->btnOnlyAddClick());
         const QString question =
-            QStringLiteral("将删除收据 0000001，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作");
+            QStringLiteral("将删除收据 0000001，删除后不能恢复！\r\r开错的收据建议作废（右键菜单“作废选中收据”），"
+                           "作废的收据保留号码和内容。\r\r选【是】继续删除，选【否】取消操作");
 
         // No keeps it; the question names the receipt.
         selectRowOf(window, QStringLiteral("0000001"));

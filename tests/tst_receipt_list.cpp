@@ -948,7 +948,7 @@ void TestReceiptList::titles()
 {
     ReceiptListModel model;
     const QStringList titles{"序号",     "收据单号", "收据日期", "总金额", "交款单位", "联系方式",
-                             "详细地址", "付款方式", "会计",     "收款人", "收据备注"};
+                             "详细地址", "付款方式", "会计",     "收款人", "收据备注", "状态"};
     QCOMPARE(model.columnCount(), titles.size());
     for (int c = 0; c < titles.size(); ++c)
         QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), titles.at(c));
@@ -962,7 +962,7 @@ void TestReceiptList::titles()
     QCOMPARE(changed.count(), 2);
     QCOMPARE(changed.first().at(1).toInt(), 3);
 
-    QVERIFY(!model.setHeaderData(11, Qt::Horizontal, "x"));
+    QVERIFY(!model.setHeaderData(12, Qt::Horizontal, "x"));
     QVERIFY(!model.setHeaderData(0, Qt::Vertical, "x"));
     QVERIFY(!model.setHeaderData(0, Qt::Horizontal, "x", Qt::ToolTipRole));
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), titles.first());

@@ -15,9 +15,13 @@
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
 #include "core/data/SqlDialect.h"
+#include "core/remote/RemoteSettings.h"
+#include "core/users/Session.h"
+#include "gui/main/frmMain.h"
 #include "support/TestReceipts.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -408,6 +412,17 @@ private slots:
         QVERIFY(ReceiptBook::store(Admin, receipt(QStringLiteral("C2"), 3)));
         if (!tampering.isEmpty())
             QVERIFY(ExecSql(tampering));
+        // The program finds the server through its settings, as at a desk.
+        if (const std::optional<ServerAddress> server = Database::server()) {
+            RemoteSettings settings;
+            settings.dataSource = server->host;
+            settings.port = QString::number(server->port);
+            settings.database = server->database;
+            settings.userID = server->user;
+            settings.password = server->password;
+            settings.useRemote = true;
+            QVERIFY(settings.store());
+        }
         QTemporaryDir empty;
         QProcess program;
         program.start(QStringLiteral(QUILLORA_PROGRAM), {QStringLiteral("--verify"), QStringLiteral("--data-dir"),
@@ -415,9 +430,34 @@ private slots:
         QVERIFY(program.waitForFinished(60000));
         const QString out = QString::fromUtf8(program.readAllStandardOutput());
         const QString err = QString::fromUtf8(program.readAllStandardError());
-        QCOMPARE(program.exitCode(), exitCode);
+        QVERIFY2(program.exitCode() == exitCode, qPrintable(out + err));
         const QString said = exitCode == 2 ? err : out;
         QVERIFY2(said.startsWith(line) && said.count(QLatin1Char('\n')) == 1, qPrintable(out + err));
+    }
+
+    // 系统功能 → 核验数据 says the same line in a box: information when
+    // intact, an error naming the receipt when not.
+    void theMenuCheckSaysTheSameLine()
+    {
+        RecordingPrompter prompts;
+        Session::CurrentUserName = QStringLiteral("clerk");
+        Session::CurrentUserPower = Roles::PowerUser;
+        QVERIFY(ReceiptBook::store(Admin, receipt(QStringLiteral("M1"), 2)));
+        QVERIFY(ReceiptBook::store(Admin, receipt(QStringLiteral("M2"), 1)));
+        TfrmMain window;
+        window.show();
+        prompts.clear();
+        child<QAction>(window, "mniVerifyData")->trigger();
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().first, MessageKind::Info);
+        QCOMPARE(prompts.messages.first().second, QStringLiteral("2 张收据，记录完整"));
+
+        QVERIFY(ExecSql(QStringLiteral("update tb_ReceiptDetail set Product = '假货' where ReceiptNO = 'M1'")));
+        prompts.clear();
+        child<QAction>(window, "mniVerifyData")->trigger();
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().first, MessageKind::Error);
+        QVERIFY(prompts.messages.first().second.startsWith(QStringLiteral("收据 M1：明细与记录不符")));
     }
 
 private:

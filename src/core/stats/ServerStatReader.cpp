@@ -132,6 +132,14 @@ std::optional<ReceiptStatResult> ServerStatReader::receiptStatistics(const StatC
         m_error = query.lastError().text().trimmed();
         return std::nullopt;
     }
+    const StatQueries::Where voided = StatQueries::whereFor(m_connection->dialect(), conditions, {}, true);
+    QSqlQuery count(m_connection->db());
+    if (!runQuery(count, StatQueries::countSelect(voided), voided.params, &m_error) || !count.next()) {
+        if (m_error.isEmpty())
+            m_error = count.lastError().text().trimmed();
+        return std::nullopt;
+    }
+    result.voided = count.value(0).toLongLong();
     return result;
 }
 

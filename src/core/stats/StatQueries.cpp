@@ -1,10 +1,12 @@
 #include "core/stats/StatQueries.h"
 
+#include "core/audit/ReceiptLogStore.h"
+
 #include <algorithm>
 
 namespace StatQueries {
 
-Where whereFor(const SqlDialect &dialect, const StatConditions &c, const QString &prefix)
+Where whereFor(const SqlDialect &dialect, const StatConditions &c, const QString &prefix, bool voided)
 {
     Where where;
     QStringList parts;
@@ -29,10 +31,15 @@ Where whereFor(const SqlDialect &dialect, const StatConditions &c, const QString
         add(column("Accountant") + QStringLiteral(" = ?"), *c.accountant);
     if (c.payee)
         add(column("Payee") + QStringLiteral(" = ?"), *c.payee);
-    if (!parts.isEmpty())
-        where.sql = QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
+    // Named with its table: inside the condition's subquery a bare
+    // ReceiptNO would be the state's own.
+    parts << ReceiptLogStore::voidedCondition(
+        dialect, prefix.isEmpty() ? QStringLiteral("tb_ReceiptMain.ReceiptNO") : column("ReceiptNO"), voided);
+    where.sql = QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
     return where;
 }
+
+QString countSelect(const Where &where) { return QStringLiteral("select count(*) from tb_ReceiptMain") + where.sql; }
 
 QString receiptSelect(const Where &where)
 {

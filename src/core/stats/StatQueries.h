@@ -22,14 +22,19 @@
 namespace StatQueries {
 
 // The receipts' condition as SQL over tb_ReceiptMain (with the column
-// prefix given, e.g. "m.") and its text parameters in order; empty sql
-// when every condition is off.
+// prefix given, e.g. "m.") and its text parameters in order. Voided
+// receipts never count: the condition takes the receipts that do, or with
+// voided the voided ones, which the statistics count apart.
 struct Where
 {
     QString sql;
     QStringList params;
 };
-Where whereFor(const SqlDialect &dialect, const StatConditions &conditions, const QString &prefix = QString());
+Where whereFor(const SqlDialect &dialect, const StatConditions &conditions, const QString &prefix = QString(),
+               bool voided = false);
+
+// How many receipts where takes (the voided ones with whereFor(..., true)).
+QString countSelect(const Where &where);
 
 // The listed receipts, newest first, in the columns of ReceiptColumn.
 enum ReceiptColumn {

@@ -143,6 +143,13 @@ std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditio
         m_error = query.error();
         return std::nullopt;
     }
+    const StatQueries::Where voided = StatQueries::whereFor(SqlDialect::of(SqlBackend::SQLite), conditions, {}, true);
+    Statement count(connection, StatQueries::countSelect(voided), voided.params, &m_error);
+    if (!count.isValid() || count.step() != SQLITE_ROW) {
+        m_error = count.error();
+        return std::nullopt;
+    }
+    result.voided = count.integer(0);
     return result;
 }
 

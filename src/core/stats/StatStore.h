@@ -18,8 +18,9 @@ class ServerStatReader;
 
 struct ReceiptStatResult
 {
-    std::vector<ReceiptHeader> rows; // newest first
+    std::vector<ReceiptHeader> rows; // newest first, voided receipts left out
     Decimal sum; // of every row's total
+    qint64 voided = 0; // receipts of the conditions left out as voided
 };
 
 // One product of the sales statistics: the lines with the same name, unit

@@ -49,6 +49,7 @@ void MainWindowUi::setupMenus(QMainWindow *window)
     mniTranslate = addItem(mnSystem, "mniTranslate", QStringLiteral("自定义文字"), 4);
     mniSkin = addItem(mnSystem, "mniSkin", QStringLiteral("启用美化功能"), 9999);
     mniSkin->setCheckable(true);
+    mniVerifyData = addItem(mnSystem, "mniVerifyData", QStringLiteral("核验数据"), 7);
     mniOpenBackupDir = addItem(mnSystem, "mniOpenBackupDir", QStringLiteral("打开备份目录"), 5);
     mniDesktopShortcut = addItem(mnSystem, "mniDesktopShortcut", QStringLiteral("创建桌面快捷方式"), 6);
 

@@ -27,6 +27,7 @@ struct MainWindowUi
     QMenu *mniLanguage = nullptr;
     QAction *mniTranslate = nullptr;
     QAction *mniSkin = nullptr;
+    QAction *mniVerifyData = nullptr;
     QAction *mniOpenBackupDir = nullptr;
     QAction *mniDesktopShortcut = nullptr;
     QAction *mniSqlServer = nullptr;

@@ -13,6 +13,7 @@
 #include "gui/designer/frmTemplate.h"
 #include "gui/i18n/LanguageHelper.h"
 #include "gui/i18n/frmTranslate.h"
+#include "gui/main/DataCheck.h"
 #include "gui/main/frmHelp.h"
 #include "gui/print/frmPrintSetting.h"
 #include "gui/receipt/ReceiptEntryPage.h"
@@ -81,6 +82,7 @@ TfrmMain::TfrmMain(QWidget *parent)
 
     connectMenuWindows();
     connect(m_ui.mniSkin, &QAction::triggered, this, &TfrmMain::mniSkinClick);
+    connect(m_ui.mniVerifyData, &QAction::triggered, this, [this] { checkDataWithProgress(this); });
     connect(m_ui.mniOpenBackupDir, &QAction::triggered, this, &TfrmMain::openBackupFolder);
     connect(m_ui.mniDesktopShortcut, &QAction::triggered, this, &TfrmMain::createDesktopShortcut);
     connect(m_ui.mniCalculator, &QAction::triggered, this, &TfrmMain::startCalculator);

@@ -3,6 +3,7 @@
 #include "core/audit/ReceiptBook.h"
 #include "core/base/Clock.h"
 #include "core/base/Formatters.h"
+#include "core/base/Rights.h"
 #include "core/basedata/PayUnitStore.h"
 #include "core/data/Database.h"
 #include "core/i18n/UiText.h"
@@ -16,6 +17,7 @@
 #include "gui/receipt/ProductLookupModel.h"
 #include "gui/receipt/ReceiptEntryPageUi.h"
 #include "gui/receipt/ReceiptLineDelegate.h"
+#include "gui/receipt/frmVoidReceipt.h"
 #include "gui/widgets/ClickableImage.h"
 #include "gui/widgets/ComboHelper.h"
 
@@ -123,6 +125,8 @@ ReceiptEntryPage::ReceiptEntryPage(ReceiptEntryPageUi &ui, QTabWidget *pages, QW
     connect(m_draft, &ReceiptDraft::totalChanged, this, &ReceiptEntryPage::showTotal);
     connect(m_draft, &ReceiptDraft::editingChanged, m_ui.btnEdit, &QPushButton::setEnabled);
     m_ui.btnEdit->setEnabled(m_draft->isEditing());
+    connect(m_draft, &ReceiptDraft::editingChanged, m_ui.btnVoid, &QPushButton::setEnabled);
+    m_ui.btnVoid->setEnabled(m_draft->isEditing());
 
     connect(m_lineDelegate, &ReceiptLineDelegate::productTextEdited, this, &ReceiptEntryPage::showProductLookup);
     connect(m_lineDelegate, &ReceiptLineDelegate::lookupKeyPressed, this, &ReceiptEntryPage::onLookupKey);
@@ -149,6 +153,7 @@ ReceiptEntryPage::ReceiptEntryPage(ReceiptEntryPageUi &ui, QTabWidget *pages, QW
     connect(m_ui.btnAddAndPrint, &QPushButton::clicked, this, &ReceiptEntryPage::btnAddAndPrintClick);
     connect(m_ui.btnClean, &QPushButton::clicked, this, &ReceiptEntryPage::btnCleanClick);
     connect(m_ui.btnEdit, &QPushButton::clicked, this, &ReceiptEntryPage::btnEditClick);
+    connect(m_ui.btnVoid, &QPushButton::clicked, this, &ReceiptEntryPage::btnVoidClick);
 
     connect(m_ui.sgAdd, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_ui.pmAdd->popup(m_ui.sgAdd->viewport()->mapToGlobal(at)); });
@@ -484,6 +489,23 @@ bool ReceiptEntryPage::btnEditClick()
         showNotStored(stored);
         return false;
     }
+    emit receiptsChanged();
+    m_draft->setReceiptNO(ReceiptNumbering::GetNewReceiptNO());
+    m_draft->finishEditing();
+    ClearReceiptForm();
+    return true;
+}
+
+bool ReceiptEntryPage::btnVoidClick()
+{
+    if (!m_draft->isEditing())
+        return false;
+    if (!Rights::mayChangeReceipts(Session::actor())) {
+        ShowTip(tx("只有管理员才能作废收据！"));
+        return false;
+    }
+    if (!TfrmVoidReceipt::voidAsked(m_draft->receiptNO(), m_ui.btnVoid->window()))
+        return false;
     emit receiptsChanged();
     m_draft->setReceiptNO(ReceiptNumbering::GetNewReceiptNO());
     m_draft->finishEditing();

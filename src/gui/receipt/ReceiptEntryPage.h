@@ -44,6 +44,8 @@ public:
     void btnAddAndPrintClick();
     void btnCleanClick();
     bool btnEditClick();
+    // Voids the receipt opened to be changed (asking why) and clears the page.
+    bool btnVoidClick();
     void edtReceiptNOClick();
     void edtReceiptNODblClick();
 

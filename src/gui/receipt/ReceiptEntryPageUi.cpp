@@ -78,6 +78,8 @@ void ReceiptEntryPageUi::setupUi(QTabWidget *pages)
     btnClean = named(new QPushButton(QStringLiteral("清空"), p), "btnClean");
     btnEdit = named(new QPushButton(QStringLiteral("修改"), p), "btnEdit");
     btnEdit->setEnabled(false);
+    btnVoid = named(new QPushButton(QStringLiteral("作废"), p), "btnVoid");
+    btnVoid->setEnabled(false);
 
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
@@ -115,7 +117,7 @@ void ReceiptEntryPageUi::setupUi(QTabWidget *pages)
     fields->addWidget(fieldRow(p, {cbbRemarkMain, imgRefreshRemarkMain}), 5, 1);
     fields->addWidget(fieldLabel("lbl14", QStringLiteral("会计"), p), 5, 2);
     fields->addWidget(fieldRow(p, {cbbAccountant, imgRefreshAccountant}), 5, 3);
-    fields->addWidget(fieldRow(p, {btnClean, btnEdit}), 5, 5);
+    fields->addWidget(fieldRow(p, {btnClean, btnEdit, btnVoid}), 5, 5);
     for (int column : {1, 3, 5})
         fields->setColumnStretch(column, 1);
 

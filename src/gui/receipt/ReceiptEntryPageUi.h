@@ -45,6 +45,7 @@ struct ReceiptEntryPageUi
     QPushButton *btnAddAndPrint = nullptr;
     QPushButton *btnClean = nullptr;
     QPushButton *btnEdit = nullptr;
+    QPushButton *btnVoid = nullptr;
     QTableView *sgAdd = nullptr;
     QTableView *sgSelectProduct = nullptr;
     QMenu *pmAdd = nullptr;

@@ -15,6 +15,7 @@
 #include "gui/print/frmPreview.h"
 #include "gui/receipt/ReceiptHistoryPageUi.h"
 #include "gui/receipt/ReceiptListModel.h"
+#include "gui/receipt/frmVoidReceipt.h"
 #include "gui/widgets/ClickableImage.h"
 
 #include <QCheckBox>
@@ -36,6 +37,7 @@ constexpr int SearchPauseMs = 250;
 const QString Main = QStringLiteral("Main");
 QString adminOnly() { return tx("只有管理员才能删除收据！"); }
 QString adminOnlyToOpen() { return tx("只有管理员才能打开和修改收据！"); }
+QString adminOnlyToVoid() { return tx("只有管理员才能作废收据！"); }
 
 // The question before a delete, in the language of the moment.
 QString deleteQuestion(const QString &what)
@@ -60,6 +62,7 @@ ReceiptHistoryPage::ReceiptHistoryPage(ReceiptHistoryPageUi &ui, QTabWidget *pag
     connect(m_ui.sgList, &QTableView::doubleClicked, this, &ReceiptHistoryPage::sgListDblClick);
     connect(m_ui.sgList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_ui.pmList->popup(m_ui.sgList->viewport()->mapToGlobal(at)); });
+    connect(m_ui.mnVoidReceipt, &QAction::triggered, this, &ReceiptHistoryPage::mnVoidReceiptClick);
     connect(m_ui.mnNDeleteReceipt, &QAction::triggered, this, &ReceiptHistoryPage::mnDeleteReceiptClick);
     connect(m_ui.mnDeleteAllReceipt, &QAction::triggered, this, &ReceiptHistoryPage::mnDeleteAllReceiptClick);
     connect(m_ui.mnPreviewReceipt, &QAction::triggered, this, &ReceiptHistoryPage::btnPreviewReceiptClick);
@@ -205,13 +208,26 @@ void ReceiptHistoryPage::sgListDblClick()
     emit receiptOpened(*receipt);
 }
 
+void ReceiptHistoryPage::mnVoidReceiptClick()
+{
+    const int row = selectedRowToChange(adminOnlyToVoid());
+    if (row < 0)
+        return;
+    const QString number = m_list->receiptNO(row);
+    if (TfrmVoidReceipt::voidAsked(number, m_window))
+        emit receiptVoided(number);
+    RefreshReceiptList();
+}
+
 void ReceiptHistoryPage::mnDeleteReceiptClick()
 {
     const int row = selectedRowToChange(adminOnly());
     if (row < 0)
         return;
     const QString number = m_list->receiptNO(row);
-    if (!ShowConfirm(deleteQuestion(tx("将删除收据 %1，删除后不能恢复！").arg(number))))
+    // An issued receipt is better voided: it keeps its number and content.
+    if (!ShowConfirm(deleteQuestion(tx("将删除收据 %1，删除后不能恢复！").arg(number) + QStringLiteral("\r\r")
+                                    + tx("开错的收据建议作废（右键菜单“作废选中收据”），作废的收据保留号码和内容。"))))
         return;
     const DbResult deleted = ReceiptBook::remove(Session::actor(), {number});
     deleted.reportError();

@@ -31,6 +31,7 @@ public:
 
     // Actions on the row selected in the list.
     void sgListDblClick();
+    void mnVoidReceiptClick();
     void mnDeleteReceiptClick();
     void mnDeleteAllReceiptClick();
     void btnPreviewReceiptClick();
@@ -47,6 +48,8 @@ signals:
     void receiptOpened(const Receipt &receipt);
     // These receipts were deleted.
     void receiptsDeleted(const QStringList &numbers);
+    // This receipt was voided.
+    void receiptVoided(const QString &number);
 
 private:
     void selectStoredTemplateAndFilter();

@@ -59,6 +59,7 @@ void ReceiptHistoryPageUi::setupUi(QTabWidget *pages)
     mnPrintReceipt = named(pmList->addAction(QStringLiteral("打印选中收据(&P)")), "mnPrintReceipt");
     mnPreviewReceipt = named(pmList->addAction(QStringLiteral("预览选中收据(&V)")), "mnPreviewReceipt");
     named(pmList->addSeparator(), "mnN3");
+    mnVoidReceipt = named(pmList->addAction(QStringLiteral("作废选中收据(&Z)")), "mnVoidReceipt");
     mnNDeleteReceipt = named(pmList->addAction(QStringLiteral("删除选中收据(&D)")), "mnNDeleteReceipt");
     mnDeleteAllReceipt = named(pmList->addAction(QStringLiteral("删除所有收据(&C)")), "mnDeleteAllReceipt");
 

@@ -3,8 +3,10 @@
 #include "core/base/Clock.h"
 #include "core/base/Formatters.h"
 #include "core/base/Money.h"
+#include "core/i18n/UiText.h"
 #include "core/receipt/ReceiptStore.h"
 
+#include <QColor>
 #include <QHash>
 #include <QScopedValueRollback>
 
@@ -69,7 +71,7 @@ ReceiptListModel::ReceiptListModel(QObject *parent)
     : TitledTableModel({QStringLiteral("序号"), QStringLiteral("收据单号"), QStringLiteral("收据日期"),
                         QStringLiteral("总金额"), QStringLiteral("交款单位"), QStringLiteral("联系方式"),
                         QStringLiteral("详细地址"), QStringLiteral("付款方式"), QStringLiteral("会计"),
-                        QStringLiteral("收款人"), QStringLiteral("收据备注")},
+                        QStringLiteral("收款人"), QStringLiteral("收据备注"), QStringLiteral("状态")},
                        parent)
 {
 }
@@ -85,11 +87,23 @@ QVariant ReceiptListModel::data(const QModelIndex &index, int role) const
         // The row number needs no stored value.
         if (index.column() == ColNumber)
             return QString::number(index.row() + 1);
+        if (index.column() == ColState)
+            return stateText(index.row());
         return displayText(*summaryAt(index.row()), index.column());
     case RawValueRole:
+        if (index.column() == ColState)
+            return stateText(index.row());
         return rawValue(*summaryAt(index.row()), index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(columnAlignment(index.column()));
+    case Qt::ForegroundRole:
+        if (const ReceiptLogStore::ReceiptState *state = stateAt(index.row()); state && state->voided)
+            return QColor(Qt::gray);
+        return {};
+    case Qt::ToolTipRole:
+        if (const ReceiptLogStore::ReceiptState *state = stateAt(index.row()); state && state->voided)
+            return tx("已作废：%1（%2，%3）").arg(state->voidReason, state->voidUser, state->voidTime);
+        return {};
     default:
         return {};
     }
@@ -249,7 +263,31 @@ ReceiptListModel::Block ReceiptListModel::readBlock(int blockIndex) const
         if (at != positions.cend())
             block.rows[*at] = std::move(row);
     }
+    QStringList numbers;
+    for (const ReceiptHeader &row : block.rows) {
+        if (row.id != 0)
+            numbers << row.receiptNO();
+    }
+    // Without the states the list still serves; the marks show again with
+    // the next block read.
+    block.states = ReceiptLogStore::statesOf(numbers).value_or(QHash<QString, ReceiptLogStore::ReceiptState>());
     return block;
+}
+
+const ReceiptLogStore::ReceiptState *ReceiptListModel::stateAt(int row) const
+{
+    const ReceiptHeader *r = summaryAt(row);
+    if (!r || r->id == 0)
+        return nullptr;
+    const Block &block = blockAt(row / BlockSize);
+    const auto state = block.states.constFind(ReceiptLogStore::foldedNumber(r->receiptNO()));
+    return state != block.states.cend() ? &*state : nullptr;
+}
+
+QString ReceiptListModel::stateText(int row) const
+{
+    const ReceiptLogStore::ReceiptState *state = stateAt(row);
+    return state && state->voided ? tx("已作废") : QString();
 }
 
 ReceiptHeader ReceiptListModel::receipt(int row) const

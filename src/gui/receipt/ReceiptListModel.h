@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/audit/ReceiptLogStore.h"
 #include "core/base/TitledTableModel.h"
 #include "core/receipt/Receipt.h"
 #include "core/receipt/ReceiptListFilter.h"
@@ -47,6 +48,9 @@ public:
         ColAccountant,
         ColPayee,
         ColRemark,
+        // "已作废" for a voided receipt (its row greyed, the reason and who
+        // voided it when in the tooltip).
+        ColState,
         ColumnCount
     };
 
@@ -95,11 +99,17 @@ private:
     struct Block
     {
         std::vector<ReceiptHeader> rows;
+        // What the record says of the rows' receipts, by folded number; only
+        // receipts voided or printed have a state.
+        QHash<QString, ReceiptLogStore::ReceiptState> states;
         quint64 lastUse = 0;
     };
 
     // nullptr for a row outside the list.
     const ReceiptHeader *summaryAt(int row) const;
+    // The record's state of the row's receipt; nullptr when it has none.
+    const ReceiptLogStore::ReceiptState *stateAt(int row) const;
+    QString stateText(int row) const;
     // The block, read when needed; an empty block while a query of the
     // model is running (a message box of a failing query lets the view
     // paint, which must not start another query).

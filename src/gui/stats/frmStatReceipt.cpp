@@ -113,7 +113,11 @@ void TfrmStatReceipt::showReceipts(std::shared_ptr<const ReceiptStatResult> resu
     // The lines shown belonged to the previous list.
     FReceiptNO.clear();
     m_lines->setLines(QString(), {});
-    showSum(tx("共 %1 张收据，合计 ￥%2").arg(result->rows.size()).arg(formatMoney(result->sum)));
+    QString sum = tx("共 %1 张收据，合计 ￥%2").arg(result->rows.size()).arg(formatMoney(result->sum));
+    // Voided receipts are left out of the sum and counted apart.
+    if (result->voided > 0)
+        sum += tx("；") + tx("作废 %1 张").arg(result->voided);
+    showSum(sum);
     refreshChart();
     emit resultShown();
 }
