@@ -56,7 +56,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     m_history = new ReceiptHistoryPage(m_ui.history, m_ui.pgc1, this);
     connect(m_entry, &ReceiptEntryPage::receiptsChanged, m_history, &ReceiptHistoryPage::RefreshReceiptList);
     connect(m_entry, &ReceiptEntryPage::receiptStored, m_history, &ReceiptHistoryPage::selectReceipt);
-    connect(m_entry, &ReceiptEntryPage::newestReceiptToPreview, m_history, &ReceiptHistoryPage::previewNewestReceipt);
+    connect(m_entry, &ReceiptEntryPage::storedReceiptToPreview, m_history, &ReceiptHistoryPage::previewReceipt);
     connect(m_entry, &ReceiptEntryPage::receiptNODialogRequested, this, &TfrmMain::showReceiptNODialog);
     connect(m_history, &ReceiptHistoryPage::receiptOpened, m_entry, &ReceiptEntryPage::openReceipt);
 

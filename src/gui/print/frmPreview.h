@@ -15,8 +15,7 @@ class QWidget;
 // below the other on a grey desk, a toolbar to zoom, move between pages,
 // print ("打印", the set `copies` times) and export a PDF ("导出PDF", every
 // page once). Pages are painted only when they come into view, so a long
-// report opens at once. A notice of the print job (the paper was not turned
-// as the settings ask) stands in a line above the pages. Esc closes it.
+// report opens at once. Esc closes it.
 class TfrmPreview : public QDialog
 {
     Q_OBJECT
@@ -95,7 +94,6 @@ private:
     QAction *actClose = nullptr;
     QLabel *lblPage = nullptr;
     QLabel *lblZoom = nullptr;
-    QLabel *lblNotice = nullptr;
     QScrollArea *sbPages = nullptr;
     QWidget *pnlPages = nullptr;
     QList<QWidget *> m_pageWidgets;

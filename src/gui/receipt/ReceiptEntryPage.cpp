@@ -426,6 +426,7 @@ bool ReceiptEntryPage::btnOnlyAddClick()
             showNotStored(stored);
         return false;
     }
+    m_storedReceiptNO = plan.receiptNO;
     emit receiptsChanged();
     emit receiptStored(plan.receiptNO);
     if (plan.receiptNO != m_draft->receiptNO())
@@ -438,8 +439,9 @@ bool ReceiptEntryPage::btnOnlyAddClick()
 
 void ReceiptEntryPage::btnAddAndPrintClick()
 {
+    // The receipt just stored, whatever the list's filter shows.
     if (btnOnlyAddClick())
-        emit newestReceiptToPreview();
+        emit storedReceiptToPreview(m_storedReceiptNO);
 }
 
 void ReceiptEntryPage::btnCleanClick() { ClearReceiptForm(); }
