@@ -650,6 +650,33 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 1);
     }
 
+    // 新增并打印 previews the receipt it stored, also when the list's filter
+    // leaves it out (a receipt dated yesterday under 当天单据).
+    void addAndPrintPreviewsTheStoredReceipt()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        installReferenceTemplate(program);
+        TfrmMain window;
+        window.show();
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
+        child<QComboBox>(window, "cbbListFilter")->setCurrentIndex(1);
+        child<QCheckBox>(window, "chkUpdateCurTime")->setChecked(false);
+        child<QDateEdit>(window, "edtReceiptDate")->setDate(QDate(2024, 3, 4));
+        setLine(window, 1, QStringLiteral("笔"), QStringLiteral("2"), QStringLiteral("3"));
+        child<QPushButton>(window, "btnAddAndPrint")->click();
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(listedNumbers(window), QStringList(QStringLiteral("0000001")));
+        auto *preview = child<TfrmPreview>(window, "frmPreview");
+        QCOMPARE(preview->documentName(), QStringLiteral("0000002"));
+        QStringList texts;
+        for (const PreparedItem &item : preview->preparedPrint().pages.first().items)
+            texts << item.text;
+        QVERIFY2(texts.contains(QStringLiteral("0000002")), qPrintable(texts.join('|')));
+        QVERIFY(!texts.contains(QStringLiteral("0000001")));
+    }
+
     void printingGoesThroughThePrintDialog()
     {
         TempProgram program;

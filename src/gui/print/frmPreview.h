@@ -31,6 +31,8 @@ public:
     // The file name offered for the PDF export and the printer's document
     // name, without extension ("收据" unless set).
     void setDocumentName(const QString &name) { m_documentName = name; }
+    QString documentName() const { return m_documentName; }
+    const PreparedPrint &preparedPrint() const { return m_print; }
 
     // Asks for a printer and prints; false on cancel or failure.
     bool printPages();
