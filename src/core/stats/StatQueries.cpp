@@ -21,14 +21,15 @@ Where whereFor(SqlBackend backend, const StatConditions &c, const QString &prefi
     }
     if (c.receiptNO)
         add(SqlDialect::containsIgnoringCase(backend, column("ReceiptNO")), *c.receiptNO);
+    // Names compare as everywhere in the program: A-Z in either case.
     if (c.payUnit)
-        add(column("PayUnit") + QStringLiteral(" = ?"), *c.payUnit);
+        add(SqlDialect::equalsIgnoringCase(backend, column("PayUnit")), *c.payUnit);
     if (c.payType)
-        add(column("PayType") + QStringLiteral(" = ?"), *c.payType);
+        add(SqlDialect::equalsIgnoringCase(backend, column("PayType")), *c.payType);
     if (c.accountant)
-        add(column("Accountant") + QStringLiteral(" = ?"), *c.accountant);
+        add(SqlDialect::equalsIgnoringCase(backend, column("Accountant")), *c.accountant);
     if (c.payee)
-        add(column("Payee") + QStringLiteral(" = ?"), *c.payee);
+        add(SqlDialect::equalsIgnoringCase(backend, column("Payee")), *c.payee);
     if (!parts.isEmpty())
         where.sql = QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
     return where;

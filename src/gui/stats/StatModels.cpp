@@ -242,6 +242,14 @@ void StatLineModel::setLines(std::vector<StatLineRow> lines)
 
 int StatLineModel::resultCount() const { return int(m_lines.size()); }
 
+Decimal StatLineModel::sum() const
+{
+    Decimal sum;
+    for (const StatLineRow &line : m_lines)
+        sum += line.subTotal;
+    return sum;
+}
+
 QString StatLineModel::text(int resultRow, int column) const
 {
     const StatLineRow &l = m_lines[size_t(resultRow)];

@@ -133,6 +133,8 @@ public:
     explicit StatLineModel(QObject *parent = nullptr);
 
     void setLines(std::vector<StatLineRow> lines);
+    // The lines' amounts added up.
+    Decimal sum() const;
 
 protected:
     int resultCount() const override;
