@@ -8,6 +8,7 @@
 #include "gui/main/frmLogin.h"
 #include "gui/main/frmMain.h"
 #include "gui/widgets/DialogPrompter.h"
+#include "gui/widgets/WindowPlacement.h"
 
 #include <QApplication>
 
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
 
     DialogPrompter dialogs;
     setPrompter(&dialogs);
+    // Every window opens on the screen, at the size it was left at.
+    WindowPlacement::install();
 
     // A write cut short last time (the program killed while saving) left
     // its temporary file behind; the settings themselves are whole.

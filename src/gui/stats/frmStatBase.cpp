@@ -120,24 +120,25 @@ TfrmStatBase::TfrmStatBase(const QString &caption, const ControlNames &names, QW
         button->setAutoDefault(false);
     btnStat->setDefault(true);
 
+    // Two conditions a row, so the window fits a small or scaled screen.
     auto *fields = new QGridLayout(grpCondition);
     fields->setHorizontalSpacing(8);
     fields->addWidget(chkReceiptDate, 0, 0);
     fields->addWidget(row(g, {deBegin, lblTo, deEnd}), 0, 1);
     fields->addWidget(chkReceiptNO, 0, 2);
     fields->addWidget(row(g, {edtReceiptNO}), 0, 3);
-    fields->addWidget(chkPayUnit, 0, 4);
-    fields->addWidget(row(g, {cbPayUnit, imgRefreshPayUnit}), 0, 5);
-    fields->addWidget(chkPayType, 1, 0);
-    fields->addWidget(row(g, {cbPayType, imgRefreshPayType}), 1, 1);
-    fields->addWidget(chkAccountant, 1, 2);
-    fields->addWidget(row(g, {cbAccountant, imgRefreshAccountant}), 1, 3);
-    fields->addWidget(chkPayee, 1, 4);
-    fields->addWidget(row(g, {cbPayee, imgRefreshPayee}), 1, 5);
-    fields->addWidget(lblShowStyle, 2, 0);
-    fields->addWidget(row(g, {cbShowStyle}), 2, 1);
-    fields->addWidget(row(g, {btnStat, btnExportExcel, btnExportDoc, btnExportHtml}), 2, 2, 1, 4);
-    fields->setColumnStretch(5, 1);
+    fields->addWidget(chkPayUnit, 1, 0);
+    fields->addWidget(row(g, {cbPayUnit, imgRefreshPayUnit}), 1, 1);
+    fields->addWidget(chkPayType, 1, 2);
+    fields->addWidget(row(g, {cbPayType, imgRefreshPayType}), 1, 3);
+    fields->addWidget(chkAccountant, 2, 0);
+    fields->addWidget(row(g, {cbAccountant, imgRefreshAccountant}), 2, 1);
+    fields->addWidget(chkPayee, 2, 2);
+    fields->addWidget(row(g, {cbPayee, imgRefreshPayee}), 2, 3);
+    fields->addWidget(lblShowStyle, 3, 0);
+    fields->addWidget(row(g, {cbShowStyle}), 3, 1);
+    fields->addWidget(row(g, {btnStat, btnExportExcel, btnExportDoc, btnExportHtml}), 3, 2, 1, 2);
+    fields->setColumnStretch(3, 1);
 
     dbcht1 = named(new QChartView(this), "dbcht1");
     dbcht1->setRenderHint(QPainter::Antialiasing);

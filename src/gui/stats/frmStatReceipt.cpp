@@ -71,6 +71,9 @@ TfrmStatReceipt::TfrmStatReceipt(QWidget *owner)
     detailLayout->addWidget(btnExportDetailExcel);
     detailLayout->addWidget(sgDetail, 1);
 
+    // Both lists may become low, so the window fits a small or scaled screen.
+    for (QTableView *list : {sgMain, sgDetail})
+        list->setMinimumHeight(48);
     spl1 = new QSplitter(Qt::Vertical, gbResult);
     spl1->setObjectName(QStringLiteral("spl1"));
     spl1->addWidget(gbReceipt);
