@@ -826,6 +826,9 @@ private slots:
         preview.show();
         QCOMPARE(preview.windowTitle(), QStringLiteral("打印预览"));
         QCOMPARE(preview.objectName(), QStringLiteral("frmPreview"));
+        // The toolbar names its keys.
+        QCOMPARE(child<QAction>(preview, "actPrint")->toolTip(),
+                 QStringLiteral("打印 (") + QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText) + ')');
         QTest::keyClick(&preview, Qt::Key_Escape);
         QVERIFY(!preview.isVisible());
     }

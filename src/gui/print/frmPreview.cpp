@@ -5,6 +5,7 @@
 #include "core/report/ReportRenderer.h"
 #include "gui/print/PrintOutput.h"
 #include "gui/widgets/Desktop.h"
+#include "gui/widgets/ShortcutTips.h"
 
 #include <QAction>
 #include <QDir>
@@ -169,6 +170,7 @@ void TfrmPreview::FormCreate()
     connect(sbPages->verticalScrollBar(), &QScrollBar::valueChanged, this, &TfrmPreview::scrolled);
 
     applyZoom(m_zoom, ZoomMode::FitWidth);
+    ShortcutTips::showInToolTips(this);
 }
 
 QSizeF TfrmPreview::trueSizePixels(int index) const
