@@ -21,14 +21,16 @@ struct DbResult
     QString error;
 
     // Refusals the user can understand without the database's report: the
-    // file is held by another program, it may not be written, or the
-    // connection to the server broke, or the record to change was deleted
-    // meanwhile (by another desk). Duplicate is a unique key refusing a
-    // second row (another desk took the receipt number first).
+    // file is held by another program, it may not be written, it was moved
+    // away or replaced by another program while this one had it open, or
+    // the connection to the server broke, or the record to change was
+    // deleted meanwhile (by another desk). Duplicate is a unique key
+    // refusing a second row (another desk took the receipt number first).
     enum class Cause {
         Other,
         Busy,
         ReadOnly,
+        Replaced,
         Disconnected,
         Gone,
         Duplicate
@@ -53,8 +55,8 @@ struct DbResult
     // The failure as the driver reported it, with its cause.
     static DbResult failure(const QString &function, const QSqlError &error);
 
-    // A plain line for a Busy or ReadOnly refusal (naming the file for the
-    // latter); empty for any other result.
+    // A plain line for a refusal the user can understand (naming the file
+    // where it matters); empty for any other result.
     QString plainCause() const;
 
     // Shows the error report "函数名：…" through the message boxes when the

@@ -277,10 +277,16 @@ DbResult::Cause causeOf(SqlBackend backend, const QSqlError &error)
         return DbResult::Cause::Other;
     if (primary == Busy || primary == Locked)
         return DbResult::Cause::Busy;
+    const int extended = code.toInt();
+    // SQLITE_READONLY_DBMOVED: the file this connection has open is no
+    // longer the one at its path (moved, or replaced by another program);
+    // the file itself may well be writable.
+    constexpr int ReadOnlyMoved = ReadOnly | (4 << 8);
+    if (extended == ReadOnlyMoved)
+        return DbResult::Cause::Replaced;
     if (primary == ReadOnly)
         return DbResult::Cause::ReadOnly;
     // 2067 is SQLITE_CONSTRAINT_UNIQUE, 1555 a duplicate primary key.
-    const int extended = code.toInt();
     if (primary == Constraint && (extended == 2067 || extended == 1555))
         return DbResult::Cause::Duplicate;
     return DbResult::Cause::Other;
