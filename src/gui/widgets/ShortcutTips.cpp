@@ -30,8 +30,10 @@ void setShortcut(QAbstractButton *button, const QKeySequence &keys) { button->se
 void showInToolTips(QWidget *window)
 {
     for (QAction *action : window->findChildren<QAction *>()) {
-        if (!action->shortcut().isEmpty())
-            action->setToolTip(withKeys(action->text(), action->shortcut()));
+        if (action->shortcut().isEmpty())
+            continue;
+        action->setToolTip(withKeys(action->text(), action->shortcut()));
+        action->setProperty(KeysInToolTip, true);
     }
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
         const QKeySequence keys = button->shortcut();
@@ -42,6 +44,7 @@ void showInToolTips(QWidget *window)
         const QString hint = button->toolTip();
         const QString tip = withKeys(button->text(), keys);
         button->setToolTip(hint.isEmpty() ? tip : hint + QLatin1Char('\n') + tip);
+        button->setProperty(KeysInToolTip, true);
     }
 }
 

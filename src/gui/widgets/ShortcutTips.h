@@ -8,6 +8,9 @@ class QWidget;
 // them: in their tool tips ("新增 (Ctrl+N)").
 namespace ShortcutTips {
 
+// The property set on actions and buttons whose tool tip names their keys.
+inline constexpr char KeysInToolTip[] = "keysInToolTip";
+
 // Gives button its keys, named in its tool tip by showInToolTips().
 void setShortcut(QAbstractButton *button, const QKeySequence &keys);
 
