@@ -15,6 +15,6 @@ shots() { # screen scale arguments…
 }
 shots 1920x1080 1
 shots 1366x768 1 --desk desk-1366x768
-shots 1366x768 1.5 --desk desk-1366x768-scale-1.5
+shots 1366x768 1.5 --desk desk-1366x768-scale-1.5 --statistics
 shots 1366x768 1 --desk desk-dark --dark
 shots 1366x768 1 --desk desk-dark-no-skin --dark --no-skin

@@ -539,8 +539,8 @@ private slots:
         QTest::addColumn<bool>("yes");
         QTest::addColumn<bool>("asked");
         QTest::newRow("small: no question") << 5 << false << false;
-        QTest::newRow("large, no") << 3001 << false << true;
-        QTest::newRow("large, yes") << 3001 << true << true;
+        QTest::newRow("large, no") << 1001 << false << true;
+        QTest::newRow("large, yes") << 1001 << true << true;
     }
     void largeWordExportSuggestsExcel()
     {

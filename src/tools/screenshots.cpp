@@ -1,4 +1,4 @@
-// quillora-screenshots OUTPUT_DIR DATA_SOURCE_DIR [--desk NAME] [--dark] [--no-skin]
+// quillora-screenshots OUTPUT_DIR DATA_SOURCE_DIR [--desk NAME [--statistics]] [--dark] [--no-skin]
 //
 // Pictures of the real windows for the user guide. A shop is set up in a
 // temporary program folder (the delivered templates, language files and
@@ -8,9 +8,10 @@
 // (scripts/make-screenshots.sh) so the pictures follow the program.
 //
 // With --desk only the desk is taken, as it opens on the screen the program
-// runs on (the main window with a receipt being written, and the receipt
-// statistics), into NAME.png and NAME-statistics.png; --dark gives the
-// desktop a dark palette first, --no-skin switches the skin off.
+// runs on: the main window with a receipt being written, into NAME.png, and
+// with --statistics the receipt statistics after 统计, into
+// NAME-statistics.png. --dark gives the desktop a dark palette first,
+// --no-skin switches the skin off.
 #include "core/base/AppPaths.h"
 #include "core/base/Clock.h"
 #include "core/basedata/NameListStore.h"
@@ -204,9 +205,9 @@ void logIn()
     Session::CurrentUserPower = Roles::PowerAdmin;
 }
 
-// The main window as it opens, with a receipt being written, and the
-// receipt statistics after 统计.
-bool takeDesk(const QString &name)
+// The main window as it opens, with a receipt being written, and (with
+// statistics) the receipt statistics after 统计.
+bool takeDesk(const QString &name, bool statistics)
 {
     logIn();
     TfrmMain main;
@@ -221,6 +222,10 @@ bool takeDesk(const QString &name)
         &main, QStringLiteral("上海明远会计师事务所"),
         {{QStringLiteral("硒鼓 HP 88A"), QStringLiteral("个"), QStringLiteral("2"), QStringLiteral("320.00")}});
     bool ok = grab(&main, name + QStringLiteral(".png"));
+    if (!statistics) {
+        Database::close();
+        return ok;
+    }
     const QSet<QWidget *> before = visibleTopLevels();
     if (auto *action = main.findChild<QAction *>(QStringLiteral("mniStatReceipt")))
         action->trigger();
@@ -245,7 +250,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() < 3) {
-        err() << "usage: quillora-screenshots OUTPUT_DIR DATA_SOURCE_DIR [--desk NAME] [--dark] [--no-skin]"
+        err() << "usage: quillora-screenshots OUTPUT_DIR DATA_SOURCE_DIR [--desk NAME [--statistics]] [--dark]"
+                 " [--no-skin]"
               << Qt::endl;
         return 2;
     }
@@ -279,7 +285,7 @@ int main(int argc, char *argv[])
 
     bool ok = true;
     if (!desk.isEmpty())
-        return takeDesk(output + desk) ? 0 : 1;
+        return takeDesk(output + desk, arguments.contains(QStringLiteral("--statistics"))) ? 0 : 1;
     {
         TfrmLogin login;
         login.show();

@@ -345,9 +345,9 @@ QStringList TfrmStatBase::resultNotes() const
 
 void TfrmStatBase::exportGrid(ExportFormat format, const ExportTable &table, const QString &suggestedName)
 {
-    // Word and LibreOffice take minutes over a table of many thousand rows,
-    // or give up; a workbook of a million rows opens at once.
-    constexpr int WordRowLimit = 3000;
+    // LibreOffice took three minutes to open a Word table of 3,000 rows; a
+    // workbook of a million rows opens at once.
+    constexpr int WordRowLimit = 1000;
     const int rows = table.model->rowCount();
     if (format == ExportFormat::Word && rows > WordRowLimit
         && !ShowConfirmDefaultNo(tx("要导出的表格有 %1 行，这样大的Word文档打开很慢，甚至打不开。").arg(rows)
