@@ -362,9 +362,23 @@ private slots:
         QVERIFY(englishItem);
         englishItem->trigger();
         QCOMPARE(cell(*window, row, TranslationsModel::ColCustom), QStringLiteral("用户名"));
+        QCOMPARE(child<QLabel>(*window, "lblFile")->text(), QStringLiteral("语言文件：简体中文.ini"));
+        // An edit made before the refresh belongs to the file the grid
+        // shows, the Chinese one, never to the English file just chosen.
+        const QByteArray englishBefore = program.readFile(languageFile(English));
+        QVERIFY(grid(*window)->model()->setData(grid(*window)->model()->index(row, TranslationsModel::ColCustom),
+                                                QStringLiteral("登录名")));
+        QCOMPARE(program.readFile(languageFile(English)), englishBefore);
+        QVERIFY(program.readFile(languageFile(Chinese)).contains(QStringLiteral("用户名=登录名").toUtf8()));
         QTest::mouseClick(child<QPushButton>(*window, "btnRefresh"), Qt::LeftButton);
         QCOMPARE(cell(*window, rowOf(*window, QStringLiteral("用户名")), TranslationsModel::ColCustom),
                  QStringLiteral("User name"));
+        QCOMPARE(child<QLabel>(*window, "lblFile")->text(), QStringLiteral("语言文件：English.ini"));
+        // After the refresh, edits go to the file now shown.
+        QVERIFY(grid(*window)->model()->setData(
+            grid(*window)->model()->index(rowOf(*window, QStringLiteral("用户名")), TranslationsModel::ColCustom),
+            QStringLiteral("Login")));
+        QVERIFY(program.readFile(languageFile(English)).contains("=Login"));
 
         // The menu shows the same window again.
         window->hide();

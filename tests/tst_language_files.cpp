@@ -405,7 +405,7 @@ private slots:
             TfrmMain window;
             window.show();
             auto *system = child<QMenu>(window, "mnSystem");
-            QCOMPARE(system->title(), QStringLiteral("系统功能"));
+            QCOMPARE(system->title(), QStringLiteral("系统功能(&S)"));
             QAction *english = nullptr;
             for (QAction *item : child<QMenu>(window, "mniLanguage")->actions())
                 english = item->text() == QStringLiteral("English") ? item : english;
@@ -414,12 +414,12 @@ private slots:
             // Said in the language of this run, which lasts until the restart.
             QCOMPARE(prompts.texts(), QStringList{QStringLiteral("设置成功，重启软件后生效！")});
             QCOMPARE(currentLanguage(), QStringLiteral("简体中文"));
-            QCOMPARE(system->title(), QStringLiteral("系统功能"));
+            QCOMPARE(system->title(), QStringLiteral("系统功能(&S)"));
         }
         TfrmMain restarted;
         restarted.show();
         QCOMPARE(currentLanguage(), QStringLiteral("English"));
-        QCOMPARE(child<QMenu>(restarted, "mnSystem")->title(), QStringLiteral("System"));
+        QCOMPARE(child<QMenu>(restarted, "mnSystem")->title(), QStringLiteral("&System"));
         QCOMPARE(child<QLabel>(restarted, "statUser")->text(), QStringLiteral("Current user: 王五 [ Administrator ]"));
         auto *pages = child<QTabWidget>(restarted, "pgc1");
         QVERIFY(pages->tabText(1).startsWith(QStringLiteral("【Receipts: ")));

@@ -12,6 +12,7 @@
 #include "gui/main/frmLogin.h"
 #include "gui/main/frmMain.h"
 #include "gui/widgets/DialogPrompter.h"
+#include "gui/widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -91,6 +92,8 @@ int main(int argc, char *argv[])
 
     DialogPrompter dialogs;
     setPrompter(&dialogs);
+    // Every window opens on the screen, at the size it was left at.
+    WindowPlacement::install();
 
     if (!useDataFolder(line.dataDir, true))
         return 1;

@@ -138,6 +138,16 @@ bool IniReadBool(const QString &section, const QString &key, bool defaultValue, 
     return readInteger(section, key, defaultValue ? 1 : 0, file).value_or(0) != 0;
 }
 
+QStringList IniReadKeys(const QString &section, const QString &file)
+{
+    QStringList keys;
+    if (const std::optional<IniFile> ini = IniFile::load(resolveIniFile(file))) {
+        for (const auto &entry : ini->entries(section))
+            keys << entry.first;
+    }
+    return keys;
+}
+
 bool IniWriteString(const QString &section, const QString &key, const QString &value, const QString &file)
 {
     return writeValue(section, key, value, resolveIniFile(file));

@@ -25,6 +25,10 @@ int IniReadInteger(const QString &section, const QString &key, int defaultValue,
 // so "True" gives the default and "2" is true.
 bool IniReadBool(const QString &section, const QString &key, bool defaultValue, const QString &file = ConfigFile);
 
+// The keys of a section in file order; none when the file or the section
+// is missing or cannot be read.
+QStringList IniReadKeys(const QString &section, const QString &file = ConfigFile);
+
 // A write creates the file, the section and the key as needed and
 // replaces the file whole. False when it could not be written (no folder,
 // no write access, a full disk): the file is then left exactly as it was,

@@ -90,6 +90,27 @@ QByteArray paragraph(const QByteArray &text, char align, bool bold)
     return p + QByteArrayLiteral("</w:p>");
 }
 
+// The 合计 row: the label across the columns before the first sum, then
+// each sum in its column.
+QByteArray totalRow(const ExportTable &table, const std::vector<int> &twips, const std::vector<char> &aligns)
+{
+    const int columns = int(twips.size());
+    const int labelSpan = std::max(1, table.totals.isEmpty() ? columns : std::min(columns, table.totals.firstKey()));
+    int labelWidth = 0;
+    for (int c = 0; c < labelSpan; ++c)
+        labelWidth += twips[size_t(c)];
+    QByteArray row = QByteArrayLiteral("<w:tr><w:tc><w:tcPr><w:tcW w:w=\"") + QByteArray::number(labelWidth)
+                     + QByteArrayLiteral("\" w:type=\"dxa\"/><w:gridSpan w:val=\"") + QByteArray::number(labelSpan)
+                     + QByteArrayLiteral("\"/></w:tcPr>") + paragraph(xmlText(table.totalLabel), 'l', true)
+                     + QByteArrayLiteral("</w:tc>");
+    for (int c = labelSpan; c < columns; ++c) {
+        const QString sum = table.totals.contains(c) ? formatMoney(table.totals.value(c)) : QString();
+        row += QByteArrayLiteral("<w:tc>") + paragraph(xmlText(sum), aligns[size_t(c)], true)
+               + QByteArrayLiteral("</w:tc>");
+    }
+    return row + QByteArrayLiteral("</w:tr>");
+}
+
 // Writes word/document.xml to file.
 bool writeDocument(const ExportTable &table, QFile &file, const ExportProgress &progress)
 {
@@ -114,6 +135,9 @@ bool writeDocument(const ExportTable &table, QFile &file, const ExportProgress &
         QByteArrayLiteral("<w:p><w:pPr><w:jc w:val=\"center\"/><w:spacing w:after=\"120\"/></w:pPr><w:r><w:rPr><w:b/>"
                           "<w:sz w:val=\"32\"/><w:szCs w:val=\"32\"/></w:rPr><w:t xml:space=\"preserve\">")
         + xmlText(table.title) + QByteArrayLiteral("</w:t></w:r></w:p>");
+    for (const QString &note : table.notes)
+        xml += paragraph(xmlText(note), 'l', false);
+    xml += QByteArrayLiteral("<w:p/>");
     xml += QByteArrayLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders>");
     for (const char *side : {"top", "left", "bottom", "right", "insideH", "insideV"})
         xml += QByteArrayLiteral("<w:") + side
@@ -149,6 +173,8 @@ bool writeDocument(const ExportTable &table, QFile &file, const ExportProgress &
         if (!reportProgress(progress, r + 1, rows))
             return false;
     }
+    if (!table.totalLabel.isEmpty())
+        xml += totalRow(table, twips, aligns);
     // A table may not end the body: a paragraph follows it.
     xml += QByteArrayLiteral("</w:tbl><w:p/><w:sectPr><w:pgSz w:w=\"") + QByteArray::number(PageWidth)
            + QByteArrayLiteral("\" w:h=\"") + QByteArray::number(PageHeight)

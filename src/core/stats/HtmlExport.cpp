@@ -5,6 +5,8 @@
 #include <QAbstractItemModel>
 #include <QFile>
 
+#include <algorithm>
+
 using namespace TableExportCells;
 
 bool writeHtml(const ExportTable &table, const QString &path, const ExportProgress &progress, QString *error)
@@ -24,7 +26,12 @@ bool writeHtml(const ExportTable &table, const QString &path, const ExportProgre
                              "th, td { border: 1px solid #9fbcbc; padding: 2px 6px; white-space: nowrap; }\n"
                              "th { background: #d9e4e4; }\n"
                              ".l { text-align: left; } .c { text-align: center; } .r { text-align: right; }\n"
-                             "</style>\n</head>\n<body>\n<table>\n<thead>\n<tr>");
+                             "tfoot td { font-weight: bold; }\n"
+                             "</style>\n</head>\n<body>\n<h2>")
+            + table.title.toHtmlEscaped() + QStringLiteral("</h2>\n");
+    for (const QString &note : table.notes)
+        page += QStringLiteral("<p>") + note.toHtmlEscaped() + QStringLiteral("</p>\n");
+    page += QStringLiteral("<table>\n<thead>\n<tr>");
     QList<QChar> aligns;
     for (int c = 0; c < columns; ++c) {
         aligns << QLatin1Char(alignment(table, c));
@@ -51,7 +58,20 @@ bool writeHtml(const ExportTable &table, const QString &path, const ExportProgre
         if (!reportProgress(progress, r + 1, rows))
             return false;
     }
-    page += QStringLiteral("</tbody>\n</table>\n</body>\n</html>\n");
+    page += QStringLiteral("</tbody>\n");
+    if (!table.totalLabel.isEmpty()) {
+        // The label across the columns before the first sum.
+        const int span = std::max(1, table.totals.isEmpty() ? columns : std::min(columns, table.totals.firstKey()));
+        page += QStringLiteral("<tfoot>\n<tr><td colspan=\"%1\" class=\"l\">").arg(span)
+                + table.totalLabel.toHtmlEscaped() + QStringLiteral("</td>");
+        for (int c = span; c < columns; ++c) {
+            const QString sum = table.totals.contains(c) ? formatMoney(table.totals.value(c)) : QString();
+            page += QStringLiteral("<td class=\"") + aligns.value(c) + QStringLiteral("\">") + sum
+                    + QStringLiteral("</td>");
+        }
+        page += QStringLiteral("</tr>\n</tfoot>\n");
+    }
+    page += QStringLiteral("</table>\n</body>\n</html>\n");
     if (file.write(page.toUtf8()) < 0 || !file.flush()) {
         *error = file.errorString();
         return false;

@@ -15,6 +15,7 @@
 #include "gui/i18n/LanguageHelper.h"
 #include "gui/print/frmPreview.h"
 #include "gui/widgets/FileDialogs.h"
+#include "gui/widgets/ShortcutTips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -320,6 +321,7 @@ TfrmDesigner::TfrmDesigner(TemplateDocument *document, QWidget *owner)
             action->setToolTip(translator.translate(action->toolTip()));
     }
     TranslateForm(this);
+    ShortcutTips::showInToolTips(this);
     m_caption = translator.translate(Caption);
     QHash<ReportBandKind, QString> kindNames;
     for (const BandChoice &choice : BandChoices)

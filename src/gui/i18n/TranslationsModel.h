@@ -29,8 +29,12 @@ public:
     explicit TranslationsModel(QObject *parent = nullptr);
 
     // Reads the entries again from the language file of the language stored
-    // in the settings; without a file or section the grid is empty.
+    // in the settings; without a file or section the grid is empty. Edits
+    // go to the file read, also after another language has been chosen in
+    // the meantime (it applies at the next start; a new load reads its file).
     void LoadTranslations();
+    // The language file the entries were read from.
+    QString file() const { return m_file; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -50,5 +54,6 @@ private:
     void setCustomText(int row, const QString &text);
 
     std::vector<Entry> m_entries;
+    QString m_file;
     bool m_lastWrite = true;
 };

@@ -23,6 +23,7 @@
 #include "gui/stats/frmStatSale.h"
 #include "gui/users/frmUser.h"
 #include "gui/widgets/Desktop.h"
+#include "gui/widgets/ShortcutTips.h"
 #include "gui/widgets/Skin.h"
 
 #include <QAction>
@@ -34,7 +35,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -58,7 +62,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     m_history = new ReceiptHistoryPage(m_ui.history, m_ui.pgc1, this);
     connect(m_entry, &ReceiptEntryPage::receiptsChanged, m_history, &ReceiptHistoryPage::RefreshReceiptList);
     connect(m_entry, &ReceiptEntryPage::receiptStored, m_history, &ReceiptHistoryPage::selectReceipt);
-    connect(m_entry, &ReceiptEntryPage::newestReceiptToPreview, m_history, &ReceiptHistoryPage::previewNewestReceipt);
+    connect(m_entry, &ReceiptEntryPage::storedReceiptToPreview, m_history, &ReceiptHistoryPage::previewReceipt);
     connect(m_entry, &ReceiptEntryPage::receiptNODialogRequested, this, &TfrmMain::showReceiptNODialog);
     connect(m_history, &ReceiptHistoryPage::receiptOpened, m_entry, &ReceiptEntryPage::openReceipt);
     connect(m_history, &ReceiptHistoryPage::receiptsDeleted, m_entry, &ReceiptEntryPage::receiptsDeleted);
@@ -99,6 +103,26 @@ TfrmMain::TfrmMain(QWidget *parent)
     tmrUpdateCurTime->start();
 
     TranslateForm(this);
+    addKeys();
+}
+
+void TfrmMain::addKeys()
+{
+    // The desk's main actions have the keys of their kind in other programs.
+    ShortcutTips::setShortcut(m_ui.entry.btnOnlyAdd, QKeySequence::New);
+    ShortcutTips::setShortcut(m_ui.entry.btnAddAndPrint, QKeySequence::Print);
+    ShortcutTips::setShortcut(m_ui.entry.btnClean, QKeySequence(Qt::CTRL | Qt::Key_L));
+    ShortcutTips::showInToolTips(this);
+    // F10 opens the first menu, as on other desktops.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        for (QAction *menu : m_ui.mm1->actions()) {
+            if (menu->isVisible()) {
+                m_ui.mm1->setActiveAction(menu);
+                break;
+            }
+        }
+    });
 }
 
 void TfrmMain::connectMenuWindows()

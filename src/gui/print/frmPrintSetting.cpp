@@ -106,6 +106,7 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget *owner)
     connect(chkLian2, &QCheckBox::clicked, this, &TfrmPrintSetting::chkLian2Click);
     connect(chkLian3, &QCheckBox::clicked, this, &TfrmPrintSetting::chkLian3Click);
     connect(btnSaveLian, &QPushButton::clicked, this, &TfrmPrintSetting::btnSaveLianClick);
+    connect(btnForgetPrinterPapers, &QPushButton::clicked, this, [this] { showSaveMessage(ForgetPrinterPapers()); });
     edtPrintCopies->installEventFilter(this);
 
     tmrAutoHideMsg = new QTimer(this);
@@ -201,6 +202,11 @@ void TfrmPrintSetting::buildLianPage(QWidget *page)
     rbtnPortrait = named(new QRadioButton(QStringLiteral("纵向"), page), "rbtnPortrait");
     rbtnLandscape = named(new QRadioButton(QStringLiteral("横向"), page), "rbtnLandscape");
     rbtnPortrait->setChecked(true);
+    // Each template prints on its own paper, lying as designed; the setting
+    // is where a new template's paper starts.
+    for (QWidget *orientationControl : std::initializer_list<QWidget *>{sLabel2, rbtnPortrait, rbtnLandscape})
+        orientationControl->setToolTip(
+            tx("新建模板的纸张方向。每个模板按它自己的纸张打印，纸张和方向在模板设计器中修改。"));
     // The orientation buttons are a group of their own, apart from the
     // method buttons.
     auto *orientation = new QButtonGroup(page);
@@ -228,6 +234,10 @@ void TfrmPrintSetting::buildLianPage(QWidget *page)
     cbbMoneyBigStyle->addItem(tx("逐位（贰佰伍拾伍元零角零分）"), int(MoneyBigStyle::Boxed));
     cbbMoneyBigStyle->addItem(tx("标准（贰佰伍拾伍元整）"), int(MoneyBigStyle::Standard));
     btnSaveLian = named(new QPushButton(QStringLiteral("保存"), page), "btnSaveLian");
+    btnForgetPrinterPapers =
+        named(new QPushButton(QStringLiteral("重新选择打印机纸张"), page), "btnForgetPrinterPapers");
+    btnForgetPrinterPapers->setToolTip(
+        tx("打印机没有模板的纸张时，打印时选择的纸张会被记住。点击后，下次打印时重新询问。"));
 
     auto *fields = new QGridLayout;
     fields->addWidget(sLabel2, 0, 0);
@@ -249,6 +259,7 @@ void TfrmPrintSetting::buildLianPage(QWidget *page)
     fields->setColumnStretch(1, 1);
 
     auto *bottom = new QHBoxLayout;
+    bottom->addWidget(btnForgetPrinterPapers);
     bottom->addStretch(1);
     bottom->addWidget(btnSaveLian);
 

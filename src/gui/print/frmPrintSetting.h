@@ -99,6 +99,8 @@ private:
     QLabel *lblMoneyBigStyle = nullptr;
     QComboBox *cbbMoneyBigStyle = nullptr;
     QPushButton *btnSaveLian = nullptr;
+    // Forgets the papers chosen for printers without a template's paper.
+    QPushButton *btnForgetPrinterPapers = nullptr;
 
     QTimer *tmrAutoHideMsg = nullptr;
     int m_messageCount = MessageCount;
