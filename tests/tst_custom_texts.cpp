@@ -10,6 +10,7 @@
 #include "gui/main/frmMain.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -373,7 +374,7 @@ private slots:
         QCOMPARE(main.findChildren<TfrmTranslate *>().size(), 1);
     }
 
-    void failedWriteIsSilentAndRefreshShowsTheFile()
+    void failedWriteIsToldAndRefreshShowsTheFile()
     {
         TempProgram program;
         RecordingPrompter prompts;
@@ -395,7 +396,11 @@ private slots:
 
         QCOMPARE(cell(window, 1, TranslationsModel::ColCustom), QStringLiteral("账号"));
         QVERIFY(!window.model()->lastWriteSucceeded());
-        QVERIFY(prompts.messages.isEmpty());
+        // One plain line naming the file; it is as it was.
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.messages.first().second.contains(
+                     QDir::toNativeSeparators(program.path(languageFile(English)))),
+                 qPrintable(prompts.messages.first().second));
         QCOMPARE(program.readFile(languageFile(English)), content);
         child<QPushButton>(window, "btnRefresh")->click();
         QCOMPARE(cell(window, 1, TranslationsModel::ColCustom), QStringLiteral("User name"));

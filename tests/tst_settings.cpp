@@ -350,7 +350,8 @@ void TestSettings::failedWritesAreToldOnce()
         QVERIFY(!IniWriteString("Main", "LastLogin", "eve"));
         TellSettingNotStored();
     }
-    const QString told = QStringLiteral("设置未能保存：无法写入文件 %1（磁盘已满或没有写入权限），文件保持原样。")
+    // The cause named, as the write found it.
+    const QString told = QStringLiteral("设置未能保存：无法写入文件 %1（同名的文件夹已存在），文件保持原样。")
                              .arg(QDir::toNativeSeparators(AppPaths::configFile()));
     QCOMPARE(prompts.texts(), QStringList(told));
 

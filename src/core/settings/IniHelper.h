@@ -37,6 +37,8 @@ bool IniWriteBool(const QString &section, const QString &key, bool value, const 
 // in file. Said once: again only after a later write has succeeded, so a
 // setting changed many times over on a full disk gives one message.
 void TellSettingNotStored(const QString &file = ConfigFile);
+// Why the last failed write did not land ("磁盘已满" …).
+QString IniLastWriteFailure();
 
 // Removes the temporary files a write cut short (the program killed while
 // saving) leaves beside the INI files of dir: "<name>.ini.XXXXXX" not

@@ -93,4 +93,6 @@ void TranslationsModel::setCustomText(int row, const QString &text)
     changed.value = text;
     emit dataChanged(index(row, ColDefault), index(row, ColCustom));
     m_lastWrite = WriteTranslation(TranslationsSection, changed.key, changed.value);
+    if (!m_lastWrite)
+        emit writeFailed();
 }
