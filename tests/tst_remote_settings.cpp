@@ -11,6 +11,8 @@
 #include "core/receipt/ReceiptStore.h"
 #include "core/remote/RemoteSettings.h"
 #include "core/remote/SecretStore.h"
+#include "core/remote/ServerCheck.h"
+#include "core/data/OwnConnection.h"
 #include "core/base/AppPaths.h"
 #include "core/users/UserStore.h"
 #include "core/settings/Cipher.h"
@@ -569,6 +571,50 @@ private slots:
         // A value edited by hand that libpq does not know is not passed on.
         IniWriteString(Section, QStringLiteral("SslMode"), QStringLiteral("require;host=elsewhere"));
         QCOMPARE(RemoteSettings::load().serverAddress().sslMode, QStringLiteral("prefer"));
+    }
+
+    // 测试 also checks what the program will do there: create its tables in
+    // an empty database, or read and write the ones it finds.
+    void testNamesMissingRights()
+    {
+        ServerDatabase server;
+        QUILLORA_REQUIRE_SERVER(server);
+        {
+            OwnConnection owner(server.address());
+            QVERIFY2(owner.isOpen(), qPrintable(owner.why()));
+            QVERIFY(owner.exec(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = "
+                                              "'quillora_clerk') THEN CREATE ROLE quillora_clerk LOGIN; END IF; END $$")));
+        }
+        ServerAddress clerk = server.address();
+        clerk.user = QStringLiteral("quillora_clerk");
+        ServerCheck::Result result = ServerCheck::check(clerk);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.plain,
+                 QStringLiteral("连接成功，但用户“quillora_clerk”不能在数据库“%1”中建表。请让服务器管理员把该数据库的所有者设为这个用户。")
+                     .arg(clerk.database));
+
+        // The tables there, but only to be read.
+        {
+            OwnConnection owner(server.address());
+            QVERIFY(owner.exec(QStringLiteral("create table tb_user (id integer)")));
+            QVERIFY(owner.exec(QStringLiteral("grant select on tb_user to quillora_clerk")));
+        }
+        result = ServerCheck::check(clerk);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.plain, QStringLiteral("连接成功，但用户“quillora_clerk”不能读写这些数据表：tb_user"));
+        {
+            OwnConnection owner(server.address());
+            QVERIFY(owner.exec(QStringLiteral("grant insert, update, delete on tb_user to quillora_clerk")));
+        }
+        QVERIFY(ServerCheck::check(clerk).ok);
+
+        // No server on that port: plain, with libpq's words as details.
+        ServerAddress nowhere = server.address();
+        nowhere.port = 1;
+        result = ServerCheck::check(nowhere);
+        QVERIFY(!result.ok);
+        QVERIFY2(result.plain.startsWith(QStringLiteral("服务器拒绝连接")), qPrintable(result.plain));
+        QVERIFY(result.detail.contains(QStringLiteral("refused")));
     }
 
     void uploadAtTheLoginWindowAsksForAnAdministrator()
