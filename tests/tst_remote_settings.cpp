@@ -539,9 +539,11 @@ private slots:
         window.show();
         fill(window, {"server", "", "db", "sa", "pw"});
         child<QPushButton>(window, "btnSave")->click();
-        QCOMPARE(QFile::permissions(AppPaths::configFile()) & 0x0ff0, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                        | QFileDevice::ReadUser | QFileDevice::WriteUser);
-        QVERIFY(!(QFile::permissions(AppPaths::configFile()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+        const QFileDevice::Permissions permissions = QFile::permissions(AppPaths::configFile());
+        QVERIFY(permissions & QFileDevice::WriteOwner);
+        QCOMPARE(int(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                    | QFileDevice::WriteOther)),
+                 0);
     }
 
     void sslModeIsStoredAndUsed()
@@ -632,7 +634,7 @@ private slots:
         login.show();
         login.lblSqlServerClick();
         auto *window = child<TfrmSqlServer>(login, "frmSqlServer");
-        fill(window, {"192.168.1.20", "", "shop", "clerk", ""});
+        fill(*window, {"192.168.1.20", "", "shop", "clerk", ""});
         auto *upload = child<QPushButton>(*window, "btnUpload");
 
         QString said;

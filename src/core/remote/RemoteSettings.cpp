@@ -1,9 +1,12 @@
 #include "core/remote/RemoteSettings.h"
 
 #include "core/base/IniFile.h"
+#include "core/i18n/UiText.h"
 #include "core/remote/SecretStore.h"
 #include "core/settings/Cipher.h"
 #include "core/settings/IniHelper.h"
+
+#include <QFileInfo>
 
 #include <optional>
 
@@ -72,12 +75,12 @@ RemoteSettings RemoteSettings::load()
     return settings;
 }
 
-bool RemoteSettings::store(PasswordPlace *place) const
+AtomicFile::Result RemoteSettings::store(PasswordPlace *place) const
 {
     const QString path = resolveIniFile(ConfigFile);
     std::optional<IniFile> ini = IniFile::load(path);
     if (!ini)
-        return false;
+        return {false, QFileInfo(path).isDir() ? tx("同名的文件夹已存在") : tx("文件无法读取")};
     QString oldStored;
     const RemoteSettings old = fromFile(*ini, &oldStored);
 
@@ -92,14 +95,15 @@ bool RemoteSettings::store(PasswordPlace *place) const
     ini->setValue(Section, UseRemoteKey, useRemote ? QStringLiteral("1") : QStringLiteral("0"));
     ini->setValue(Section, SslModeKey, SslModes.contains(sslMode) ? sslMode : QStringLiteral("prefer"));
     // The file may hold the password: it is the user's alone.
-    if (!ini->save(path, AtomicFile::Access::OwnerOnly))
-        return false;
+    const AtomicFile::Result saved = ini->save(path, AtomicFile::Access::OwnerOnly);
+    if (!saved)
+        return saved;
     // The account or server changed: the password kept for the old one goes.
     if (inStore && namesAServer(old) && secretKey(old) != secretKey(*this))
         secretStore().remove(secretKey(old));
     if (place)
         *place = inStore ? PasswordPlace::SecretStore : PasswordPlace::SettingsFile;
-    return true;
+    return saved;
 }
 
 ServerAddress RemoteSettings::serverAddress() const

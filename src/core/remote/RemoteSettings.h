@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/AtomicFile.h"
 #include "core/data/Database.h"
 
 #include <QString>
@@ -41,9 +42,9 @@ struct RemoteSettings
 
     // Writes the values in one write of the settings file, so they land
     // together or not at all, the password to the secret store when there
-    // is one (*place says where it went). False when the file could not be
-    // written.
-    bool store(PasswordPlace *place = nullptr) const;
+    // is one (*place says where it went). Fails, saying why, when the file
+    // could not be written.
+    AtomicFile::Result store(PasswordPlace *place = nullptr) const;
 };
 
 // At start, and when the database is changed at the login window: the

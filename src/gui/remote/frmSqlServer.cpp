@@ -10,7 +10,6 @@
 #include "core/messages/MessageBoxes.h"
 #include "core/remote/RemoteSettings.h"
 #include "core/remote/ServerCheck.h"
-#include "core/settings/IniHelper.h"
 #include "core/users/Session.h"
 #include "gui/i18n/LanguageHelper.h"
 #include "gui/remote/frmAdminCheck.h"
@@ -184,9 +183,8 @@ void TfrmSqlServer::btnSaveClick()
     const RemoteSettings settings = settingsInWindow();
     RemoteSettings::PasswordPlace place = RemoteSettings::PasswordPlace::SettingsFile;
     // A settings file that cannot be written is a failure, not a success.
-    if (!settings.store(&place)) {
-        showMessage(tx("保存失败：%1").arg(IniLastWriteFailure().isEmpty() ? tx("无法写入文件")
-                                                                             : IniLastWriteFailure()));
+    if (const AtomicFile::Result saved = settings.store(&place); !saved) {
+        showMessage(tx("保存失败：%1").arg(saved.reason));
         return;
     }
     showPasswordPlace(place);
