@@ -64,9 +64,10 @@ TfrmSqlServer::TfrmSqlServer(QWidget *owner, Opener opener)
     // Written by code, already in the current language.
     lblPasswordPlace->setProperty("translate", false);
     cbbSslMode = named(new QComboBox(this), "cbbSslMode");
-    cbbSslMode->addItem(QStringLiteral("优先加密"), QStringLiteral("prefer"));
-    cbbSslMode->addItem(QStringLiteral("必须加密"), QStringLiteral("require"));
-    cbbSslMode->addItem(QStringLiteral("不加密"), QStringLiteral("disable"));
+    // Items are not walked by the translation pass: in the language now.
+    cbbSslMode->addItem(tx("优先加密"), QStringLiteral("prefer"));
+    cbbSslMode->addItem(tx("必须加密"), QStringLiteral("require"));
+    cbbSslMode->addItem(tx("不加密"), QStringLiteral("disable"));
     chkUseRemote = named(new QCheckBox(QStringLiteral("使用远程数据库（多台电脑共用）"), this), "chkUseRemote");
 
     auto *fields = new QFormLayout;
