@@ -147,8 +147,8 @@ private slots:
         }
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        QVERIFY(AtomicFile::write(path, "new",
-                                  ownerOnly ? AtomicFile::Access::OwnerOnly : AtomicFile::Access::Ordinary));
+        QVERIFY(
+            AtomicFile::write(path, "new", ownerOnly ? AtomicFile::Access::OwnerOnly : AtomicFile::Access::Ordinary));
         QCOMPARE(int(modeOf(path)), after < 0 ? int(0666 & ~mask) : after);
     }
 
@@ -340,19 +340,21 @@ private slots:
         case Kind::ExportExcel:
         case Kind::ExportWord:
         case Kind::ExportHtml: {
-            const ExportFormat format = kind == Kind::ExportExcel ? ExportFormat::Excel
+            const ExportFormat format = kind == Kind::ExportExcel  ? ExportFormat::Excel
                                         : kind == Kind::ExportWord ? ExportFormat::Word
                                                                    : ExportFormat::Html;
             const ExportOutcome outcome = exportTable(
-                format, {QStringLiteral("销量统计"), &model, {50, 200, 100, 100, 100, 100}, StatTableModel::RawValueRole},
+                format,
+                {QStringLiteral("销量统计"), &model, {50, 200, 100, 100, 100, 100}, StatTableModel::RawValueRole},
                 disk.path(QStringLiteral("exports/old.") + exportExtension(format)));
             QVERIFY(!outcome.ok);
             message = outcome.error;
             break;
         }
         case Kind::Backup: {
-            const DatabaseBackup::Outcome outcome = DatabaseBackup::backup(
-                database, disk.path(QStringLiteral("backups")), DatabaseBackup::backupFileName(QDateTime::currentDateTime()));
+            const DatabaseBackup::Outcome outcome =
+                DatabaseBackup::backup(database, disk.path(QStringLiteral("backups")),
+                                       DatabaseBackup::backupFileName(QDateTime::currentDateTime()));
             QVERIFY(!outcome.ok);
             message = outcome.error;
             break;

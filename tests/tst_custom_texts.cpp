@@ -10,9 +10,9 @@
 #include "gui/main/frmMain.h"
 #include "support/TestSupport.h"
 
-#include <QDir>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -398,9 +398,9 @@ private slots:
         QVERIFY(!window.model()->lastWriteSucceeded());
         // One plain line naming the file; it is as it was.
         QCOMPARE(prompts.messages.size(), 1);
-        QVERIFY2(prompts.messages.first().second.contains(
-                     QDir::toNativeSeparators(program.path(languageFile(English)))),
-                 qPrintable(prompts.messages.first().second));
+        QVERIFY2(
+            prompts.messages.first().second.contains(QDir::toNativeSeparators(program.path(languageFile(English)))),
+            qPrintable(prompts.messages.first().second));
         QCOMPARE(program.readFile(languageFile(English)), content);
         child<QPushButton>(window, "btnRefresh")->click();
         QCOMPARE(cell(window, 1, TranslationsModel::ColCustom), QStringLiteral("User name"));

@@ -3,21 +3,21 @@
 // a password never stored, the connection test of the program's own
 // database, a save that cannot be written, the three ways the window is
 // opened, and the upload of the local data into an empty server database.
+#include "core/base/AppPaths.h"
 #include "core/base/Clock.h"
 #include "core/base/IniFile.h"
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
+#include "core/data/OwnConnection.h"
 #include "core/i18n/UiText.h"
 #include "core/receipt/ReceiptStore.h"
 #include "core/remote/RemoteSettings.h"
 #include "core/remote/SecretStore.h"
 #include "core/remote/ServerCheck.h"
-#include "core/data/OwnConnection.h"
-#include "core/base/AppPaths.h"
-#include "core/users/UserStore.h"
 #include "core/settings/Cipher.h"
 #include "core/settings/IniHelper.h"
 #include "core/users/Session.h"
+#include "core/users/UserStore.h"
 #include "gui/main/frmLogin.h"
 #include "gui/main/frmMain.h"
 #include "gui/remote/frmAdminCheck.h"
@@ -29,14 +29,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QSqlDatabase>
-#include <QTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -541,8 +541,9 @@ private slots:
         child<QPushButton>(window, "btnSave")->click();
         const QFileDevice::Permissions permissions = QFile::permissions(AppPaths::configFile());
         QVERIFY(permissions & QFileDevice::WriteOwner);
-        QCOMPARE(int(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                                    | QFileDevice::WriteOther)),
+        QCOMPARE(int(permissions
+                     & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                        | QFileDevice::WriteOther)),
                  0);
     }
 
@@ -584,16 +585,19 @@ private slots:
         {
             OwnConnection owner(server.address());
             QVERIFY2(owner.isOpen(), qPrintable(owner.why()));
-            QVERIFY(owner.exec(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = "
-                                              "'quillora_clerk') THEN CREATE ROLE quillora_clerk LOGIN; END IF; END $$")));
+            QVERIFY(
+                owner.exec(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = "
+                                          "'quillora_clerk') THEN CREATE ROLE quillora_clerk LOGIN; END IF; END $$")));
         }
         ServerAddress clerk = server.address();
         clerk.user = QStringLiteral("quillora_clerk");
         ServerCheck::Result result = ServerCheck::check(clerk);
         QVERIFY(!result.ok);
-        QCOMPARE(result.plain,
-                 QStringLiteral("连接成功，但用户“quillora_clerk”不能在数据库“%1”中建表。请让服务器管理员把该数据库的所有者设为这个用户。")
-                     .arg(clerk.database));
+        QCOMPARE(
+            result.plain,
+            QStringLiteral(
+                "连接成功，但用户“quillora_clerk”不能在数据库“%1”中建表。请让服务器管理员把该数据库的所有者设为这个用户。")
+                .arg(clerk.database));
 
         // The tables there, but only to be read.
         {
@@ -622,10 +626,11 @@ private slots:
     void uploadAtTheLoginWindowAsksForAnAdministrator()
     {
         TempProgram program;
-        QVERIFY(UserStore::insert(Session::actor(),
-                                  {QStringLiteral("clerk"), QStringLiteral("店员"), Roles::PowerUser, Roles::StatusActive},
-                                  QStringLiteral("pw"))
-                    .ok);
+        QVERIFY(
+            UserStore::insert(Session::actor(),
+                              {QStringLiteral("clerk"), QStringLiteral("店员"), Roles::PowerUser, Roles::StatusActive},
+                              QStringLiteral("pw"))
+                .ok);
         // No one is logged in at the login window.
         Session::CurrentUserName.clear();
         Session::CurrentUserPower.clear();
@@ -695,10 +700,10 @@ private slots:
         ServerDatabase server;
         QUILLORA_REQUIRE_SERVER(server);
         TempProgram program;
-        QVERIFY(UserStore::insert(Session::actor(),
-                                  {QStringLiteral("fileclerk"), QStringLiteral("本机店员"), Roles::PowerUser,
-                                   Roles::StatusActive},
-                                  QStringLiteral("pw"))
+        QVERIFY(UserStore::insert(
+                    Session::actor(),
+                    {QStringLiteral("fileclerk"), QStringLiteral("本机店员"), Roles::PowerUser, Roles::StatusActive},
+                    QStringLiteral("pw"))
                     .ok);
         RecordingPrompter prompts;
         TfrmLogin login;
@@ -776,7 +781,8 @@ private slots:
         fill(window, {"new", "1", "db", "sa", "pw"});
         child<QPushButton>(window, "btnSave")->click();
         // Why, in plain words.
-        QVERIFY2(message(window).startsWith(readOnlyFile ? QStringLiteral("保存失败：") : QStringLiteral("保存失败：同名的文件夹已存在")),
+        QVERIFY2(message(window).startsWith(readOnlyFile ? QStringLiteral("保存失败：")
+                                                         : QStringLiteral("保存失败：同名的文件夹已存在")),
                  qPrintable(message(window)));
         QVERIFY(!message(window).contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))));
         if (readOnlyFile)

@@ -224,8 +224,8 @@ private slots:
                                      + QStringLiteral("c") + QChar(0x7f) + QChar(0x85) + QStringLiteral("d\te");
         const QString withHalf = QStringLiteral("x") + QChar(0xd800) + QStringLiteral("y𠀀z");
         result->rows.push_back({withNul, withControls, Decimal::fromInt(1), Decimal::fromInt(1), Decimal::fromInt(1)});
-        result->rows.push_back({withHalf, QStringLiteral("件"), Decimal::fromInt(1), Decimal::fromInt(1),
-                                Decimal::fromInt(1)});
+        result->rows.push_back(
+            {withHalf, QStringLiteral("件"), Decimal::fromInt(1), Decimal::fromInt(1), Decimal::fromInt(1)});
         m_model.setResult(result);
         const QString title = QStringLiteral("收据统计(收据编号：") + QStringLiteral("NO.2026-0001-ABCDEFG'") + QChar(0)
                               + QStringLiteral("明细)");
@@ -278,8 +278,8 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, sheet);
         const QString file = m_dir.filePath(QStringLiteral("sheet.xlsx"));
-        const ExportOutcome outcome = exportTable(ExportFormat::Excel,
-                                                  {title, &m_model, Widths, StatTableModel::RawValueRole}, file);
+        const ExportOutcome outcome =
+            exportTable(ExportFormat::Excel, {title, &m_model, Widths, StatTableModel::RawValueRole}, file);
         QVERIFY2(outcome.ok, qPrintable(outcome.error));
         const QByteArray workbook = zipEntry(file, "xl/workbook.xml");
         QVERIFY2(workbook.contains("<sheet name=\"" + sheet.toHtmlEscaped().toUtf8() + "\""), workbook.constData());

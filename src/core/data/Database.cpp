@@ -273,9 +273,9 @@ QSqlDatabase addServerConnection(const ServerAddress &address, const QString &na
     // instead of freezing the window.
     // Encrypted when the server offers it, unless the settings ask for more
     // (or less); anything else stored there is no option of libpq's.
-    static const QStringList sslModes = {QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
-                                         QStringLiteral("require"), QStringLiteral("verify-ca"),
-                                         QStringLiteral("verify-full")};
+    static const QStringList sslModes = {QStringLiteral("disable"),   QStringLiteral("allow"),
+                                         QStringLiteral("prefer"),    QStringLiteral("require"),
+                                         QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
     const QString sslMode = sslModes.contains(address.sslMode) ? address.sslMode : QStringLiteral("prefer");
     db.setConnectOptions(
         QStringLiteral("connect_timeout=%1;sslmode=%2").arg(QString::number(qMax(1, timeoutSeconds)), sslMode));

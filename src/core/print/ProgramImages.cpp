@@ -75,7 +75,9 @@ Kept keep(const QString &sourceFile)
         return failed(tx("所选文件不是可读的图片：") + ' ' + sourceFile);
 
     if (!QDir().mkpath(dir))
-        return failed(tx("无法在程序文件夹中保存图片：%1（%2）").arg(QDir::toNativeSeparators(dir), AtomicFile::reasonIn(QFileInfo(QDir::cleanPath(dir)).absolutePath())));
+        return failed(tx("无法在程序文件夹中保存图片：%1（%2）")
+                          .arg(QDir::toNativeSeparators(dir),
+                               AtomicFile::reasonIn(QFileInfo(QDir::cleanPath(dir)).absolutePath())));
 
     const QString base = baseNameOf(source);
     const QString suffix = source.suffix().toLower();
@@ -103,7 +105,8 @@ Kept keep(const QString &sourceFile)
         if (!QFileInfo::exists(dir + name))
             return failed(tx("无法在程序文件夹中保存图片：%1（%2）").arg(QDir::toNativeSeparators(dir), kept.reason));
     }
-    return failed(tx("无法在程序文件夹中保存图片：%1（%2）").arg(QDir::toNativeSeparators(dir), tx("同名的文件已存在")));
+    return failed(
+        tx("无法在程序文件夹中保存图片：%1（%2）").arg(QDir::toNativeSeparators(dir), tx("同名的文件已存在")));
 }
 
 QString resolve(const QString &storedPath)

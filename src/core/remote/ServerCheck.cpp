@@ -10,10 +10,7 @@
 
 namespace {
 
-ServerCheck::Result refused(const QString &plain, const QString &detail = QString())
-{
-    return {false, plain, detail};
-}
+ServerCheck::Result refused(const QString &plain, const QString &detail = QString()) { return {false, plain, detail}; }
 
 // The catalogue is read directly: information_schema lists only the tables
 // the account already has some right on.
@@ -54,8 +51,9 @@ Result check(const ServerAddress &address, int timeoutSeconds)
         if (!query.exec(QLatin1String(MayCreate)) || !query.next())
             return refused(tx("无法读取服务器上的数据库"), query.lastError().text().trimmed());
         if (!query.value(0).toBool())
-            return refused(tx("连接成功，但用户“%1”不能在数据库“%2”中建表。请让服务器管理员把该数据库的所有者设为这个用户。")
-                               .arg(address.user, address.database));
+            return refused(
+                tx("连接成功，但用户“%1”不能在数据库“%2”中建表。请让服务器管理员把该数据库的所有者设为这个用户。")
+                    .arg(address.user, address.database));
         return {true, tx("连接成功，数据库是空的，本程序第一次使用时会在其中建表"), QString()};
     }
     if (!query.exec(QLatin1String(TablesWithoutRights)))
@@ -64,7 +62,8 @@ Result check(const ServerAddress &address, int timeoutSeconds)
     while (query.next())
         closed << query.value(0).toString();
     if (!closed.isEmpty())
-        return refused(tx("连接成功，但用户“%1”不能读写这些数据表：%2").arg(address.user, closed.join(QStringLiteral("、"))));
+        return refused(
+            tx("连接成功，但用户“%1”不能读写这些数据表：%2").arg(address.user, closed.join(QStringLiteral("、"))));
     return {true, tx("连接成功"), QString()};
 }
 

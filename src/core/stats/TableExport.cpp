@@ -28,8 +28,8 @@ QString exportableText(const QString &text)
             clean += text.at(++i);
             continue;
         }
-        const bool control = (code < 0x20 && code != u'\t' && code != u'\n' && code != u'\r')
-                             || (code >= 0x7F && code <= 0x9F);
+        const bool control =
+            (code < 0x20 && code != u'\t' && code != u'\n' && code != u'\r') || (code >= 0x7F && code <= 0x9F);
         if (control || ch.isSurrogate() || code == 0xFFFE || code == 0xFFFF)
             continue;
         clean += ch;

@@ -388,8 +388,7 @@ QString TfrmPrintSetting::notSavedLine(const DbResult &saved)
     // The driver's report is English and names SQL; what the user can act
     // on is the state of the disk the database lies on.
     if (Database::backend() == SqlBackend::SQLite)
-        return tx("打印设置没有保存：%1")
-            .arg(AtomicFile::reasonIn(QFileInfo(Database::filePath()).absolutePath()));
+        return tx("打印设置没有保存：%1").arg(AtomicFile::reasonIn(QFileInfo(Database::filePath()).absolutePath()));
     return tx("打印设置没有保存，请稍后重试。");
 }
 

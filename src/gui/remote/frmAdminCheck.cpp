@@ -18,9 +18,9 @@ TfrmAdminCheck::TfrmAdminCheck(QWidget *owner)
     setObjectName(QStringLiteral("frmAdminCheck"));
     setWindowTitle(QStringLiteral("管理员验证"));
 
-    auto *lblAdminNote =
-        named(new QLabel(QStringLiteral("上传会把本机的全部收据和帐号复制到服务器，请先输入管理员的用户名和密码。"), this),
-              "lblAdminNote");
+    auto *lblAdminNote = named(
+        new QLabel(QStringLiteral("上传会把本机的全部收据和帐号复制到服务器，请先输入管理员的用户名和密码。"), this),
+        "lblAdminNote");
     lblAdminNote->setWordWrap(true);
     edtAdminName = named(new QLineEdit(this), "edtAdminName");
     edtAdminPWD = named(new QLineEdit(this), "edtAdminPWD");

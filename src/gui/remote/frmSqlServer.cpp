@@ -173,9 +173,10 @@ void TfrmSqlServer::LoadSettings()
 
 void TfrmSqlServer::showPasswordPlace(RemoteSettings::PasswordPlace place)
 {
-    lblPasswordPlace->setText(place == RemoteSettings::PasswordPlace::SecretStore
-                                  ? tx("密码保存在本机系统的密钥环中。")
-                                  : tx("本机没有系统密钥环：密码加密后保存在 Config.ini 中，能读取该文件的人可以解出密码。"));
+    lblPasswordPlace->setText(
+        place == RemoteSettings::PasswordPlace::SecretStore
+            ? tx("密码保存在本机系统的密钥环中。")
+            : tx("本机没有系统密钥环：密码加密后保存在 Config.ini 中，能读取该文件的人可以解出密码。"));
     fitHeight();
 }
 

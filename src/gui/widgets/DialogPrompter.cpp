@@ -45,8 +45,10 @@ void DialogPrompter::messageWithDetails(MessageKind kind, const QString &text, c
 {
     const bool error = kind == MessageKind::Error;
     QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information,
-                    error ? tx("错误") : kind == MessageKind::Info ? tx("完成") : tx("提示"), displayText(text),
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    error                       ? tx("错误")
+                    : kind == MessageKind::Info ? tx("完成")
+                                                : tx("提示"),
+                    displayText(text), QMessageBox::Ok, QApplication::activeWindow());
     QPushButton *more = box.addButton(tx("详细信息"), QMessageBox::ActionRole);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
