@@ -35,6 +35,7 @@ private slots:
     void staleTempFilesRemovedAtStart_data();
     void staleTempFilesRemovedAtStart();
     void failedWritesAreToldOnce();
+    void unusableSettingsFileIsNamed();
 
 private:
     void writeConfig(const QByteArray &content) const
@@ -362,6 +363,23 @@ void TestSettings::failedWritesAreToldOnce()
     QVERIFY(!IniWriteString("Main", "LastLogin", "eve", m_program->path("Data/Other.ini")));
     TellSettingNotStored();
     QCOMPARE(prompts.texts().size(), 2);
+}
+
+void TestSettings::unusableSettingsFileIsNamed()
+{
+    // Missing: made by the first write, nothing to say.
+    QVERIFY(!QFileInfo::exists(AppPaths::configFile()) || QFile::remove(AppPaths::configFile()));
+    QCOMPARE(SettingsFileProblem(), QString());
+    QVERIFY(IniWriteString("Main", "LastLogin", "bob"));
+    QCOMPARE(SettingsFileProblem(), QString());
+    // A folder in its place: said at start, with what to do.
+    QVERIFY(QFile::remove(AppPaths::configFile()));
+    QVERIFY(QDir().mkpath(AppPaths::configFile()));
+    const QString problem = SettingsFileProblem();
+    QVERIFY2(problem.contains(QDir::toNativeSeparators(AppPaths::configFile()))
+                 && problem.contains(QStringLiteral("同名的文件夹已存在")),
+             qPrintable(problem));
+    QVERIFY(QDir().rmdir(AppPaths::configFile()));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -104,6 +104,10 @@ int main(int argc, char *argv[])
     setCurrentLanguage(ReadCurrentLanguage());
     // Qt's own dialogs (files, printing) speak the program's language.
     installQtTranslations(currentLanguage());
+    // A settings file that cannot be read would otherwise show up as odd
+    // defaults and a login that fails for no visible reason.
+    if (const QString problem = SettingsFileProblem(); !problem.isEmpty() && !quitAfterStart())
+        ShowError(problem);
     // The shared server when the remote settings ask for it, else Data.db.
     applyDatabaseChoice();
     {

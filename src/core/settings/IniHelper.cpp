@@ -141,6 +141,16 @@ int RemoveStaleIniTempFiles(const QString &dir)
     return removed;
 }
 
+QString SettingsFileProblem()
+{
+    const QString path = AppPaths::configFile();
+    const QFileInfo info(path);
+    if (!info.exists() || IniFile::load(path))
+        return QString();
+    return tx("设置文件 %1 无法读取（%2）。程序暂时使用默认设置，更改的设置不会被保存。请把它移走或改名后重新启动程序。")
+        .arg(QDir::toNativeSeparators(path), info.isDir() ? tx("同名的文件夹已存在") : tx("文件无法读取"));
+}
+
 QString resolveIniFile(const QString &file) { return file == ConfigFile ? AppPaths::configFile() : file; }
 
 QString IniReadString(const QString &section, const QString &key, const QString &defaultValue, const QString &file)

@@ -46,6 +46,11 @@ QString IniLastWriteFailure();
 // Returns how many were removed.
 int RemoveStaleIniTempFiles(const QString &dir);
 
+// Why the settings file cannot be used at all (a folder in its place, a
+// file that cannot be read), in one plain line; empty when it can (a
+// missing file is fine: it is made on the first write).
+QString SettingsFileProblem();
+
 // The path a file argument stands for.
 QString resolveIniFile(const QString &file);
 

@@ -165,8 +165,10 @@ void TfrmLogin::BindActiveUserCombo()
     cbUserName->clear();
     if (names)
         cbUserName->addItems(*names);
-    cbUserName->setEditText(
-        IniReadString(QStringLiteral("Main"), QStringLiteral("LastLogin"), QStringLiteral("admin")));
+    const QString last = IniReadString(QStringLiteral("Main"), QStringLiteral("LastLogin"), QStringLiteral("admin"));
+    // An unreadable settings file gives no name: the first account then.
+    const bool unreadable = last.isEmpty() && !SettingsFileProblem().isEmpty();
+    cbUserName->setEditText(unreadable && cbUserName->count() > 0 ? cbUserName->itemText(0) : last);
 }
 
 bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
