@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -387,7 +388,7 @@ private slots:
         QCOMPARE(main.findChildren<TfrmTranslate *>().size(), 1);
     }
 
-    void failedWriteIsSilentAndRefreshShowsTheFile()
+    void failedWriteIsToldAndRefreshShowsTheFile()
     {
         TempProgram program;
         RecordingPrompter prompts;
@@ -409,7 +410,11 @@ private slots:
 
         QCOMPARE(cell(window, 1, TranslationsModel::ColCustom), QStringLiteral("账号"));
         QVERIFY(!window.model()->lastWriteSucceeded());
-        QVERIFY(prompts.messages.isEmpty());
+        // One plain line naming the file; it is as it was.
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(
+            prompts.messages.first().second.contains(QDir::toNativeSeparators(program.path(languageFile(English)))),
+            qPrintable(prompts.messages.first().second));
         QCOMPARE(program.readFile(languageFile(English)), content);
         child<QPushButton>(window, "btnRefresh")->click();
         QCOMPARE(cell(window, 1, TranslationsModel::ColCustom), QStringLiteral("User name"));

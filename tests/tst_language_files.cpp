@@ -21,6 +21,7 @@
 #include "gui/print/frmPreview.h"
 #include "gui/print/frmPrintSetting.h"
 #include "gui/receipt/frmReceiptNO.h"
+#include "gui/remote/frmAdminCheck.h"
 #include "gui/remote/frmSqlServer.h"
 #include "gui/stats/frmStatReceipt.h"
 #include "gui/stats/frmStatSale.h"
@@ -223,6 +224,7 @@ std::vector<std::unique_ptr<QWidget>> allWindows()
     windows.push_back(std::make_unique<TfrmPreview>(print, main.get()));
     windows.push_back(std::make_unique<TfrmTranslate>(main.get()));
     windows.push_back(std::make_unique<TfrmSqlServer>(main.get()));
+    windows.push_back(std::make_unique<TfrmAdminCheck>(main.get()));
     windows.push_back(std::move(main));
     return windows;
 }

@@ -283,6 +283,81 @@ private slots:
         QVERIFY(QFileInfo(file).size() > 0);
     }
 
+    // Texts no format can hold as they are: a NUL (which ended a C string
+    // early), other control characters, half of a character, and a title
+    // that only after cutting ends in an apostrophe.
+    void awkwardTextsAreWrittenWhole_data() { emptyGridGivesTheTitleRow_data(); }
+
+    void awkwardTextsAreWrittenWhole()
+    {
+        QFETCH(ExportFormat, format);
+        auto result = std::make_shared<SaleStatResult>();
+        const QString withNul = QStringLiteral("前") + QChar(0) + QStringLiteral("后");
+        const QString withControls = QStringLiteral("a") + QChar(1) + QStringLiteral("b") + QChar(0x1f)
+                                     + QStringLiteral("c") + QChar(0x7f) + QChar(0x85) + QStringLiteral("d\te");
+        const QString withHalf = QStringLiteral("x") + QChar(0xd800) + QStringLiteral("y𠀀z");
+        result->rows.push_back({withNul, withControls, Decimal::fromInt(1), Decimal::fromInt(1), Decimal::fromInt(1)});
+        result->rows.push_back(
+            {withHalf, QStringLiteral("件"), Decimal::fromInt(1), Decimal::fromInt(1), Decimal::fromInt(1)});
+        m_model.setResult(result);
+        const QString title = QStringLiteral("收据统计(收据编号：") + QStringLiteral("NO.2026-0001-ABCDEFG'") + QChar(0)
+                              + QStringLiteral("明细)");
+        const QString file = m_dir.filePath(QStringLiteral("awkward.") + exportExtension(format));
+        const ExportOutcome outcome =
+            exportTable(format, {title, &m_model, Widths, StatTableModel::RawValueRole}, file);
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+
+        QList<QStringList> cells;
+        if (format == ExportFormat::Excel) {
+            cells = xmlTable(zipEntry(file, "xl/worksheets/sheet1.xml"), QStringLiteral("row"), QStringLiteral("c"),
+                             QStringLiteral("t"));
+            // Cut to 31 characters, which ends in the apostrophe: dropped.
+            QVERIFY2(zipEntry(file, "xl/workbook.xml").contains("name=\"收据统计(收据编号：NO.2026-0001-ABCDEFG\""),
+                     zipEntry(file, "xl/workbook.xml").constData());
+        } else if (format == ExportFormat::Word) {
+            cells = xmlTable(zipEntry(file, "word/document.xml"), QStringLiteral("tr"), QStringLiteral("tc"),
+                             QStringLiteral("t"));
+        } else {
+            QFile page(file);
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            QByteArray body = page.readAll();
+            QVERIFY(!body.contains('\0'));
+            body = body.mid(body.indexOf("<tbody>"));
+            body.truncate(body.indexOf("</tbody>") + 8);
+            cells = xmlTable(body, QStringLiteral("tr"), QStringLiteral("td"), QStringLiteral("td"));
+            cells.prepend(QStringList());
+        }
+        QCOMPARE(cells.value(1).value(1), QStringLiteral("前后"));
+        QCOMPARE(cells.value(1).value(2), QStringLiteral("abcd\te"));
+        QCOMPARE(cells.value(2).value(1), QStringLiteral("xy𠀀z"));
+    }
+
+    void sheetNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("apostrophe at the cut") << QStringLiteral("收据统计(收据编号：NO.2026-0001-ABCDEFG'明细)")
+                                               << QStringLiteral("收据统计(收据编号：NO.2026-0001-ABCDEFG");
+        QTest::newRow("apostrophes around") << QStringLiteral("'销量' ") << QStringLiteral("销量");
+        QTest::newRow("characters Excel refuses") << QStringLiteral("a[b]c:d*e?f/g\\h") << QStringLiteral("abcdefgh");
+        QTest::newRow("a reserved name") << QStringLiteral("History") << QStringLiteral("Sheet1");
+        QTest::newRow("nothing left") << QStringLiteral("''") << QStringLiteral("Sheet1");
+        QTest::newRow("characters beyond 16 bits") << QString(40, QChar(0x4e00)).replace(30, 1, QStringLiteral("𠀀"))
+                                                   << QString(30, QChar(0x4e00)) + QStringLiteral("𠀀");
+    }
+
+    void sheetNames()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, sheet);
+        const QString file = m_dir.filePath(QStringLiteral("sheet.xlsx"));
+        const ExportOutcome outcome =
+            exportTable(ExportFormat::Excel, {title, &m_model, Widths, StatTableModel::RawValueRole}, file);
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        const QByteArray workbook = zipEntry(file, "xl/workbook.xml");
+        QVERIFY2(workbook.contains("<sheet name=\"" + sheet.toHtmlEscaped().toUtf8() + "\""), workbook.constData());
+    }
+
     void failedWriteLeavesNothing_data() { emptyGridGivesTheTitleRow_data(); }
 
     void failedWriteLeavesNothing()
@@ -334,7 +409,8 @@ private slots:
         const ExportOutcome outcome = exportTable(format, table(), file);
         QVERIFY(!outcome.ok);
         QVERIFY(!outcome.cancelled);
-        QVERIFY(!outcome.error.isEmpty());
+        // What the user can act on, never the library's English.
+        QCOMPARE(outcome.error, QStringLiteral("磁盘已满"));
         QFile old(file);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old"));

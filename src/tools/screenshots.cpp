@@ -21,18 +21,24 @@
 #include "core/data/Schema.h"
 #include "core/i18n/UiText.h"
 #include "core/receipt/ReceiptLinesModel.h"
+#include "core/remote/SecretStore.h"
 #include "core/settings/IniHelper.h"
 #include "core/users/Session.h"
 #include "gui/main/frmLogin.h"
 #include "gui/main/frmMain.h"
 #include "gui/widgets/WindowPlacement.h"
+#include "gui/remote/frmAdminCheck.h"
+#include "gui/remote/frmSqlServer.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -243,6 +249,90 @@ bool takeDesk(const QString &name, bool statistics)
     return ok;
 }
 
+// The desktop's keyring as most desktops have it, kept in memory here: the
+// pictures must not depend on the computer that makes them.
+class ShownSecretStore final : public SecretStore
+{
+public:
+    Outcome read(const QString &key, QString *secret) override
+    {
+        if (!m_secrets.contains(key))
+            return Outcome::NotFound;
+        *secret = m_secrets.value(key);
+        return Outcome::Done;
+    }
+    Outcome write(const QString &key, const QString &secret) override
+    {
+        m_secrets.insert(key, secret);
+        return Outcome::Done;
+    }
+    Outcome remove(const QString &key) override
+    {
+        m_secrets.remove(key);
+        return Outcome::Done;
+    }
+
+private:
+    QHash<QString, QString> m_secrets;
+};
+
+// The shared-database windows of the guide's walk-through: the settings
+// filled in for a shop's server, a test that meets no server (the plain
+// line with 详细信息), and the administrator check of an upload.
+bool remoteWindows(QWidget *main, const QString &output)
+{
+    static ShownSecretStore keyring;
+    setSecretStore(&keyring);
+    auto *action = main->findChild<QAction *>(QStringLiteral("mniSqlServer"));
+    if (!action) {
+        err() << "menu item mniSqlServer is missing" << Qt::endl;
+        return false;
+    }
+    action->trigger();
+    settle();
+    auto *window = main->findChild<TfrmSqlServer *>(QStringLiteral("frmSqlServer"));
+    if (!window) {
+        err() << "远程连接 did not open" << Qt::endl;
+        return false;
+    }
+    const QList<QPair<const char *, QString>> values = {{"edDataSource", QStringLiteral("192.168.1.10")},
+                                                        {"edtPort", QString()},
+                                                        {"edDatabase", QStringLiteral("quillora")},
+                                                        {"edUserID", QStringLiteral("quillora")},
+                                                        {"edPassword", QStringLiteral("Shop-2026!")}};
+    for (const auto &[name, value] : values)
+        if (auto *edit = window->findChild<QLineEdit *>(QLatin1String(name)))
+            edit->setText(value);
+    if (auto *useRemote = window->findChild<QCheckBox *>(QStringLiteral("chkUseRemote")))
+        useRemote->setChecked(true);
+    click(window, "btnSave");
+    settle();
+    bool ok = grab(window, output + QStringLiteral("remote-settings.png"));
+
+    // No server listens on port 1 of this computer: refused at once.
+    if (auto *host = window->findChild<QLineEdit *>(QStringLiteral("edDataSource")))
+        host->setText(QStringLiteral("127.0.0.1"));
+    if (auto *port = window->findChild<QLineEdit *>(QStringLiteral("edtPort")))
+        port->setText(QStringLiteral("1"));
+    QEventLoop wait;
+    QObject::connect(window, &TfrmSqlServer::connectionTested, &wait, &QEventLoop::quit);
+    QTimer::singleShot(15000, &wait, &QEventLoop::quit);
+    click(window, "btnTest");
+    if (window->isTesting())
+        wait.exec();
+    settle();
+    ok &= grab(window, output + QStringLiteral("remote-test-refused.png"));
+    window->close();
+
+    TfrmAdminCheck check(main);
+    check.show();
+    settle();
+    ok &= grab(&check, output + QStringLiteral("admin-check.png"));
+    check.close();
+    setSecretStore(nullptr);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -358,7 +448,6 @@ int main(int argc, char *argv[])
         {"mniRestore", QStringLiteral("restore.png")},
         {"mniStatReceipt", QStringLiteral("receipt-statistics.png")},
         {"mniTranslate", QStringLiteral("custom-texts.png")},
-        {"mniSqlServer", QStringLiteral("remote-settings.png")},
     };
     for (const auto &[name, file] : menuWindows) {
         auto *action = main.findChild<QAction *>(QLatin1String(name));
@@ -380,7 +469,10 @@ int main(int argc, char *argv[])
         window->close();
         settle();
     }
+    ok &= remoteWindows(&main, output);
     ok &= grab(&main, output + QStringLiteral("main.png"));
+    if (QWidget *status = main.findChild<QWidget *>(QStringLiteral("stat1")))
+        ok &= grab(status, output + QStringLiteral("status-bar.png"));
     Database::close();
     return ok ? 0 : 1;
 }

@@ -60,21 +60,9 @@ constexpr int PageHeight = 11906;
 constexpr int Margin = 720;
 constexpr int TextWidth = PageWidth - 2 * Margin;
 
-// Text for XML character data: escaped, and without the control
-// characters XML 1.0 cannot hold.
-QByteArray xmlText(const QString &text)
-{
-    QString clean;
-    clean.reserve(text.size());
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x20 && ch != QLatin1Char('\t') && ch != QLatin1Char('\n') && ch != QLatin1Char('\r'))
-            continue;
-        if (ch.unicode() == 0xFFFE || ch.unicode() == 0xFFFF)
-            continue;
-        clean += ch;
-    }
-    return clean.toHtmlEscaped().toUtf8();
-}
+// Text for XML character data, escaped (the characters XML cannot hold
+// are already left out of every cell).
+QByteArray xmlText(const QString &text) { return exportableText(text).toHtmlEscaped().toUtf8(); }
 
 const char *jc(char align) { return align == 'r' ? "right" : align == 'c' ? "center" : "left"; }
 
@@ -185,8 +173,6 @@ bool writeDocument(const ExportTable &table, QFile &file, const ExportProgress &
     return file.write(xml) >= 0 && file.flush();
 }
 
-QString zipError(zip_t *archive) { return QString::fromUtf8(zip_strerror(archive)); }
-
 bool addBuffer(zip_t *archive, const char *name, const char *data, size_t size)
 {
     zip_source_t *source = zip_source_buffer(archive, data, size, 0);
@@ -203,26 +189,20 @@ bool addBuffer(zip_t *archive, const char *name, const char *data, size_t size)
 
 bool writeDocx(const ExportTable &table, const QString &path, const ExportProgress &progress, QString *error)
 {
+    // Why it failed is for the caller to find out: libzip's texts are
+    // English and about seeks and zip entries.
+    Q_UNUSED(error);
     QTemporaryFile document;
-    if (!document.open()) {
-        *error = document.errorString();
+    if (!document.open())
         return false;
-    }
-    if (!writeDocument(table, document, progress)) {
-        *error = document.errorString();
+    if (!writeDocument(table, document, progress))
         return false;
-    }
     document.close();
 
     int code = 0;
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!archive) {
-        zip_error_t zipError;
-        zip_error_init_with_code(&zipError, code);
-        *error = QString::fromUtf8(zip_error_strerror(&zipError));
-        zip_error_fini(&zipError);
+    if (!archive)
         return false;
-    }
     bool added =
         addBuffer(archive, "[Content_Types].xml", ContentTypes, sizeof ContentTypes - 1)
         && addBuffer(archive, "_rels/.rels", PackageRelationships, sizeof PackageRelationships - 1)
@@ -235,13 +215,11 @@ bool writeDocx(const ExportTable &table, const QString &path, const ExportProgre
             zip_source_free(source);
     }
     if (!added) {
-        *error = zipError(archive);
         zip_discard(archive);
         return false;
     }
     // The archive is written only now, from the sources added above.
     if (zip_close(archive) < 0) {
-        *error = zipError(archive);
         zip_discard(archive);
         return false;
     }

@@ -1,6 +1,5 @@
 // The Excel workbook, through libxlsxwriter in its constant-memory mode:
 // rows go to disk as they are written, so 100,000 rows need little memory.
-#include "core/i18n/UiText.h"
 #include "core/stats/TableExportCells.h"
 
 #include <QAbstractItemModel>
@@ -15,20 +14,37 @@ using namespace TableExportCells;
 
 namespace {
 
-// Excel's limits: sheet names of at most 31 characters without []:*?/\,
-// cell texts of at most 32,767 characters.
+// Excel's limits: sheet names of at most 31 characters, without []:*?/\,
+// not beginning or ending with an apostrophe, and not "History"; cell texts
+// of at most 32,767 characters.
 QByteArray sheetName(const QString &title)
 {
-    QString name = title;
-    name.remove(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")));
-    name = name.trimmed().left(31);
-    return (name.isEmpty() ? QStringLiteral("Sheet1") : name).toUtf8();
+    QString cleaned = exportableText(title);
+    cleaned.remove(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")));
+    // Cut by characters, never between the halves of one.
+    const QList<uint> characters = cleaned.trimmed().toUcs4();
+    QString name = QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()),
+                                     qMin<qsizetype>(characters.size(), 31));
+    // A cut may leave an apostrophe at the end, a receipt number one at either.
+    for (name = name.trimmed(); name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\''));
+         name = name.trimmed()) {
+        if (name.startsWith(QLatin1Char('\'')))
+            name.remove(0, 1);
+        else
+            name.chop(1);
+    }
+    if (name.isEmpty() || name.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0)
+        name = QStringLiteral("Sheet1");
+    return name.toUtf8();
 }
 
 QByteArray cellText(const QString &text)
 {
     constexpr int MaxCellText = 32767;
-    return text.left(MaxCellText).toUtf8();
+    QString cut = text.left(MaxCellText);
+    if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut.toUtf8();
 }
 
 // An upright A4 page holds about this much of a grid at its own width.
@@ -48,8 +64,6 @@ lxw_datetime excelDate(const QDateTime &date)
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
 }
 
-QString errorText(lxw_error code) { return QString::fromUtf8(lxw_strerror(code)); }
-
 } // namespace
 
 bool writeXlsx(const ExportTable &table, const QString &path, const ExportProgress &progress, QString *error)
@@ -58,15 +72,15 @@ bool writeXlsx(const ExportTable &table, const QString &path, const ExportProgre
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
     lxw_workbook *workbook = workbook_new_opt(file.constData(), &options);
-    if (!workbook) {
-        *error = tx("无法创建工作簿");
+    // Why it failed is for the caller to find out: the library's texts are
+    // English and about zip entries.
+    Q_UNUSED(error);
+    if (!workbook)
         return false;
-    }
     const QByteArray name = sheetName(table.title);
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, name.constData());
     if (!sheet) {
         workbook_close(workbook);
-        *error = tx("无法创建工作表");
         return false;
     }
     lxw_format *headingFormat = workbook_add_format(workbook);
@@ -175,9 +189,5 @@ bool writeXlsx(const ExportTable &table, const QString &path, const ExportProgre
     const lxw_error closed = workbook_close(workbook);
     if (stopped)
         return false;
-    if (failed || closed) {
-        *error = errorText(failed ? failed : closed);
-        return false;
-    }
-    return true;
+    return !failed && !closed;
 }

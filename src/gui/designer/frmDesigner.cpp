@@ -377,8 +377,9 @@ bool TfrmDesigner::actSaveClick()
     QString error;
     if (m_document->save(&error))
         return true;
+    // One plain line; the file on the disk is as it was before.
     ShowError(
-        (tx("模板没有保存：") + QStringLiteral("\r%1\r%2")).arg(QDir::toNativeSeparators(m_document->path()), error));
+        tx("模板没有保存：%1（%2），模板文件保持原样。").arg(QDir::toNativeSeparators(m_document->path()), error));
     return false;
 }
 

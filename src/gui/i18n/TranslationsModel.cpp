@@ -96,4 +96,6 @@ void TranslationsModel::setCustomText(int row, const QString &text)
     emit dataChanged(index(row, ColDefault), index(row, ColCustom));
     // Into the file the grid shows, whatever language the settings name now.
     m_lastWrite = !m_file.isEmpty() && IniWriteString(TranslationsSection, changed.key, changed.value, m_file);
+    if (!m_lastWrite)
+        emit writeFailed();
 }

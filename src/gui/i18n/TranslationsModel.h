@@ -40,7 +40,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // Sets the custom text and writes the entry. A write that fails leaves
-    // the text in the grid; the next load shows what the file holds.
+    // the text in the grid and says so (writeFailed); the next load shows
+    // what the file holds.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     // Copies the default text of row into its custom text and writes it.
@@ -49,6 +50,10 @@ public:
     const Entry &entry(int row) const { return m_entries.at(size_t(row)); }
     // Whether the last write landed in the file.
     bool lastWriteSucceeded() const { return m_lastWrite; }
+
+signals:
+    // An edit could not be written to the language file (which is as it was).
+    void writeFailed();
 
 private:
     void setCustomText(int row, const QString &text);

@@ -1,6 +1,7 @@
 #include "gui/i18n/frmTranslate.h"
 
 #include "core/i18n/UiText.h"
+#include "core/settings/IniHelper.h"
 #include "gui/i18n/LanguageHelper.h"
 #include "gui/i18n/TranslationsModel.h"
 #include "gui/widgets/GridLook.h"
@@ -110,6 +111,8 @@ TfrmTranslate::TfrmTranslate(QWidget *owner)
     page->addWidget(sg, 1);
 
     connect(btnRefresh, &QPushButton::clicked, this, &TfrmTranslate::LoadTranslations);
+    // Said once, however many edits fail after it, until one lands again.
+    connect(m_model, &TranslationsModel::writeFailed, this, [] { TellSettingNotStored(currentLanguageFile()); });
     connect(sg, &QTableView::doubleClicked, this, &TfrmTranslate::sgDblClick);
 
     InitGrid();

@@ -87,9 +87,13 @@ void MainWindowUi::setupStatusBar(QMainWindow *window)
     statUser->setMinimumWidth(200);
     statProgramDir = named(new QLabel(QStringLiteral("程序目录:"), stat1), "statProgramDir");
     statProgramDir->setMinimumWidth(500);
+    statDatabase = named(new QLabel(stat1), "statDatabase");
+    statDatabase->setMinimumWidth(160);
     // Status texts are written by the program, in the current language.
     statUser->setProperty("translate", false);
     statProgramDir->setProperty("translate", false);
+    statDatabase->setProperty("translate", false);
     stat1->addWidget(statUser);
+    stat1->addWidget(statDatabase);
     stat1->addWidget(statProgramDir, 1);
 }

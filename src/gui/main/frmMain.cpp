@@ -1,6 +1,8 @@
 #include "gui/main/frmMain.h"
 
+#include "core/backup/DatabaseBackup.h"
 #include "core/base/AppPaths.h"
+#include "core/data/Database.h"
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
 #include "core/settings/IniHelper.h"
@@ -218,12 +220,19 @@ void TfrmMain::FormShow()
     // current language.
     m_ui.statUser->setText(tx("当前用户: %1 [ %2 ]").arg(Session::CurrentRealName, tx(Session::CurrentUserPower)));
     m_ui.statProgramDir->setText(tx("程序目录: %1").arg(AppPaths::ownDir()));
+    // Whether this desk writes into its own file or the shared server.
+    const std::optional<ServerAddress> server = Database::server();
+    m_ui.statDatabase->setText(server ? tx("服务器 %1").arg(server->host + QLatin1Char('/') + server->database)
+                                      : tx("本机数据"));
+    m_ui.statDatabase->setToolTip(server ? server->displayName() : QDir::toNativeSeparators(Database::filePath()));
 
     m_ui.entry.chkUpdateCurTime->setChecked(IniReadBool(Main, QStringLiteral("UpdateCurTime"), true));
     m_entry->FormShow();
     m_history->FormShow();
 
     Session::CurrentBackupPath = IniReadString(Main, QStringLiteral("DatabaseBackupPath"), defaultBackupPath());
+    // What a backup cut short last time (the program killed) left there.
+    DatabaseBackup::removeStaleFiles(Session::CurrentBackupPath);
 }
 
 void TfrmMain::tmrUpdateCurTimeTimer()

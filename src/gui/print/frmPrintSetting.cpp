@@ -1,10 +1,14 @@
 #include "gui/print/frmPrintSetting.h"
 
+#include "core/base/AtomicFile.h"
 #include "core/base/Clock.h"
+#include "core/data/Database.h"
+#include "core/data/DbResult.h"
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
 #include "core/print/PrintSettings.h"
 #include "core/print/ProgramImages.h"
+#include "core/settings/IniHelper.h"
 #include "gui/i18n/LanguageHelper.h"
 #include "gui/widgets/ClickableImage.h"
 #include "gui/widgets/FileDialogs.h"
@@ -353,7 +357,8 @@ void TfrmPrintSetting::btnSaveBaseClick()
     base.bottomRemark = mmBottomRemark->toPlainText().trimmed();
     // Without row 1 nothing is changed, and that is reported as a failure.
     const DbResult saved = SavePrintBaseSettings(base);
-    saved.reportError();
+    if (!saved)
+        ShowError(notSavedLine(saved));
     showSaveMessage(saved.ok);
     showMissingPictures();
 }
@@ -379,7 +384,20 @@ void TfrmPrintSetting::btnSaveLianClick()
     // A settings file that cannot be written is a failure, not a success.
     bool saved = SavePrintLianSettings(lian);
     saved &= WriteMoneyBigStyle(MoneyBigStyle(cbbMoneyBigStyle->currentData().toInt()));
+    if (!saved)
+        TellSettingNotStored();
     showSaveMessage(saved);
+}
+
+QString TfrmPrintSetting::notSavedLine(const DbResult &saved)
+{
+    if (const QString plain = saved.plainCause(); !plain.isEmpty())
+        return plain;
+    // The driver's report is English and names SQL; what the user can act
+    // on is the state of the disk the database lies on.
+    if (Database::backend() == SqlBackend::SQLite)
+        return tx("打印设置没有保存：%1").arg(AtomicFile::reasonIn(QFileInfo(Database::filePath()).absolutePath()));
+    return tx("打印设置没有保存，请稍后重试。");
 }
 
 void TfrmPrintSetting::showSaveMessage(bool saved)

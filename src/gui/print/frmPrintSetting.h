@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+struct DbResult;
+
 class ClickableImage;
 class QCheckBox;
 class QComboBox;
@@ -59,6 +61,8 @@ private:
     // fields (hidden when every picture is there).
     void showMissingPictures();
     void showSaveMessage(bool saved);
+    // Why the base settings were not stored, in one plain line.
+    static QString notSavedLine(const DbResult &saved);
 
     QTabWidget *pcPrintSetting = nullptr;
 
