@@ -19,6 +19,7 @@ const QString KeyLian2 = QStringLiteral("Lian2");
 const QString KeyLian3 = QStringLiteral("Lian3");
 const QString KeyMoneyBigStyle = QStringLiteral("MoneyBigStyle");
 const QString KeyLastPrinter = QStringLiteral("LastPrinter");
+const QString PrinterPaper = QStringLiteral("PrinterPaper");
 
 QString lines(const QStringList &parts) { return parts.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
 
@@ -106,3 +107,21 @@ bool WriteMoneyBigStyle(MoneyBigStyle style) { return IniWriteInteger(Main, KeyM
 QString ReadLastPrinter() { return IniReadString(Main, KeyLastPrinter, QString()); }
 
 bool WriteLastPrinter(const QString &printerName) { return IniWriteString(Main, KeyLastPrinter, printerName); }
+
+QString ReadPrinterPaper(const QString &printerName)
+{
+    return printerName.isEmpty() ? QString() : IniReadString(PrinterPaper, printerName, QString());
+}
+
+bool WritePrinterPaper(const QString &printerName, const QString &paperKey)
+{
+    return IniWriteString(PrinterPaper, printerName, paperKey);
+}
+
+bool ForgetPrinterPapers()
+{
+    bool ok = true;
+    for (const QString &printerName : IniReadKeys(PrinterPaper))
+        ok &= IniWriteString(PrinterPaper, printerName, QString());
+    return ok;
+}

@@ -52,6 +52,8 @@ private:
         return static_cast<Window *>(window);
     }
     void connectMenuWindows();
+    // The keys of the desk's main actions, named in their tool tips, and F10.
+    void addKeys();
 
     // Shell
     void FormShow();

@@ -19,6 +19,20 @@ public:
     // for dialogs that do not know folder choosers).
     virtual QString existingDirectory(QWidget *parent, const QString &title);
 
+    // The same two, opening in folder where it exists (the working folder
+    // otherwise). Dialogs that do not care where they open ask the two
+    // above.
+    virtual QString openFileNameIn(QWidget *parent, const QString &title, const QString &filter, const QString &folder)
+    {
+        Q_UNUSED(folder)
+        return openFileName(parent, title, filter);
+    }
+    virtual QString existingDirectoryIn(QWidget *parent, const QString &title, const QString &folder)
+    {
+        Q_UNUSED(folder)
+        return existingDirectory(parent, title);
+    }
+
     // The file named in a save dialog that suggests suggestedName and adds
     // defaultSuffix to a name typed without one; filter is in the form
     // "Excel文件|*.xlsx". Empty when cancelled (and by default, so dialogs
