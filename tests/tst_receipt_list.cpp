@@ -620,7 +620,8 @@ void TestReceiptList::summaryAndNumbers()
     QVERIFY(s.id < model.receipt(0).id);
 
     const QStringList shown{
-        "2", "000001", "2024-02-29 10:30:00", "88.80", "甲公司", "010-1", "北京", "现金", "会计甲", "收款甲", "备注"};
+        "2",    "000001", "2024-02-29 10:30:00", "88.80", "甲公司", "010-1", "北京", "现金", "会计甲", "收款甲",
+        "备注", ""};
     for (int c = 0; c < ReceiptListModel::ColumnCount; ++c)
         QCOMPARE(cell(model, 1, c), shown.at(c));
 }

@@ -115,12 +115,13 @@ void ReceiptEntryPageUi::setupUi(QTabWidget *pages)
     fields->addWidget(edtTotalMoney, 4, 1);
     fields->addWidget(fieldLabel("lbl15", QStringLiteral("收款人"), p), 4, 2);
     fields->addWidget(fieldRow(p, {cbbPayee, imgRefreshPayee}), 4, 3);
+    fields->addWidget(fieldRow(p, {btnVoid}), 4, 5);
 
     fields->addWidget(fieldLabel("lbl17", QStringLiteral("收据备注"), p), 5, 0);
     fields->addWidget(fieldRow(p, {cbbRemarkMain, imgRefreshRemarkMain}), 5, 1);
     fields->addWidget(fieldLabel("lbl14", QStringLiteral("会计"), p), 5, 2);
     fields->addWidget(fieldRow(p, {cbbAccountant, imgRefreshAccountant}), 5, 3);
-    fields->addWidget(fieldRow(p, {btnClean, btnEdit, btnVoid}), 5, 5);
+    fields->addWidget(fieldRow(p, {btnClean, btnEdit}), 5, 5);
     for (int column : {1, 3, 5})
         fields->setColumnStretch(column, 1);
 
