@@ -9,8 +9,8 @@
 #include "core/setup/CommandLine.h"
 #include "core/setup/DataFolder.h"
 #include "core/users/Session.h"
+#include "gui/main/DeskRun.h"
 #include "gui/main/frmLogin.h"
-#include "gui/main/frmMain.h"
 #include "gui/widgets/DialogPrompter.h"
 
 #include <QApplication>
@@ -100,26 +100,19 @@ int main(int argc, char *argv[])
     RemoveStaleIniTempFiles(AppPaths::dataDir());
     RemoveStaleIniTempFiles(AppPaths::languageDir());
 
-    // Loaded before the first window so the login window is translated too.
-    setCurrentLanguage(ReadCurrentLanguage());
-    // Qt's own dialogs (files, printing) speak the program's language.
-    installQtTranslations(currentLanguage());
     // The shared server when the remote settings ask for it, else Data.db.
     applyDatabaseChoice();
-    {
+    if (quitAfterStart()) {
+        // Set before the first window so the login window is translated too;
+        // Qt's own dialogs and the locale follow the program's language.
+        useLanguage(ReadCurrentLanguage());
         TfrmLogin login;
-        if (quitAfterStart()) {
-            QTimer::singleShot(0, &login, &QDialog::reject);
-            login.exec();
-            return Database::isOpen() ? 0 : 1;
-        }
-        if (login.exec() != QDialog::Accepted)
-            return 0;
+        QTimer::singleShot(0, &login, &QDialog::reject);
+        login.exec();
+        return Database::isOpen() ? 0 : 1;
     }
 
-    TfrmMain mainWindow;
-    mainWindow.show();
-    const int result = app.exec();
+    const int result = runLoginAndMainWindow();
     setPrompter(nullptr);
     return result;
 }

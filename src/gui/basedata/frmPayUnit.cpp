@@ -56,6 +56,7 @@ TfrmPayUnit::TfrmPayUnit(QWidget *owner)
     connect(btnRefreshStudent, &QPushButton::clicked, this, &TfrmPayUnit::btnRefreshStudentClick);
 
     InitGrid();
+    followTable(QStringLiteral("tb_PayUnit"));
     FormCreate();
 }
 

@@ -23,7 +23,8 @@ public:
     void btnRefreshStudentClick();
 
 signals:
-    // A pay unit was added; the main window refreshes its pay-unit field.
+    // A pay unit was added. (Every open list of paying parties follows by
+    // itself, through BaseDataChanges.)
     void payUnitAdded();
 
 protected:

@@ -43,6 +43,7 @@ void MainWindowUi::setupMenus(QMainWindow *window)
 
     mnSystem = named(mm1->addMenu(QStringLiteral("系统功能")), "mnSystem");
     mniUser = addItem(mnSystem, "mniUser", QStringLiteral("用户管理"), 1);
+    mniSwitchUser = addItem(mnSystem, "mniSwitchUser", QStringLiteral("切换用户"), 7);
     mniBackup = addItem(mnSystem, "mniBackup", QStringLiteral("备份数据"), 2);
     mniRestore = addItem(mnSystem, "mniRestore", QStringLiteral("还原数据"), 3);
     mniLanguage = named(mnSystem->addMenu(QStringLiteral("切换语言")), "mniLanguage");

@@ -96,6 +96,7 @@ private:
     QLabel *lblPage = nullptr;
     QLabel *lblZoom = nullptr;
     QLabel *lblNotice = nullptr;
+    QLabel *lblMoneyStyleHint = nullptr;
     QScrollArea *sbPages = nullptr;
     QWidget *pnlPages = nullptr;
     QList<QWidget *> m_pageWidgets;

@@ -1,5 +1,6 @@
 #include "gui/widgets/FileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 
 namespace {
@@ -10,6 +11,11 @@ public:
     QString openFileName(QWidget *parent, const QString &title, const QString &filter) override
     {
         return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    }
+
+    QString openFileNameIn(QWidget *parent, const QString &title, const QString &folder, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, title, QDir(folder).exists() ? folder : QString(), filter);
     }
 
     QString existingDirectory(QWidget *parent, const QString &title) override

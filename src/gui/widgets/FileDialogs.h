@@ -14,6 +14,13 @@ public:
     // The file picked in an open dialog with the given title and filter
     // (Qt's syntax, "jpg (*.jpg);;png (*.png)"); empty when cancelled.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
+    // The same, starting in folder (the dialog's own choice when it is empty
+    // or missing).
+    virtual QString openFileNameIn(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
+    {
+        Q_UNUSED(folder)
+        return openFileName(parent, title, filter);
+    }
     // The folder picked in a folder chooser with the given title, showing
     // folders only and offering no new folder; empty when cancelled (also
     // for dialogs that do not know folder choosers).
