@@ -1,9 +1,6 @@
 #!/bin/sh
 # Makes the pictures of the user guide (docs/images/) from the real windows,
 # offscreen, in a throw-away program folder: run it after changing a window.
-# The answer of 测试 in 远程连接 (remote-test.png) needs a server: name it in a
-# file of lines host=, port=, database=, user=, password= and pass that
-# file's path in QUILLORA_SCREENSHOT_SERVER.
 set -e
 cd "$(dirname "$0")/.."
 cmake -S . -B build >/dev/null

@@ -2,7 +2,7 @@
 // once, on the database file and on a server, and what the clerk had
 // chosen stays; only a list that had nothing to choose from takes the
 // newest entry. On a server, changes made at other desks arrive when the
-// main window is come back to.
+// main window is come back to, or at the next timed reading of the lists.
 #include "core/base/Clock.h"
 #include "core/data/AdoHelper.h"
 #include "core/receipt/ReceiptLinesModel.h"
@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -225,12 +226,26 @@ private slots:
             QCOMPARE(child<QLineEdit>(main, "edtPayUnitPhone")->text(), phone);
     }
 
-    void otherDesksChangesArriveOnFocus()
+    // Another desk's change arrives when the main window is come back to,
+    // and without that on the next reading of the shared lists.
+    void otherDesksChangesArrive_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("on focus") << "focus";
+        QTest::newRow("on the next reading") << "poll";
+    }
+    void otherDesksChangesArrive()
     {
         QFETCH_GLOBAL(SqlBackend, backend);
-        if (backend != SqlBackend::PostgreSQL)
-            QSKIP("on one computer every change goes through this program");
+        QFETCH(QString, when);
         TfrmMain main;
+        auto *poll = main.findChild<QTimer *>(QStringLiteral("tmrSharedLists"));
+        if (backend != SqlBackend::PostgreSQL) {
+            QVERIFY(!poll);
+            QSKIP("on one computer every change goes through this program");
+        }
+        QVERIFY(poll && poll->isActive());
+        QVERIFY(poll->interval() <= 60 * 1000);
         main.show();
         // The window's own first activation passes before the other desk acts.
         settle();
@@ -243,8 +258,12 @@ private slots:
         settle();
         QCOMPARE(payType->itemText(0), QStringLiteral("现金"));
 
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(&main, &activate);
+        if (when == QLatin1String("focus")) {
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&main, &activate);
+        } else {
+            QMetaObject::invokeMethod(poll, "timeout");
+        }
         settle();
         QCOMPARE(payType->itemText(0), QStringLiteral("银行卡"));
         QCOMPARE(payType->currentText(), QStringLiteral("微信"));

@@ -23,13 +23,10 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
-#include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -38,7 +35,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <optional>
 
 namespace {
 
@@ -178,76 +174,6 @@ void click(QWidget *main, const char *button)
     settle();
 }
 
-// The server named in the file QUILLORA_SCREENSHOT_SERVER names (lines
-// host=, port=, database=, user=, password=), for the picture of a
-// connection test; nullopt when none is named.
-std::optional<QMap<QString, QString>> screenshotServer()
-{
-    const QString file = qEnvironmentVariable("QUILLORA_SCREENSHOT_SERVER");
-    QFile env(file);
-    if (file.isEmpty() || !env.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QMap<QString, QString> values;
-    for (const QByteArray &line : env.readAll().split('\n')) {
-        const int equals = line.indexOf('=');
-        if (equals > 0)
-            values.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)).trimmed());
-    }
-    return values;
-}
-
-void fillRemoteSettings(QWidget *window, const QString &host, const QString &port, const QString &database,
-                        const QString &user, const QString &password)
-{
-    const QList<QPair<const char *, QString>> fields = {{"edDataSource", host},
-                                                        {"edtPort", port},
-                                                        {"edDatabase", database},
-                                                        {"edUserID", user},
-                                                        {"edPassword", password}};
-    for (const auto &[name, text] : fields) {
-        if (auto *edit = child<QLineEdit>(window, name))
-            edit->setText(text);
-    }
-    if (auto *use = child<QCheckBox>(window, "chkUseRemote"))
-        use->setChecked(true);
-}
-
-// 远程连接 filled in as the guide's server section says (remote-settings.png)
-// and, when a server is named, the answer of 测试 on it (remote-test.png).
-bool remoteSettingsPictures(QWidget *main, const QString &output)
-{
-    auto *action = main->findChild<QAction *>(QStringLiteral("mniSqlServer"));
-    if (!action)
-        return false;
-    const QSet<QWidget *> before = visibleTopLevels();
-    action->trigger();
-    settle();
-    QWidget *window = newTopLevel(before);
-    if (!window) {
-        err() << "menu item mniSqlServer opened no window" << Qt::endl;
-        return false;
-    }
-    fillRemoteSettings(window, QStringLiteral("192.168.1.10"), QString(), QStringLiteral("quillora"),
-                       QStringLiteral("quillora"), QStringLiteral("Kasse-2024"));
-    bool ok = grab(window, output + QStringLiteral("remote-settings.png"));
-    if (const auto server = screenshotServer()) {
-        fillRemoteSettings(window, server->value(QStringLiteral("host")), server->value(QStringLiteral("port")),
-                           server->value(QStringLiteral("database")), server->value(QStringLiteral("user")),
-                           server->value(QStringLiteral("password")));
-        QEventLoop answered;
-        QObject::connect(window, SIGNAL(connectionTested(bool)), &answered, SLOT(quit()));
-        click(window, "btnTest");
-        QTimer::singleShot(15000, &answered, &QEventLoop::quit);
-        answered.exec();
-        ok &= grab(window, output + QStringLiteral("remote-test.png"));
-    } else {
-        err() << "no server named in QUILLORA_SCREENSHOT_SERVER: remote-test.png is left as it is" << Qt::endl;
-    }
-    window->close();
-    settle();
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -353,6 +279,7 @@ int main(int argc, char *argv[])
         {"mniRestore", QStringLiteral("restore.png")},
         {"mniStatReceipt", QStringLiteral("receipt-statistics.png")},
         {"mniTranslate", QStringLiteral("custom-texts.png")},
+        {"mniSqlServer", QStringLiteral("remote-settings.png")},
     };
     for (const auto &[name, file] : menuWindows) {
         auto *action = main.findChild<QAction *>(QLatin1String(name));
@@ -374,7 +301,6 @@ int main(int argc, char *argv[])
         window->close();
         settle();
     }
-    ok &= remoteSettingsPictures(&main, output);
     ok &= grab(&main, output + QStringLiteral("main.png"));
     Database::close();
     return ok ? 0 : 1;

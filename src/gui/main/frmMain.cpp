@@ -42,6 +42,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <chrono>
+
 namespace {
 
 const QString Main = QStringLiteral("Main");
@@ -94,6 +96,20 @@ TfrmMain::TfrmMain(QWidget *parent)
     tmrUpdateCurTime->setInterval(1000);
     connect(tmrUpdateCurTime, &QTimer::timeout, this, &TfrmMain::tmrUpdateCurTimeTimer);
     tmrUpdateCurTime->start();
+
+    // Other desks on a shared server change base data without this program
+    // hearing of it: the lists are read again now and then, and whenever the
+    // main window is come back to (event()).
+    if (Database::backend() == SqlBackend::PostgreSQL) {
+        auto *tmrSharedLists = new QTimer(this);
+        tmrSharedLists->setObjectName(QStringLiteral("tmrSharedLists"));
+        tmrSharedLists->setInterval(std::chrono::seconds(30));
+        connect(tmrSharedLists, &QTimer::timeout, this, [this] {
+            if (m_shown)
+                BaseDataChanges::othersMayHaveChanged();
+        });
+        tmrSharedLists->start();
+    }
 
     TranslateForm(this);
 }
@@ -239,8 +255,7 @@ void TfrmMain::storeWindowState()
 
 bool TfrmMain::event(QEvent *event)
 {
-    // Other desks on a shared server change base data without this program
-    // hearing of it: coming back to the main window reads the lists again.
+    // Coming back to the main window reads the shared server's lists again.
     if (event->type() == QEvent::WindowActivate && m_shown && Database::backend() == SqlBackend::PostgreSQL)
         BaseDataChanges::othersMayHaveChanged();
     return QMainWindow::event(event);
