@@ -22,11 +22,6 @@ public:
     void sgListClick(int row) override;
     void btnRefreshStudentClick();
 
-signals:
-    // A pay unit was added. (Every open list of paying parties follows by
-    // itself, through BaseDataChanges.)
-    void payUnitAdded();
-
 protected:
     void FormShow() override;
     void LoadList() override;
