@@ -591,6 +591,9 @@ void TestAccess::refreshNameCombo_data()
         QTest::newRow(kind + "stored text kept through a rename") << editable << names << "stored 乙"
                                                                   << "rename 乙"
                                                                   << "乙" << false;
+        QTest::newRow(kind + "stored text picked again follows its rename") << editable << names << "repick 乙"
+                                                                            << "rename 乙"
+                                                                            << "乙二" << true;
         QTest::newRow(kind + "chosen entry kept when deleted") << editable << names << "choose 乙"
                                                                << "delete 乙"
                                                                << "乙" << false;
@@ -633,7 +636,11 @@ void TestAccess::refreshNameCombo()
         combo.setCurrentIndex(combo.findText(what));
     else if (how == "stored")
         SetComboBoxItemIndex(&combo, what);
-    else if (how == "type")
+    else if (how == "repick") {
+        // Opened with a stored text, then picked from the list by the user.
+        SetComboBoxItemIndex(&combo, what);
+        emit combo.activated(combo.currentIndex());
+    } else if (how == "type")
         combo.setEditText(what);
 
     const QString action = change.section(' ', 0, 0);

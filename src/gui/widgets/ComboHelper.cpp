@@ -11,8 +11,10 @@ namespace {
 
 // The row ID of a name-list entry; items without one are texts of their own.
 constexpr int EntryIdRole = Qt::UserRole + 1;
-// The stored text the drop-down was last told to show.
+// The stored text the drop-down was last told to show, until the user
+// picks an entry from the list.
 constexpr char StoredTextProperty[] = "quilloraStoredText";
+constexpr char ForgetsStoredTextProperty[] = "quilloraForgetsStoredText";
 
 // Nothing selected and, for an editable drop-down, no text either.
 void clearSelection(QComboBox *combo)
@@ -84,6 +86,18 @@ void showText(QComboBox *combo, const QString &text)
     }
 }
 
+// A stored text never follows a rename of the entry it came from; an entry
+// the user picks from the list does, also when it has the same text.
+void rememberStoredText(QComboBox *combo, const QString &text)
+{
+    if (!combo->property(ForgetsStoredTextProperty).toBool()) {
+        combo->setProperty(ForgetsStoredTextProperty, true);
+        QObject::connect(combo, &QComboBox::activated, combo,
+                         [combo] { combo->setProperty(StoredTextProperty, QVariant()); });
+    }
+    combo->setProperty(StoredTextProperty, text);
+}
+
 } // namespace
 
 // Filling and selecting run under a signal blocker: a window's change
@@ -149,6 +163,6 @@ bool RefreshNameCombo(const QString &table, QComboBox *combo, ReadFailure failur
 void SetComboBoxItemIndex(QComboBox *combo, const QString &text)
 {
     const QSignalBlocker blocker(combo);
-    combo->setProperty(StoredTextProperty, text);
+    rememberStoredText(combo, text);
     showText(combo, text);
 }

@@ -31,7 +31,8 @@ enum class WhenNothingChosen {
 // Fills combo with table's names again, newest first, keeping what it
 // shows: the same entry (under its new name when it was renamed since it
 // was chosen from the list), or the same text when the list no longer has
-// it or the text is a stored one (a stored text never follows a rename). A
+// it or the text is a stored one (a stored text never follows a rename,
+// unless the user has picked it from the list since). A
 // drop-down that was deliberately left empty stays empty. Returns whether
 // the text shown changed; false too when the names could not be read (the
 // drop-down stays as it was).
