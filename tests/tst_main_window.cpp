@@ -3,6 +3,7 @@
 #include "core/base/AppPaths.h"
 #include "core/base/Clock.h"
 #include "core/i18n/UiText.h"
+#include "core/receipt/ReceiptLinesModel.h"
 #include "core/settings/IniHelper.h"
 #include "core/users/Session.h"
 #include "core/users/UserStore.h"
@@ -128,22 +129,51 @@ private slots:
         QCOMPARE(child<QLineEdit>(window, "edtPayUnitPhone")->text(), QStringLiteral("123"));
     }
 
+    // 切换用户 closes the windows and forgets the user; a receipt not stored
+    // yet is cleared only after a Yes.
+    void switchUserClosesTheWindowsAndForgetsTheUser_data()
+    {
+        QTest::addColumn<QStringList>("line"); // product, quantity, price
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("switched");
+        QTest::newRow("empty page") << QStringList() << false << true;
+        QTest::newRow("receipt written, Yes") << QStringList{"纸", "2", "5"} << true << true;
+        QTest::newRow("receipt written, No") << QStringList{"纸", "2", "5"} << false << false;
+        QTest::newRow("line without amount, No") << QStringList{"纸", "", ""} << false << false;
+    }
     void switchUserClosesTheWindowsAndForgetsTheUser()
     {
+        QFETCH(QStringList, line);
+        QFETCH(bool, answer);
+        QFETCH(bool, switched);
         TempProgram program;
         RecordingPrompter prompts;
+        prompts.answers.enqueue(answer);
         TfrmMain window;
         window.show();
+        const bool receiptWritten = !line.isEmpty();
+        if (receiptWritten) {
+            QAbstractItemModel *lines = child<QTableView>(window, "sgAdd")->model();
+            const int columns[] = {ReceiptLinesModel::ColProduct, ReceiptLinesModel::ColNum,
+                                   ReceiptLinesModel::ColPrice};
+            for (int i = 0; i < 3; ++i)
+                lines->setData(lines->index(0, columns[i]), line.at(i));
+        }
         child<QAction>(window, "mniPayee")->trigger();
         auto *editor = child<QDialog>(window, "frmPayee");
         QVERIFY(editor->isVisible());
         QSignalSpy asked(&window, &TfrmMain::switchUserRequested);
         child<QAction>(window, "mniSwitchUser")->trigger();
-        QCOMPARE(asked.count(), 1);
-        QVERIFY(!editor->isVisible());
-        QVERIFY(Session::CurrentUserName.isEmpty());
-        QVERIFY(Session::CurrentRealName.isEmpty());
-        QVERIFY(Session::CurrentUserPower.isEmpty());
+
+        QCOMPARE(prompts.questions,
+                 receiptWritten
+                     ? QStringList(QStringLiteral("收据编辑页上的收据还没有保存，切换用户会清空它。仍要切换用户吗？"))
+                     : QStringList());
+        QCOMPARE(asked.count(), switched ? 1 : 0);
+        QCOMPARE(editor->isVisible(), !switched);
+        QCOMPARE(Session::CurrentUserName.isEmpty(), switched);
+        QCOMPARE(Session::CurrentRealName.isEmpty(), switched);
+        QCOMPARE(Session::CurrentUserPower.isEmpty(), switched);
         QVERIFY(prompts.messages.isEmpty());
     }
 

@@ -5,6 +5,7 @@
 #include "core/data/Database.h"
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
+#include "core/receipt/ReceiptLinesModel.h"
 #include "core/settings/IniHelper.h"
 #include "core/users/Session.h"
 #include "gui/backup/frmDatabaseBackup.h"
@@ -317,6 +318,11 @@ void TfrmMain::mniSwitchUserClick()
             return;
         }
     }
+    // The receipt being written goes with this main window.
+    const ReceiptLinesModel *lines = m_entry->lines();
+    const bool written = lines->hasUsedLines() || !lines->linesWithoutAmount().isEmpty();
+    if (written && !ShowConfirmDefaultNo(tx("收据编辑页上的收据还没有保存，切换用户会清空它。仍要切换用户吗？")))
+        return;
     for (const auto &[kind, window] : m_windows) {
         if (window)
             window->close();

@@ -28,8 +28,9 @@ public:
     void tmrUpdateCurTimeTimer();
     // 切换用户: closes every window opened from this one, forgets who was
     // logged in and asks for the login window (switchUserRequested); the
-    // program goes on. A window that will not close (a backup still being
-    // written) keeps the user logged in, with a tip.
+    // program goes on. A backup, restore or upload still running keeps the
+    // user logged in, with a tip; so does No to the question that a receipt
+    // not stored yet would be cleared.
     void mniSwitchUserClick();
 
 signals:
