@@ -3,6 +3,7 @@
 #include "core/base/AppPaths.h"
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
+#include "core/data/OwnConnection.h"
 #include "core/data/Schema.h"
 #include "core/data/SqlDialect.h"
 #include "core/users/Login.h"
@@ -14,11 +15,14 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlError>
+#include <QThread>
 #include <QUuid>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using Call = std::function<void()>;
 Q_DECLARE_METATYPE(Call)
@@ -67,6 +71,7 @@ private slots:
 
     void existsIgnoresAsciiCase_data();
     void existsIgnoresAsciiCase();
+    void aMomentaryLockIsWaitedFor();
     void onlyAToZFoldInAnyLocale();
     void valuesTravelUnchanged_data();
     void valuesTravelUnchanged();
@@ -97,6 +102,33 @@ private:
 };
 
 void TestAccess::initTestCase_data() { addBackendRows(); }
+
+// Another copy of the program holds the file's write lock for a moment:
+// a statement waits for it instead of failing at once.
+void TestAccess::aMomentaryLockIsWaitedFor()
+{
+    QFETCH_GLOBAL(SqlBackend, backend);
+    if (backend == SqlBackend::PostgreSQL)
+        QSKIP("the server makes a writer wait for a row by itself");
+    RecordingPrompter prompter;
+    QVERIFY(Database::open());
+    std::atomic_bool locked = false;
+    std::thread other([&locked] {
+        OwnConnection holder(Database::filePath(), OwnConnection::FileMode::ReadWrite);
+        if (holder.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            locked = true;
+            QThread::msleep(400);
+            holder.commit();
+        }
+        locked = true;
+    });
+    while (!locked)
+        QThread::yieldCurrentThread();
+    const bool written = ExecSql(QStringLiteral("insert into tb_Payee (Name) values (?)"), {QStringLiteral("等候")});
+    other.join();
+    QVERIFY(written);
+    QVERIFY(prompter.messages.isEmpty());
+}
 
 void TestAccess::init()
 {

@@ -6,6 +6,7 @@
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
 #include "core/data/SqlDialect.h"
+#include "core/receipt/ReceiptStore.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -164,7 +165,8 @@ void TestDatabase::tableColumns_data()
     QTest::newRow("receipt") << "tb_ReceiptMain"
                              << QStringList{"ID",           "ReceiptNO",      "ReceiptDate",   "PayUnit",
                                             "PayUnitPhone", "PayUnitAddress", "PayType",       "Accountant",
-                                            "Payee",        "TotalMoney",     "TotalMoneyBig", "Remark"};
+                                            "Payee",        "TotalMoney",     "TotalMoneyBig", "Remark",
+                                            "SearchText"};
     QTest::newRow("line") << "tb_ReceiptDetail"
                           << QStringList{"ID",     "index",    "ReceiptNO", "Product", "ProUnit", "Price",
                                          "Num",    "SubTotal", "Remark",    "Money9",  "Money8",  "Money7",
@@ -445,15 +447,28 @@ void TestDatabase::adoptsUnversionedDatabase()
     QVERIFY(ExecSql(QStringLiteral("insert into tb_Payee (Name) values ('张三')")));
     Database::close();
     {
+        // What later versions added is not there yet; a receipt is.
         ScratchConnection db(program.path("Data/Data.db"));
-        QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 0")));
-        QVERIFY(db.exec(QStringLiteral("drop table tb_ReceiptNumbering")));
+        for (const char *statement :
+             {"PRAGMA user_version = 0", "drop table tb_ReceiptNumbering", "drop table tb_Picture",
+              "drop trigger tb_ReceiptMain_search_insert", "drop trigger tb_ReceiptMain_search_delete",
+              "drop trigger tb_ReceiptMain_search_update", "drop table tb_ReceiptSearch",
+              "alter table tb_ReceiptMain drop column SearchText",
+              "insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, PayUnit, TotalMoney)"
+              " values ('OLD-1', '2016-01-01 08:00:00', 'Great Wall 长城电子', 12.5)",
+              "insert into tb_ReceiptDetail (ReceiptNO, Product) values ('OLD-1', '复印纸 A4')"})
+            QVERIFY2(db.exec(QString::fromUtf8(statement)), statement);
     }
     QVERIFY2(Database::open(), qPrintable(Database::lastError()));
     QCOMPARE(Schema::storedVersion(Database::connection()), Schema::currentVersion());
     QCOMPARE(GetStringList(QStringLiteral("select Name from tb_Payee")).value_or(QStringList()),
              QStringList(QStringLiteral("张三")));
     QVERIFY(Database::dialect().tableNames(Database::connection()).contains(QStringLiteral("tb_ReceiptNumbering")));
+    // The receipt stored before is found like any other.
+    for (const char *words : {"长城电子", "great", "复印纸", "12.50", "ol"}) {
+        const auto found = ReceiptStore::listReceiptIds({std::nullopt, QString::fromUtf8(words), {}});
+        QVERIFY2(found && found->size() == 1, words);
+    }
 }
 
 QTEST_MAIN(TestDatabase)

@@ -62,11 +62,11 @@ bool insertReceipt(const QString &number)
 
 // Plans a number as the store does, inside a write transaction that is then
 // rolled back; nullopt, with the reason in *fault, when it is refused.
-std::optional<ReceiptNumberPlan> planned(const QString &wanted, int maxAttempts = 100000, QString *fault = nullptr)
+std::optional<ReceiptNumberPlan> planned(int maxAttempts, QString *fault)
 {
     Transaction transaction(Transaction::Lock::Write);
     ReceiptNumberPlan plan;
-    const DbResult result = planNewReceiptNumber(wanted, ReceiptStore::isNumberTaken, &plan, maxAttempts);
+    const DbResult result = planNewReceiptNumber(ReceiptStore::isNumberTaken, &plan, maxAttempts);
     if (fault)
         *fault = result.plainCause();
     return result ? std::optional<ReceiptNumberPlan>(plan) : std::nullopt;
@@ -311,59 +311,47 @@ void TestNumbering::plan_data()
     QTest::addColumn<QString>("dateFlag");
     QTest::addColumn<QString>("sequence");
     QTest::addColumn<QStringList>("stored");
-    QTest::addColumn<QString>("wanted");
     QTest::addColumn<int>("maxAttempts");
     QTest::addColumn<QString>("number"); // empty: no plan
     QTest::addColumn<QString>("sequenceAfter");
 
     const int many = 100000;
-    QTest::newRow("wanted is free") << ""
-                                    << "0"
-                                    << "0000003" << QStringList{"0000001", "0000002"} << "0000003" << many << "0000003"
-                                    << "0000004";
-    QTest::newRow("wanted kept though not composed") << "A"
-                                                     << "0"
-                                                     << "0000003" << QStringList{} << "B-17" << many << "B-17"
-                                                     << "0000004";
-    QTest::newRow("taken in another letter case")
-        << "A"
-        << "0"
-        << "0000001" << QStringList{"a0000001"} << "A0000001" << many << "A0000002"
-        << "0000003";
-    QTest::newRow("apostrophe in a taken number")
-        << ""
-        << "0"
-        << "0000001" << QStringList{"O'Brien-1"} << "o'brien-1" << many << "0000001"
-        << "0000002";
+    QTest::newRow("next is free") << ""
+                                  << "0"
+                                  << "0000003" << QStringList{"0000001", "0000002"} << many << "0000003"
+                                  << "0000004";
+    QTest::newRow("taken in another letter case") << "A"
+                                                  << "0"
+                                                  << "0000001" << QStringList{"a0000001"} << many << "A0000002"
+                                                  << "0000003";
+    QTest::newRow("apostrophe in a taken number") << "O'Brien-"
+                                                  << "0"
+                                                  << "1" << QStringList{"o'brien-1"} << many << "O'Brien-2"
+                                                  << "3";
     QTest::newRow("start set back, next two taken")
         << "A"
         << "0"
-        << "0000001" << QStringList{"A0000001", "A0000002"} << "A0000001" << many << "A0000003"
+        << "0000001" << QStringList{"A0000001", "A0000002"} << many << "A0000003"
         << "0000004";
-    QTest::newRow("reopened receipt, date on")
-        << "A"
-        << "-1"
-        << "0000010" << QStringList{"A1705110000003", "A1705110000010"} << "A1705110000003" << many << "A1705110000011"
-        << "0000012";
+    QTest::newRow("date on") << "A"
+                             << "-1"
+                             << "0000010" << QStringList{"A1705110000003", "A1705110000010"} << many << "A1705110000011"
+                             << "0000012";
     QTest::newRow("search grows the width") << ""
                                             << "0"
-                                            << "99" << QStringList{"99", "100"} << "99" << many << "101"
+                                            << "99" << QStringList{"99", "100"} << many << "101"
                                             << "102";
-    QTest::newRow("no wanted number") << ""
-                                      << "0"
-                                      << "0000004" << QStringList{} << "" << many << "0000004"
-                                      << "0000005";
     QTest::newRow("invalid sequence") << ""
                                       << "0"
-                                      << "abc" << QStringList{} << "X1" << many << ""
+                                      << "abc" << QStringList{} << many << ""
                                       << "";
     QTest::newRow("empty sequence") << ""
                                     << "0"
-                                    << "" << QStringList{} << "X1" << many << ""
+                                    << "" << QStringList{} << many << ""
                                     << "";
     QTest::newRow("nothing free within the attempts") << ""
                                                       << "0"
-                                                      << "1" << QStringList{"1", "2", "3"} << "1" << 3 << ""
+                                                      << "1" << QStringList{"1", "2", "3"} << 3 << ""
                                                       << "";
 }
 
@@ -373,7 +361,6 @@ void TestNumbering::plan()
     QFETCH(QString, dateFlag);
     QFETCH(QString, sequence);
     QFETCH(QStringList, stored);
-    QFETCH(QString, wanted);
     QFETCH(int, maxAttempts);
     QFETCH(QString, number);
     QFETCH(QString, sequenceAfter);
@@ -389,7 +376,7 @@ void TestNumbering::plan()
     const QByteArray configBefore = program.readFile(QStringLiteral("Data/Config.ini"));
 
     QString fault;
-    const std::optional<ReceiptNumberPlan> plan = planned(wanted, maxAttempts, &fault);
+    const std::optional<ReceiptNumberPlan> plan = planned(maxAttempts, &fault);
 
     QVERIFY(prompts.messages.isEmpty());
     if (number.isEmpty()) {

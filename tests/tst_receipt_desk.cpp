@@ -2,6 +2,8 @@
 // opening, changing and deleting receipts, as a clerk would.
 #include "core/base/Clock.h"
 #include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/data/Database.h"
 #include "core/print/PrintSettings.h"
 #include "core/receipt/ReceiptLinesModel.h"
 #include "core/settings/IniHelper.h"
@@ -320,6 +322,60 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), 2);
         QCOMPARE(sequence(), QStringLiteral("0000003"));
         QVERIFY(child<QPushButton>(window, "btnEdit")->isEnabled());
+    }
+
+    // A number once stored is never given again: deleting the receipt open
+    // on the entry page leaves a gap, and the page writes a new receipt
+    // under the next number.
+    void deletingTheOpenReceiptNeverGivesItsNumberAgain()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmMain window;
+        window.show();
+        for (const char *product : {"一", "二"}) {
+            setLine(window, 1, QString::fromUtf8(product), QStringLiteral("1"), QStringLiteral("10"));
+            QVERIFY(window.entryPage()->btnOnlyAddClick());
+        }
+        selectRowOf(window, QStringLiteral("0000002"));
+        window.historyPage()->sgListDblClick();
+        window.entryPage()->btnCleanClick();
+        QVERIFY(child<QPushButton>(window, "btnEdit")->isEnabled());
+
+        selectRowOf(window, QStringLiteral("0000002"));
+        prompts.answers.enqueue(true);
+        window.historyPage()->mnDeleteReceiptClick();
+        QVERIFY(!child<QPushButton>(window, "btnEdit")->isEnabled());
+        QCOMPARE(child<QLineEdit>(window, "edtReceiptNO")->text(), QStringLiteral("0000003"));
+
+        setLine(window, 1, QStringLiteral("三"), QStringLiteral("1"), QStringLiteral("10"));
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
+        QCOMPARE(listedNumbers(window), (QStringList{QStringLiteral("0000003"), QStringLiteral("0000001")}));
+        QCOMPARE(prompts.messages.size(), 0);
+    }
+
+    // The shared server is down: a save says plainly that nothing was
+    // stored and why, never the driver's own report.
+    void serverDownIsSaidPlainly()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        // Nothing listens on port 1 of this computer: refused at once.
+        Database::setServer(ServerAddress{QStringLiteral("127.0.0.1"), 1, QStringLiteral("quillora"),
+                                          QStringLiteral("nobody"), QString()});
+        {
+            TfrmMain window;
+            window.show();
+            setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
+            prompts.clear();
+            QVERIFY(!window.entryPage()->btnOnlyAddClick());
+            QCOMPARE(prompts.messages.size(), 1);
+            const QString said = prompts.texts().first();
+            QVERIFY2(said.startsWith(QStringLiteral("收据未能保存")) && said.contains(QStringLiteral("连接已断开"))
+                         && !said.contains(QStringLiteral("函数名")),
+                     qPrintable(said));
+        }
+        Database::setServer(std::nullopt);
     }
 
     void collisionInAnotherLetterCaseIsAvoided()
@@ -706,7 +762,11 @@ private slots:
         prompts.answers.enqueue(yes);
         child<QPushButton>(window, button.toLatin1().constData())->click();
 
-        QCOMPARE(prompts.questions, QStringList(QStringLiteral("收据没有明细，确定要保存吗？")));
+        // Changing an opened receipt names the stored one it replaces.
+        QCOMPARE(prompts.questions,
+                 QStringList(change ? QStringLiteral("收据没有明细。保存后，已保存的收据 0000001（2024-03-05 "
+                                                     "10:30:00，合计 1280.00）将被替换为没有明细的收据，确定要保存吗？")
+                                    : QStringLiteral("收据没有明细，确定要保存吗？")));
         const int stored = change ? 1 : (yes ? 1 : 0);
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), stored);
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptDetail")), change && !yes ? 1 : 0);

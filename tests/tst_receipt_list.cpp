@@ -1,14 +1,18 @@
 #include "core/base/AppPaths.h"
 #include "core/base/Clock.h"
 #include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
 #include "core/data/SqlDialect.h"
 #include "core/print/TemplateList.h"
 #include "core/receipt/ReceiptListFilter.h"
+#include "core/receipt/ReceiptStore.h"
 #include "gui/receipt/ReceiptListModel.h"
+#include "support/TestReceipts.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -145,6 +149,10 @@ private slots:
     void emptyTable();
     void failingQueryKeepsRows_data();
     void failingQueryKeepsRows();
+    void damagedPageInTheMiddleIsNoWholeList();
+    void searchFindsByEveryField_data();
+    void searchFindsByEveryField();
+    void searchWithinAPeriodKeepsTheSort();
     void rowsAcrossBlocks_data();
     void rowsAcrossBlocks();
     void deletedAfterRefreshShowsEmpty();
@@ -550,13 +558,13 @@ void TestReceiptList::sortsByStoredValues()
     for (int row = 0; row < listed.size(); ++row)
         QCOMPARE(model.receiptNO(row), listed.at(row));
 
-    // Sorting again by no column, or refreshing, gives the list's own order.
-    const QStringList own{"R7", "R10", "R5", "R4", "R3", "R2", "R1"};
-    model.sort(-1);
-    QCOMPARE(columnTexts(model, ReceiptListModel::ColReceiptNO), own);
-    model.sort(column, order);
+    // A refresh keeps the sort; sorting by no column gives the list's own
+    // order.
     QVERIFY(model.refresh(ReceiptListFilter::All));
-    QCOMPARE(columnTexts(model, ReceiptListModel::ColReceiptNO), own);
+    QCOMPARE(columnTexts(model, ReceiptListModel::ColReceiptNO), listed);
+    model.sort(-1);
+    QCOMPARE(columnTexts(model, ReceiptListModel::ColReceiptNO),
+             QStringList({"R7", "R10", "R5", "R4", "R3", "R2", "R1"}));
     QVERIFY(m_prompter->messages.isEmpty());
 }
 
@@ -713,6 +721,118 @@ void TestReceiptList::failingQueryKeepsRows()
     QCOMPARE(columnTexts(model, ReceiptListModel::ColReceiptNO), QStringList({"R2", "R1"}));
     QCOMPARE(cell(model, 1, ReceiptListModel::ColTotalMoney), QString("5.00"));
     QCOMPARE(m_prompter->messages.size(), 1);
+}
+
+// A file damaged in the middle of the receipts: the IDs read before the
+// damaged page must not pass for the whole list.
+void TestReceiptList::damagedPageInTheMiddleIsNoWholeList()
+{
+    QFETCH_GLOBAL(SqlBackend, backend);
+    if (backend == SqlBackend::PostgreSQL)
+        QSKIP("a damaged page is a matter of the database file");
+    QVERIFY(ExecSql("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000)"
+                    " insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, Remark)"
+                    " select 'R' || i, '2024-02-29 10:00:00', hex(randomblob(150)) from n"));
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(model.count(), 3000);
+
+    // The leaf page of the receipts in the middle, as SQLite numbers pages.
+    QSqlQuery pages = GetQuery("select pageno from dbstat where name = 'tb_ReceiptMain' and pagetype = 'leaf'"
+                               " order by pageno");
+    QList<int> leaves;
+    while (pages.next())
+        leaves << pages.value(0).toInt();
+    pages = QSqlQuery();
+    QVERIFY2(leaves.size() > 20, qPrintable(QString::number(leaves.size())));
+    QSqlQuery size = GetQuery("PRAGMA page_size");
+    QVERIFY(size.next());
+    const qint64 bytes = size.value(0).toLongLong();
+    size = QSqlQuery();
+    Database::close();
+    {
+        QFile file(Database::filePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek((leaves.at(leaves.size() / 2) - 1) * bytes));
+        QCOMPARE(file.write(QByteArray(int(bytes), '\xff')), bytes);
+    }
+
+    m_prompter->clear();
+    QVERIFY(!model.refresh(ReceiptListFilter::All));
+    QCOMPARE(m_prompter->messages.size(), 1);
+    // The list stays what it was; no part of the new one is shown as all.
+    QCOMPARE(model.count(), 3000);
+}
+
+void TestReceiptList::searchFindsByEveryField_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QStringList>("found"); // numbers, newest first
+
+    QTest::newRow("part of a number") << "0412" << QStringList{"0000412"};
+    QTest::newRow("paying party, Chinese") << "长城电子" << QStringList{"0000412"};
+    QTest::newRow("two characters") << "长城" << QStringList{"0000412"};
+    QTest::newRow("one character") << "纸" << QStringList{"0000413", "0000412"};
+    QTest::newRow("product") << "复印纸" << QStringList{"0000413", "0000412"};
+    QTest::newRow("line remark") << "白色" << QStringList{"0000412"};
+    QTest::newRow("receipt remark") << "加急" << QStringList{"0000413"};
+    QTest::newRow("amount") << "1234.5" << QStringList{"0000413"};
+    QTest::newRow("letter case") << "abc" << QStringList{"0000413"};
+    QTest::newRow("full-width letters typed") << "ＡＢＣ" << QStringList{"0000413"};
+    QTest::newRow("full-width letters stored") << "xyz" << QStringList{"0000414"};
+    QTest::newRow("every word must be there") << "长城 复印纸" << QStringList{"0000412"};
+    QTest::newRow("full-width space between words") << "长城　复印纸" << QStringList{"0000412"};
+    QTest::newRow("pattern characters are plain") << "50%_" << QStringList{"0000414"};
+    QTest::newRow("quotes and SQL") << "O'B\"" << QStringList{"0000414"};
+    QTest::newRow("nothing") << "没有这个" << QStringList{};
+    QTest::newRow("no words: all") << "  " << QStringList{"0000414", "0000413", "0000412"};
+}
+
+void TestReceiptList::searchFindsByEveryField()
+{
+    QFETCH(QString, words);
+    QFETCH(QStringList, found);
+
+    QVERIFY(ReceiptStore::insertReceipt(
+        TestReceipt(QStringLiteral("0000412"))
+            .payUnit(QStringLiteral("长城电子有限公司"))
+            .line(QStringLiteral("复印纸 A4"), "2", "25", QStringLiteral("箱"), QStringLiteral("白色"))));
+    QVERIFY(ReceiptStore::insertReceipt(TestReceipt(QStringLiteral("0000413"))
+                                            .payUnit(QStringLiteral("ABC 公司"))
+                                            .remark(QStringLiteral("加急"))
+                                            .line(QStringLiteral("彩色复印纸"), "1", "1234.5")));
+    QVERIFY(ReceiptStore::insertReceipt(TestReceipt(QStringLiteral("0000414"))
+                                            .payUnit(QStringLiteral("ＸＹＺ商行 O'B\" 50%_ 折扣"))
+                                            .line(QStringLiteral("笔"), "1", "3")));
+    ReceiptListModel model;
+    model.setSearch(words);
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(model.receiptNOs(), found);
+    QVERIFY(m_prompter->messages.isEmpty());
+}
+
+// A period of its own and the words together, and a title click's order
+// kept through every refresh.
+void TestReceiptList::searchWithinAPeriodKeepsTheSort()
+{
+    for (int i = 1; i <= 4; ++i) {
+        QVERIFY(
+            ReceiptStore::insertReceipt(TestReceipt(QStringLiteral("R%1").arg(i))
+                                            .date(QDateTime(QDate(2024, 2, 10 * (i % 2) + 1), QTime(9, 0)))
+                                            .payUnit(QStringLiteral("长城电子"))
+                                            .line(QStringLiteral("纸"), "1", QByteArray::number(10 - i).constData())));
+    }
+    ReceiptListModel model;
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    model.sort(ReceiptListModel::ColTotalMoney, Qt::AscendingOrder);
+    QCOMPARE(model.receiptNOs(), QStringList({"R4", "R3", "R2", "R1"}));
+    model.setSearch(QStringLiteral("长城电子"));
+    QVERIFY(model.refresh(DateRange{QStringLiteral("2024-02-11 00:00:00"), QStringLiteral("2024-02-11 23:59:59")}));
+    QCOMPARE(model.receiptNOs(), QStringList({"R3", "R1"}));
+    model.setSearch(QStringLiteral("长城电子 没有"));
+    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QCOMPARE(model.count(), 0);
+    QVERIFY(m_prompter->messages.isEmpty());
 }
 
 void TestReceiptList::rowsAcrossBlocks_data()

@@ -11,6 +11,7 @@
 #include "core/basedata/PayUnitStore.h"
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
+#include "core/data/OwnConnection.h"
 #include "core/data/Schema.h"
 #include "core/data/SqlDialect.h"
 #include "core/receipt/ReceiptStore.h"
@@ -20,6 +21,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QtTest>
@@ -243,6 +245,58 @@ private slots:
                                   DatabaseBackup::safetyFileName(Moment));
         QVERIFY2(restored.ok, qPrintable(restored.error));
         QCOMPARE(contents(Database::connection()), before);
+    }
+
+    // Another desk stores a receipt every few milliseconds while the
+    // restore runs: each one it was told is stored is either in the safety
+    // copy (stored before the restore) or on the restored server (after).
+    void receiptsStoredDuringARestoreAreKept()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        ServerDatabase server;
+        QUILLORA_REQUIRE_SERVER(server);
+        fillShop();
+        const QString folder = program.path(QStringLiteral("备份"));
+        const auto backup =
+            DatabaseBackup::backup(Database::filePath(), folder, DatabaseBackup::backupFileName(Moment));
+        QVERIFY2(backup.ok, qPrintable(backup.error));
+        QVERIFY2(useServer(server.address()), qPrintable(Database::lastError()));
+
+        const ServerAddress address = server.address();
+        QProcess desk;
+        desk.start(QStringLiteral(QUILLORA_RECEIPT_WRITER),
+                   {address.host, QString::number(address.port), address.user, address.database, QStringLiteral("120"),
+                    QStringLiteral("15")});
+        QVERIFY(desk.waitForStarted());
+        // Some receipts before the restore.
+        QByteArray output;
+        while (output.count("stored ") < 10 && desk.waitForReadyRead(20000))
+            output += desk.readAllStandardOutput();
+        const auto restored =
+            ServerBackup::restore(Administrator, backup.file, address, folder, DatabaseBackup::safetyFileName(Moment));
+        QVERIFY2(restored.ok, qPrintable(restored.error));
+        QVERIFY(desk.waitForFinished(120000));
+        output += desk.readAllStandardOutput();
+        QVERIFY2(desk.exitCode() == 0, output.constData());
+        const qsizetype reported = output.count("stored ");
+
+        // The desk's receipts are the ones of the writing process.
+        const auto deskReceipts = [](QSqlDatabase db) {
+            QSqlQuery query(db);
+            return query.exec(QStringLiteral("select count(*) from tb_ReceiptMain where PayUnit like '进程 %'"))
+                           && query.next()
+                       ? query.value(0).toInt()
+                       : -1;
+        };
+        const OwnConnection safety(QDir(folder).filePath(DatabaseBackup::safetyFileName(Moment)),
+                                   OwnConnection::FileMode::ReadOnly);
+        QVERIFY(safety.isOpen());
+        const int before = deskReceipts(safety.db());
+        const int after = deskReceipts(Database::connection());
+        QVERIFY2(before > 0 && after > 0, qPrintable(QStringLiteral("%1 before, %2 after").arg(before).arg(after)));
+        QCOMPARE(before + after, int(reported));
+        QVERIFY(prompts.messages.isEmpty());
     }
 
     // Bad files, and any file from a normal user (whichever window asks).

@@ -6,10 +6,13 @@
 #include "core/data/RecordSet.h"
 #include "core/data/Schema.h"
 #include "core/data/SqlDialect.h"
+#include "core/print/PrintSettings.h"
+#include "core/print/ProgramImages.h"
 #include "core/receipt/ReceiptStore.h"
 #include "support/TestReceipts.h"
 #include "support/TestSupport.h"
 
+#include <QImage>
 #include <QtTest>
 
 namespace {
@@ -66,6 +69,40 @@ private slots:
                      .isEmpty());
         QCOMPARE(firstValue(QStringLiteral("select ReceiptTitle from tb_PrintSetting where id = 1")),
                  QVariant(QStringLiteral("收 款 收 据")));
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    // Every print setting comes back as saved (the server hands column
+    // names over in lower case), and a picture chosen at one desk prints
+    // at every desk: on a server it is kept in the database.
+    void printSettingsAndPicturesComeBackWhole_data() { addBackendRows(); }
+    void printSettingsAndPicturesComeBackWhole()
+    {
+        QFETCH(SqlBackend, backend);
+        RecordingPrompter prompts;
+        BackendDatabase database(backend);
+        QUILLORA_REQUIRE_SERVER(database);
+
+        QImage logo(8, 4, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        const QString chosen = database.program().path(QStringLiteral("logo 'a'.png"));
+        QVERIFY(logo.save(chosen));
+        const ProgramImages::Kept kept = ProgramImages::keep(chosen);
+        QVERIFY2(kept.ok(), qPrintable(kept.error));
+
+        const PrintBaseSettings saved{kept.storedPath, QString(), QStringLiteral("某某公司 'A' 收据"),
+                                      QStringLiteral("备注：\"保留\"; --")};
+        QVERIFY(SavePrintBaseSettings(saved));
+        const std::optional<PrintBaseSettings> read = LoadPrintBaseSettings();
+        QVERIFY(read);
+        QCOMPARE(QStringList({read->logo, read->qrCode, read->receiptTitle, read->bottomRemark}),
+                 QStringList({saved.logo, saved.qrCode, saved.receiptTitle, saved.bottomRemark}));
+
+        // Another desk has no such file.
+        QVERIFY(QFile::remove(ProgramImages::resolve(kept.storedPath)));
+        const bool shared = backend == SqlBackend::PostgreSQL;
+        QCOMPARE(ProgramImages::image(kept.storedPath).pixelColor(1, 1), shared ? QColor(Qt::red) : QColor());
+        QCOMPARE(ProgramImages::isMissing(kept.storedPath), !shared);
         QVERIFY(prompts.messages.isEmpty());
     }
 
@@ -216,7 +253,7 @@ private slots:
                 ReceiptStore::PayUnitPolicy::Leave));
         }
         const auto inOrder = [](ReceiptField field) {
-            const auto ids = ReceiptStore::listReceiptIds(std::nullopt, {field, Qt::AscendingOrder});
+            const auto ids = ReceiptStore::listReceiptIds({std::nullopt, {}, {field, Qt::AscendingOrder}});
             QStringList texts;
             if (ids) {
                 const auto rows = ReceiptStore::readHeaders(*ids);

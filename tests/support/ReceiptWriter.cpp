@@ -1,9 +1,10 @@
-// quillora-receipt-writer HOST PORT USER DATABASE COUNT
+// quillora-receipt-writer HOST PORT USER DATABASE COUNT [PAUSE_MS]
 //
 // One more desk for the tests of a shared server: stores COUNT receipts of
 // two lines each through the receipt store, numbering them as the receipt
-// desk does from settings of its own (as on another computer). Prints how
-// many were stored; the exit code is 0 when all were.
+// desk does from settings of its own (as on another computer), pausing
+// PAUSE_MS between two. Prints "stored NUMBER" for each receipt stored and
+// then how many were stored; the exit code is 0 when all were.
 #include "core/base/AppPaths.h"
 #include "core/data/Database.h"
 #include "core/receipt/ReceiptNumbering.h"
@@ -14,16 +15,18 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    if (args.size() != 6) {
-        out << "usage: quillora-receipt-writer HOST PORT USER DATABASE COUNT\n";
+    if (args.size() != 6 && args.size() != 7) {
+        out << "usage: quillora-receipt-writer HOST PORT USER DATABASE COUNT [PAUSE_MS]\n";
         return 2;
     }
+    const unsigned long pauseMs = args.size() == 7 ? args[6].toULong() : 0;
     QTemporaryDir program;
     QDir(program.path()).mkpath(QStringLiteral("Data"));
     AppPaths::setProgramDir(program.path());
@@ -49,7 +52,11 @@ int main(int argc, char *argv[])
             out << "receipt " << i << " not stored: " << result.result.error << result.result.plainCause() << '\n';
             continue;
         }
+        out << "stored " << result.receiptNO << '\n';
+        out.flush();
         ++stored;
+        if (pauseMs > 0)
+            QThread::msleep(pauseMs);
     }
     out << stored << '\n';
     return stored == count ? 0 : 1;

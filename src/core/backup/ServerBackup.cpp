@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -112,6 +113,50 @@ QString currentSchema(QSqlDatabase server)
     return QString();
 }
 
+// Copies every table of source (inside a transaction of the caller's) into
+// a new SQLite file given the current schema; empty when done.
+QString copyInto(QSqlDatabase source, const QString &file, const TableCopy::StepReport &step)
+{
+    const int version = Schema::storedVersion(source);
+    if (version != Schema::currentVersion()) {
+        return version > Schema::currentVersion() ? tx("数据库由更新版本的程序创建")
+                                                  : tx("服务器上的数据库版本不对，请先用本程序连接一次");
+    }
+    OwnConnection target(file, OwnConnection::FileMode::Create);
+    QString error;
+    if (!target.isOpen() || !Schema::migrate(target.db(), &error))
+        return tx("无法写入备份文件：%1").arg(error.isEmpty() ? target.why() : error);
+    if (!target.exec(QStringLiteral("BEGIN")))
+        return tx("无法写入备份文件：%1").arg(target.why());
+    error = TableCopy::replaceAll(source, target.db(), step);
+    if (!error.isEmpty()) {
+        target.rollback();
+        return error;
+    }
+    if (!target.commit())
+        return tx("无法写入备份文件：%1").arg(target.why());
+    return QString();
+}
+
+// The statement that keeps every other desk from writing until the
+// restore's transaction ends, taking the tables in the order a desk
+// storing a receipt does (the numbering first), so the two never wait for
+// each other in a circle.
+QString lockInDeskOrder(const OwnConnection &server)
+{
+    const QStringList first = {QStringLiteral("tb_receiptnumbering"), QStringLiteral("tb_receiptmain"),
+                               QStringLiteral("tb_receiptdetail"), QStringLiteral("tb_payunit")};
+    QStringList tables = server.dialect().tableNames(server.db());
+    std::stable_sort(tables.begin(), tables.end(), [&first](const QString &a, const QString &b) {
+        const auto rank = [&first](const QString &table) {
+            const qsizetype at = first.indexOf(table.toLower());
+            return at < 0 ? first.size() : at;
+        };
+        return rank(a) < rank(b);
+    });
+    return server.dialect().lockAgainstWriters(tables);
+}
+
 // Empty when the server database holds nothing a shop has entered yet.
 QString freshProblem(QSqlDatabase server)
 {
@@ -147,31 +192,9 @@ Outcome backup(const ServerAddress &server, const QString &folder, const QString
         // Every table from the same moment, also while receipts are saved.
         if (!source.exec(source.dialect().beginReadSnapshot()))
             return tx("无法读取服务器上的数据：%1").arg(source.why());
-        const int version = Schema::storedVersion(source.db());
-        if (version != Schema::currentVersion()) {
-            source.rollback();
-            return version > Schema::currentVersion() ? tx("数据库由更新版本的程序创建")
-                                                      : tx("服务器上的数据库版本不对，请先用本程序连接一次");
-        }
-        OwnConnection target(file, OwnConnection::FileMode::Create);
-        QString error;
-        if (!target.isOpen() || !Schema::migrate(target.db(), &error)) {
-            source.rollback();
-            return tx("无法写入备份文件：%1").arg(error.isEmpty() ? target.why() : error);
-        }
-        if (!target.exec(QStringLiteral("BEGIN"))) {
-            source.rollback();
-            return tx("无法写入备份文件：%1").arg(target.why());
-        }
-        error = TableCopy::replaceAll(source.db(), target.db(), stage(progress, 0, 95));
+        const QString error = copyInto(source.db(), file, stage(progress, 0, 95));
         source.rollback();
-        if (!error.isEmpty()) {
-            target.rollback();
-            return error;
-        }
-        if (!target.commit())
-            return tx("无法写入备份文件：%1").arg(target.why());
-        return QString();
+        return error;
     };
     const Outcome outcome = DatabaseBackup::writeBackupFile(folder, fileName, write, progress);
     report(progress, 100);
@@ -190,12 +213,6 @@ Outcome restore(const Actor &actor, const QString &file, const ServerAddress &se
     if (!error.isEmpty())
         return failed(error);
 
-    const Outcome safety = backup(server, folder, safetyName, [&progress](int percent) {
-        report(progress, percent < 0 ? -1 : percent * 40 / 100);
-    });
-    if (!safety.ok)
-        return failed(tx("无法保存当前数据的副本：%1").arg(safety.error));
-
     OwnConnection target(server);
     if (!target.isOpen())
         return failed(tx("无法连接服务器：%1").arg(target.why()));
@@ -205,8 +222,19 @@ Outcome restore(const Actor &actor, const QString &file, const ServerAddress &se
     const OwnConnection from(source.path(), OwnConnection::FileMode::ReadOnly);
     if (!from.isOpen())
         return failed(tx("无法读取备份文件"));
-    if (!target.exec(QStringLiteral("BEGIN")))
+    // Other desks' writes wait from here to the end: the safety copy and
+    // the replacement see the same data, so a receipt stored before the
+    // restore is in the copy and one stored after it lands on the
+    // restored data.
+    if (!target.exec(QStringLiteral("BEGIN")) || !target.exec(lockInDeskOrder(target)))
         return failed(tx("无法写入服务器：%1").arg(target.why()));
+    const Outcome safety = DatabaseBackup::writeBackupFile(
+        folder, safetyName, [&](const QString &copy) { return copyInto(target.db(), copy, stage(progress, 0, 40)); },
+        {});
+    if (!safety.ok) {
+        target.rollback();
+        return failed(tx("无法保存当前数据的副本：%1").arg(safety.error));
+    }
     error = TableCopy::replaceAll(from.db(), target.db(), stage(progress, 40, 99));
     if (!error.isEmpty()) {
         target.rollback();

@@ -94,6 +94,22 @@ QString PostgresDialect::textSortKey(const QString &column, TextOrder order) con
                                             : column + QStringLiteral(" collate \"C\"");
 }
 
+// LIKE over the folded text, which the trigram index (pg_trgm) serves for
+// words of three characters or more; % and _ in the word are literal.
+QString PostgresDialect::searchTextHolds(const QString &column, bool) const
+{
+    return column + QStringLiteral(" like ? escape '\\'");
+}
+
+QString PostgresDialect::searchTextParameter(const QString &word, bool) const
+{
+    QString literal = word;
+    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    literal.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    literal.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + literal + QLatin1Char('%');
+}
+
 // The default (READ COMMITTED) takes a snapshot per statement.
 QString PostgresDialect::beginReadSnapshot() const
 {

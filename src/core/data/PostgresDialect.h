@@ -24,6 +24,8 @@ public:
     QString containsIgnoringCase(const QString &column) const override;
     QString likeIgnoringCase(const QString &column) const override;
     QString textSortKey(const QString &column, TextOrder order) const override;
+    QString searchTextHolds(const QString &column, bool shortWord) const override;
+    QString searchTextParameter(const QString &word, bool shortWord) const override;
     QString joinInWrittenOrder() const override { return QStringLiteral(" join "); }
 
     QString beginReadSnapshot() const override;

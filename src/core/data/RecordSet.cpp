@@ -18,3 +18,18 @@ RecordSet RecordSet::fromQuery(QSqlQuery &query)
     }
     return set;
 }
+
+qsizetype RecordSet::column(const QString &field) const
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant RecordSet::value(qsizetype row, const QString &field) const
+{
+    const qsizetype at = column(field);
+    return row >= 0 && row < rows.size() && at >= 0 ? rows.at(row).value(at) : QVariant();
+}

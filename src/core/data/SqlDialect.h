@@ -74,6 +74,13 @@ public:
     // % and _ in the bound pattern.
     virtual QString likeIgnoringCase(const QString &column) const = 0;
 
+    // A condition that a receipt's search text (column of tb_ReceiptMain)
+    // holds one bound word, and the value to bind for word: through the
+    // trigram index, or (shortWord: fewer characters than a trigram) by
+    // reading the texts. The word is taken literally.
+    virtual QString searchTextHolds(const QString &column, bool shortWord) const = 0;
+    virtual QString searchTextParameter(const QString &word, bool shortWord) const = 0;
+
     // The sort key of a text column in the same order on both: by character
     // code, or ignoring the case of A-Z (receipt numbers).
     enum class TextOrder {

@@ -3,6 +3,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 bool SqliteDialect::configure(QSqlDatabase db) const
 {
     QSqlQuery query(db);
@@ -29,15 +31,28 @@ QStringList SqliteDialect::versionStamp(int version) const
     return {QStringLiteral("PRAGMA user_version = %1").arg(version)};
 }
 
+// The program's own tables: not SQLite's, and not the search index (a
+// virtual table and the tables it keeps its index in), which follows the
+// receipts by itself.
 QStringList SqliteDialect::tableNames(QSqlDatabase db) const
 {
     QStringList names;
+    QStringList virtualTables;
     QSqlQuery query(db);
-    if (query.exec(QStringLiteral("select name from sqlite_master where type = 'table'"
+    if (query.exec(QStringLiteral("select name, sql from sqlite_master where type = 'table'"
                                   " and name not like 'sqlite_%' order by name"))) {
-        while (query.next())
-            names << query.value(0).toString();
+        while (query.next()) {
+            const QString name = query.value(0).toString();
+            if (query.value(1).toString().startsWith(QLatin1String("CREATE VIRTUAL TABLE"), Qt::CaseInsensitive))
+                virtualTables << name + QLatin1Char('_');
+            else
+                names << name;
+        }
     }
+    names.removeIf([&virtualTables](const QString &name) {
+        return std::any_of(virtualTables.cbegin(), virtualTables.cend(),
+                           [&name](const QString &prefix) { return name.startsWith(prefix); });
+    });
     return names;
 }
 
@@ -72,6 +87,25 @@ QString SqliteDialect::likeIgnoringCase(const QString &column) const
 QString SqliteDialect::textSortKey(const QString &column, TextOrder order) const
 {
     return order == TextOrder::IgnoringCase ? column + QStringLiteral(" collate nocase") : column;
+}
+
+// The trigram index (an FTS5 table over tb_ReceiptMain) finds a word of
+// three characters or more as a phrase; a shorter one is looked for in the
+// texts themselves.
+QString SqliteDialect::searchTextHolds(const QString &column, bool shortWord) const
+{
+    if (shortWord)
+        return QStringLiteral("instr(%1, ?) > 0").arg(column);
+    return QStringLiteral("ID in (select rowid from tb_ReceiptSearch where tb_ReceiptSearch match ?)");
+}
+
+QString SqliteDialect::searchTextParameter(const QString &word, bool shortWord) const
+{
+    if (shortWord)
+        return word;
+    QString phrase = word;
+    phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + phrase + QLatin1Char('"');
 }
 
 // A deferred transaction keeps the snapshot of its first read.

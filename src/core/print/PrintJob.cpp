@@ -57,14 +57,13 @@ ReportDataset receiptDataset(const Receipt &receipt, MoneyBigStyle style)
 
 void loadPictures(Report &report, const QString &baseName, const QString &storedPath)
 {
-    // Pictures kept in the program folder are stored relative to it.
-    const QString path = ProgramImages::resolve(storedPath);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const QImage image = ProgramImages::image(storedPath);
+    if (image.isNull())
         return;
     for (int part = 1; part <= 3; ++part) {
         ReportObject *picture = report.findObject(baseName + QString::number(part));
         if (picture && picture->kind == ReportObjectKind::Picture)
-            picture->loadImage(path);
+            picture->setImage(image);
     }
 }
 
@@ -168,7 +167,7 @@ QString orientationName(QPageLayout::Orientation orientation)
 ReportDataset withoutRepeatedTitle(const RecordSet &record)
 {
     QList<QVariantList> rows = record.rows;
-    const int column = int(record.fields.indexOf(QStringLiteral("ReceiptTitle")));
+    const int column = int(record.column(QStringLiteral("ReceiptTitle")));
     for (QVariantList &row : rows) {
         if (column >= 0 && column < row.size()) {
             QString title = row.at(column).toString();

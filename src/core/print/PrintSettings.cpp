@@ -39,10 +39,7 @@ std::optional<PrintBaseSettings> LoadPrintBaseSettings()
     const std::optional<RecordSet> record = LoadPrintSettingRecord();
     if (!record || record->rows.isEmpty())
         return std::nullopt;
-    const auto value = [&](const QString &field) {
-        const qsizetype column = record->fields.indexOf(field);
-        return column < 0 ? QString() : record->rows.first().value(column).toString();
-    };
+    const auto value = [&](const QString &field) { return record->value(0, field).toString(); };
     PrintBaseSettings settings;
     settings.logo = value(QStringLiteral("Logo"));
     settings.qrCode = value(QStringLiteral("QRCode"));

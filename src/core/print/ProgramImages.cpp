@@ -1,7 +1,9 @@
 #include "core/print/ProgramImages.h"
 
 #include "core/base/AppPaths.h"
+#include "core/data/Database.h"
 #include "core/i18n/UiText.h"
+#include "core/print/PictureStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +57,9 @@ namespace ProgramImages {
 
 QString imagesDir() { return AppPaths::dataDir() + ImagesFolder.mid(DataPrefix.size()); }
 
-Kept keep(const QString &sourceFile)
+namespace {
+
+Kept keepFile(const QString &sourceFile)
 {
     const QFileInfo source(sourceFile);
     const QString dir = imagesDir();
@@ -110,6 +114,40 @@ Kept keep(const QString &sourceFile)
     return failed(tx("无法在程序文件夹中保存图片：") + ' ' + dir);
 }
 
+} // namespace
+
+Kept keep(const QString &sourceFile)
+{
+    const Kept kept = keepFile(sourceFile);
+    if (!kept.ok() || Database::backend() != SqlBackend::PostgreSQL)
+        return kept;
+    // On a shared server the picture goes into the database too: the other
+    // desks print it though the file lies on this one alone.
+    QFile file(resolve(kept.storedPath));
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const DbResult saved = bytes.isEmpty() ? DbResult::refused() : PictureStore::save(kept.storedPath, bytes);
+    if (!saved)
+        return failed(tx("无法把图片保存到服务器：") + ' ' + saved.plainCause());
+    return kept;
+}
+
+QImage image(const QString &storedPath)
+{
+    const QString path = storedPath.trimmed();
+    if (path.isEmpty())
+        return QImage();
+    // On a server the database's copy comes first: another desk's file of
+    // the same name may hold another picture.
+    if (Database::backend() == SqlBackend::PostgreSQL) {
+        if (const std::optional<QByteArray> bytes = PictureStore::load(path)) {
+            const QImage stored = QImage::fromData(*bytes);
+            if (!stored.isNull())
+                return stored;
+        }
+    }
+    return QImage(resolve(path));
+}
+
 QString resolve(const QString &storedPath)
 {
     if (storedPath.isEmpty())
@@ -121,9 +159,6 @@ QString resolve(const QString &storedPath)
     return AppPaths::programDir() + storedPath;
 }
 
-bool isMissing(const QString &storedPath)
-{
-    return !storedPath.trimmed().isEmpty() && !QFileInfo(resolve(storedPath.trimmed())).isFile();
-}
+bool isMissing(const QString &storedPath) { return !storedPath.trimmed().isEmpty() && image(storedPath).isNull(); }
 
 } // namespace ProgramImages

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 // The logo and QR code pictures live in the data folder (Images/), so
@@ -27,15 +28,22 @@ struct Kept
 // copy of it, is used as it is. A missing, unreadable, non-picture or
 // oversized (over 16 MB) file and a copy that cannot be written are errors
 // (the text names the file).
+// On a server database the picture is kept in the database too, so every
+// desk prints it; a picture the server would not take is an error.
 Kept keep(const QString &sourceFile);
+
+// The picture a stored path names: on a server the database's copy,
+// otherwise (or when the database has none) the file. A null image when
+// there is none.
+QImage image(const QString &storedPath);
 
 // The file a stored path names: "Data/…" in the data folder, other
 // relative paths below the program folder, absolute ones as they are.
 // Empty for an empty path.
 QString resolve(const QString &storedPath);
 
-// Whether a stored path names a file that is not there (an empty path is
-// no picture, not a missing one).
+// Whether a stored path names a picture that is not there (an empty path
+// is no picture, not a missing one).
 bool isMissing(const QString &storedPath);
 
 } // namespace ProgramImages

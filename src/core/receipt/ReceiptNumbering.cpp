@@ -138,8 +138,7 @@ bool storeReceiptNOScheme(const QString &prefix, bool withDate, const QString &b
     return ok;
 }
 
-DbResult planNewReceiptNumber(const QString &wanted, const NumberCheck &isTaken, ReceiptNumberPlan *plan,
-                              int maxAttempts)
+DbResult planNewReceiptNumber(const NumberCheck &isTaken, ReceiptNumberPlan *plan, int maxAttempts)
 {
     NumberingScheme scheme;
     if (const DbResult read = lockedScheme(&scheme); !read)
@@ -148,16 +147,8 @@ DbResult planNewReceiptNumber(const QString &wanted, const NumberCheck &isTaken,
     if (!isValidSequence(stored))
         return DbResult::refusedBecause(invalidSequenceText(stored));
     bool taken = true;
-    if (!wanted.trimmed().isEmpty()) {
-        if (const DbResult checked = isTaken(wanted, &taken); !checked)
-            return checked;
-        if (!taken) {
-            *plan = ReceiptNumberPlan{wanted, nextSequence(stored), scheme};
-            return DbResult::success(0);
-        }
-    }
-    // The wanted number is taken (a re-opened receipt, or the start number
-    // was set back): walk the sequence on until a number is free.
+    // A number may be taken already when the start number was set back:
+    // the sequence walks on until a number is free.
     QString sequence = stored.trimmed();
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
         const QString candidate = composeReceiptNO(scheme.prefix, scheme.withDate, sequence);

@@ -68,15 +68,16 @@ struct ReceiptNumberPlan
 // database's result.
 using NumberCheck = std::function<DbResult(const QString &number, bool *taken)>;
 
-// Plans the number of a new receipt into *plan: keeps wanted when it is not
-// taken yet; otherwise takes the first free number composed from the stored
-// sequence onwards. Writes nothing and shows nothing. On a server database,
-// inside a transaction, the shared numbering stays locked for this desk
-// until the transaction ends, so desks plan one after the other. Fails with
-// a plain reason (Cause::Refused) when the stored sequence is invalid or no
-// free number turned up within maxAttempts, or with the database's result.
-DbResult planNewReceiptNumber(const QString &wanted, const NumberCheck &isTaken, ReceiptNumberPlan *plan,
-                              int maxAttempts = 100000);
+// Plans the number of a new receipt into *plan: the first number composed
+// from the stored sequence onwards that no receipt has. Numbers come only
+// from the sequence, which only goes forward, so a number once given is
+// never given again, not even after its receipt was deleted. Writes
+// nothing and shows nothing. On a server database, inside a transaction,
+// the shared numbering stays locked for this desk until the transaction
+// ends, so desks plan one after the other. Fails with a plain reason
+// (Cause::Refused) when the stored sequence is invalid or no free number
+// turned up within maxAttempts, or with the database's result.
+DbResult planNewReceiptNumber(const NumberCheck &isTaken, ReceiptNumberPlan *plan, int maxAttempts = 100000);
 
 // The one way the sequence advances, inside the transaction that stores
 // the receipt of plan: the stored sequence becomes plan.sequenceAfterSave

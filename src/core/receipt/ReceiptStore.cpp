@@ -6,18 +6,20 @@
 #include "core/data/SqlDialect.h"
 #include "core/messages/MessageBoxes.h"
 #include "core/receipt/ReceiptNumbering.h"
+#include "core/receipt/ReceiptSearch.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
 
 const QString InsertMain =
     QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, PayUnit, PayUnitPhone, PayUnitAddress,"
-                   " PayType, Accountant, Payee, TotalMoney, TotalMoneyBig, Remark)"
-                   " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                   " PayType, Accountant, Payee, TotalMoney, TotalMoneyBig, Remark, SearchText)"
+                   " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
 const QString InsertDetail =
     QStringLiteral("insert into tb_ReceiptDetail (\"index\", ReceiptNO, Product, ProUnit, Price, Num, SubTotal, Remark,"
@@ -156,9 +158,10 @@ DbResult writeLines(const QString &receiptNO, const QList<ReceiptLine> &lines)
 DbResult writeReceipt(const Receipt &receipt)
 {
     const ReceiptHeader &h = receipt.header;
-    const DbResult result = RunWrite(InsertMain, {h.receiptNO(), ReceiptStore::storedDateText(h.date), h.payUnit(),
-                                                  h.payUnitPhone(), h.payUnitAddress(), h.payType(), h.accountant(),
-                                                  h.payee(), stored(h.total), h.totalBig(), h.remark()});
+    const DbResult result =
+        RunWrite(InsertMain, {h.receiptNO(), ReceiptStore::storedDateText(h.date), h.payUnit(), h.payUnitPhone(),
+                              h.payUnitAddress(), h.payType(), h.accountant(), h.payee(), stored(h.total), h.totalBig(),
+                              h.remark(), ReceiptSearch::searchText(receipt)});
     return result ? writeLines(h.receiptNO(), receipt.lines) : result;
 }
 
@@ -184,12 +187,49 @@ DbResult deleteOne(const QString &receiptNO)
     return lines ? main : lines;
 }
 
+// A read that stepped through every row, or the error that stopped it.
+DbResult readToEnd(const QSqlQuery &query)
+{
+    return query.lastError().isValid() ? DbResult::failure(ListErrorFunction, query.lastError()) : DbResult::success(0);
+}
+
+DbResult readLines(const QString &receiptNO, QList<ReceiptLine> *lines)
+{
+    QSqlQuery query;
+    DbResult result = RunStatement(QStringLiteral("GetQuery"),
+                                   QStringLiteral("select Product, ProUnit, Num, Price, SubTotal, Remark"
+                                                  " from tb_ReceiptDetail where ")
+                                       + sameReceiptNO() + QStringLiteral(" order by \"index\", ID"),
+                                   {receiptNO}, &query);
+    while (result && query.next()) {
+        lines->append({query.value(0).toString(), query.value(1).toString(), storedDecimal(query.value(2)),
+                       storedDecimal(query.value(3)), storedDecimal(query.value(4)), query.value(5).toString()});
+    }
+    return result ? readToEnd(query) : result;
+}
+
+// The receipt under receiptNO into *receipt (its header.id 0 when there is
+// none); shows nothing.
+DbResult readReceipt(const QString &receiptNO, Receipt *receipt)
+{
+    QSqlQuery query;
+    DbResult result = RunStatement(QStringLiteral("GetQuery"),
+                                   HeaderColumns + QStringLiteral(" where ") + sameReceiptNO(), {receiptNO}, &query);
+    if (!result)
+        return result;
+    if (!query.next())
+        return readToEnd(query);
+    readHeader(query, receipt->header);
+    query = QSqlQuery();
+    return readLines(receipt->header.receiptNO(), &receipt->lines);
+}
+
 // After a commit whose answer was lost: whether receipt is stored as it was
 // sent.
 bool storedAsSent(const Receipt &receipt)
 {
-    const std::optional<Receipt> stored = ReceiptStore::loadReceipt(receipt.header.receiptNO());
-    return stored && stored->header.id != 0 && stored->sameContent(receipt);
+    Receipt stored;
+    return readReceipt(receipt.header.receiptNO(), &stored) && stored.header.id != 0 && stored.sameContent(receipt);
 }
 
 } // namespace
@@ -229,17 +269,16 @@ NewReceipt insertNewReceipt(const Receipt &receipt, PayUnitPolicy payUnit)
 {
     // On the file the write lock keeps a second desk out until this one has
     // stored its receipt; on a server the lock of the shared numbering row
-    // does. Should two desks still plan the same number (a number typed by
-    // hand), the unique key refuses the later one, which plans again with
-    // the number just taken counted.
+    // does. Should two desks still plan the same number (one scheme set
+    // back meanwhile), the unique key refuses the later one, which plans
+    // again with the number just taken counted.
     constexpr int Attempts = 20;
     NewReceipt outcome;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         Receipt numbered = receipt;
         const auto work = [&]() -> DbResult {
             ReceiptNumbering::ReceiptNumberPlan plan;
-            DbResult result =
-                ReceiptNumbering::planNewReceiptNumber(receipt.header.receiptNO(), ReceiptStore::isNumberTaken, &plan);
+            DbResult result = ReceiptNumbering::planNewReceiptNumber(ReceiptStore::isNumberTaken, &plan);
             if (!result)
                 return result;
             numbered.header.setReceiptNO(plan.receiptNO);
@@ -317,34 +356,20 @@ DbResult deleteReceipts(const Actor &actor, const QStringList &receiptNOs)
 std::optional<Receipt> loadReceipt(const QString &receiptNO)
 {
     Receipt receipt;
-    QSqlQuery query = GetQuery(HeaderColumns + QStringLiteral(" where ") + sameReceiptNO(), {receiptNO});
-    if (!query.isActive())
+    if (const DbResult read = readReceipt(receiptNO, &receipt); !read) {
+        read.reportError();
         return std::nullopt;
-    if (!query.next())
-        return steppedToEnd(query) ? std::optional<Receipt>(receipt) : std::nullopt;
-    readHeader(query, receipt.header);
-    std::optional<QList<ReceiptLine>> lines = loadLines(receipt.header.receiptNO());
-    if (!lines)
-        return std::nullopt;
-    receipt.lines = std::move(*lines);
+    }
     return receipt;
 }
 
 std::optional<QList<ReceiptLine>> loadLines(const QString &receiptNO)
 {
-    QSqlQuery query = GetQuery(QStringLiteral("select Product, ProUnit, Num, Price, SubTotal, Remark"
-                                              " from tb_ReceiptDetail where ")
-                                   + sameReceiptNO() + QStringLiteral(" order by \"index\", ID"),
-                               {receiptNO});
-    if (!query.isActive())
-        return std::nullopt;
     QList<ReceiptLine> lines;
-    while (query.next()) {
-        lines.append({query.value(0).toString(), query.value(1).toString(), storedDecimal(query.value(2)),
-                      storedDecimal(query.value(3)), storedDecimal(query.value(4)), query.value(5).toString()});
-    }
-    if (!steppedToEnd(query))
+    if (const DbResult read = readLines(receiptNO, &lines); !read) {
+        read.reportError();
         return std::nullopt;
+    }
     return lines;
 }
 
@@ -364,11 +389,36 @@ DbResult isNumberTaken(const QString &number, bool *taken)
     return result;
 }
 
-std::optional<std::vector<qint64>> listReceiptIds(const std::optional<DateRange> &range, ReceiptOrder order)
+std::optional<std::vector<qint64>> listReceiptIds(const ReceiptQuery &receipts)
 {
     QVariantList params;
-    const QString sql =
-        QStringLiteral("select ID from tb_ReceiptMain") + rangeCondition(range, &params) + orderClause(order);
+    QStringList conditions;
+    if (receipts.range) {
+        conditions << QStringLiteral("ReceiptDate between ? and ?");
+        params << receipts.range->from << receipts.range->to;
+    }
+    const QList<QStringList> terms = ReceiptSearch::termsOf(receipts.search);
+    const bool shortWord = std::any_of(terms.cbegin(), terms.cend(), [](const QStringList &forms) {
+        return forms.first().size() < ReceiptSearch::IndexedLength;
+    });
+    for (const QStringList &forms : terms) {
+        QStringList any;
+        for (const QString &form : forms) {
+            any << Database::dialect().searchTextHolds(QStringLiteral("SearchText"), shortWord);
+            params << Database::dialect().searchTextParameter(form, shortWord);
+        }
+        conditions << QLatin1Char('(') + any.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    }
+    QString sql = QStringLiteral("select ID from tb_ReceiptMain");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    if (shortWord) {
+        // Read newest first and stop early, then put in the list's order.
+        sql = QStringLiteral("select ID from (") + sql
+              + QStringLiteral(" order by ID desc limit %1) found").arg(ReceiptSearch::ShortWordHits);
+        sql = QStringLiteral("select ID from tb_ReceiptMain where ID in (") + sql + QLatin1Char(')');
+    }
+    sql += orderClause(receipts.order);
     QSqlQuery query = GetQuery(sql, params);
     if (!query.isActive())
         return std::nullopt;

@@ -70,11 +70,11 @@ struct NewReceipt
     QString sequenceFault;
 };
 
-// Stores a new receipt with its lines numbered 1, 2, 3 ... under the
-// number it carries or, when that is empty or taken by then, the next free
-// number of the sequence. The number is planned, the receipt written and
-// the sequence advanced in one write transaction, so another desk cannot
-// take the number in between. With AddWhenNew a paying party not stored yet
+// Stores a new receipt with its lines numbered 1, 2, 3 ... under the next
+// free number of the sequence (the number it carries is only what the desk
+// showed; another desk may have taken it). The number is planned, the
+// receipt written and the sequence advanced in one write transaction, so
+// another desk cannot take the number in between. With AddWhenNew a paying party not stored yet
 // (by name, ignoring letter case) is added with the receipt's phone and
 // address. When anything failed nothing is stored.
 NewReceipt insertNewReceipt(const Receipt &receipt, PayUnitPolicy payUnit = PayUnitPolicy::AddWhenNew);
@@ -107,11 +107,23 @@ bool ReceiptNOExists(const QString &number);
 // store's transaction): sets *taken or fails with the database's result.
 DbResult isNumberTaken(const QString &number, bool *taken);
 
-// The IDs of the receipts dated within range (every receipt without one),
-// in order; receipts with equal values come the one added last first.
-// Numbers sort as numbers, dates chronologically, the receipt number
-// ignoring the case of A-Z, other texts by character code.
-std::optional<std::vector<qint64>> listReceiptIds(const std::optional<DateRange> &range, ReceiptOrder order);
+// Which receipts a list shows: those dated within range (every receipt
+// without one) whose search text holds every word typed in search
+// (ReceiptSearch), in order.
+struct ReceiptQuery
+{
+    std::optional<DateRange> range;
+    QString search;
+    ReceiptOrder order;
+};
+
+// The IDs of the receipts the query finds, in its order; receipts with
+// equal values come the one added last first. Numbers sort as numbers,
+// dates chronologically, the receipt number ignoring the case of A-Z,
+// other texts by character code. A word shorter than the index serves
+// (ReceiptSearch::IndexedLength) finds the newest ShortWordHits receipts
+// that hold it, not all of them.
+std::optional<std::vector<qint64>> listReceiptIds(const ReceiptQuery &query);
 
 // The headers of the receipts with these IDs, in no particular order; a
 // receipt no longer stored is missing.

@@ -48,6 +48,8 @@
 namespace {
 
 const QString Main = QStringLiteral("Main");
+// How long the status bar names a receipt just stored.
+constexpr int StoredMessageMs = 10000;
 
 QString defaultBackupPath() { return QDir::homePath() + QStringLiteral("/Quillora（备份目录）"); }
 
@@ -64,6 +66,10 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(m_entry, &ReceiptEntryPage::newestReceiptToPreview, m_history, &ReceiptHistoryPage::previewNewestReceipt);
     connect(m_entry, &ReceiptEntryPage::receiptNODialogRequested, this, &TfrmMain::showReceiptNODialog);
     connect(m_history, &ReceiptHistoryPage::receiptOpened, m_entry, &ReceiptEntryPage::openReceipt);
+    connect(m_history, &ReceiptHistoryPage::receiptsDeleted, m_entry, &ReceiptEntryPage::receiptsDeleted);
+    connect(m_entry, &ReceiptEntryPage::receiptStored, this, [this](const QString &number) {
+        m_ui.stat1->showMessage(tx("收据 %1 已保存").arg(number), StoredMessageMs);
+    });
 
     const bool skin = IniReadBool(Main, QStringLiteral("ActiveSkin"), true);
     Skin::setActive(skin);

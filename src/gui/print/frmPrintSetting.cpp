@@ -57,16 +57,13 @@ QToolButton *imageButton(const char *name, QWidget *parent)
     return button;
 }
 
-// Shows the picture of file when it exists and can be read; otherwise the
-// preview keeps what it showed.
+// Shows the stored picture when there is one that can be read; otherwise
+// the preview keeps what it showed.
 void showPicture(QLabel *preview, const QString &storedPath)
 {
-    const QString file = ProgramImages::resolve(storedPath);
-    if (file.isEmpty() || !QFileInfo::exists(file))
-        return;
-    const QPixmap picture(file);
+    const QImage picture = ProgramImages::image(storedPath);
     if (!picture.isNull())
-        preview->setPixmap(picture);
+        preview->setPixmap(QPixmap::fromImage(picture));
 }
 
 } // namespace

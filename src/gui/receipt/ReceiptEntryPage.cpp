@@ -1,7 +1,9 @@
 #include "gui/receipt/ReceiptEntryPage.h"
 
 #include "core/base/Clock.h"
+#include "core/base/Formatters.h"
 #include "core/basedata/PayUnitStore.h"
+#include "core/data/Database.h"
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
 #include "core/print/PrintSettings.h"
@@ -34,6 +36,16 @@ namespace {
 
 QString notStoredText() { return tx("收据未能保存，页面内容保持不变，请检查后重试。"); }
 QString noLinesText() { return tx("收据没有明细，确定要保存吗？"); }
+
+// Storing an opened receipt without lines replaces the stored one: the
+// question names what will be lost.
+QString replacedByEmptyText(const ReceiptDraft &draft)
+{
+    const std::optional<Receipt> stored = ReceiptStore::loadReceipt(draft.receiptNO());
+    const ReceiptHeader header = stored ? stored->header : draft.header();
+    return tx("收据没有明细。保存后，已保存的收据 %1（%2，合计 %3）将被替换为没有明细的收据，确定要保存吗？")
+        .arg(draft.receiptNO(), receiptDateText(header.date), formatMoney(header.total));
+}
 
 // "2、5" for the 0-based rows 1 and 4.
 QString lineNumbers(const QList<int> &rows)
@@ -84,7 +96,11 @@ ReceiptEntryPage::ReceiptEntryPage(ReceiptEntryPageUi &ui, QTabWidget *pages, QW
     // window meanwhile: coming back to the main window shows them anew.
     window->installEventFilter(this);
     connect(m_draft, &ReceiptDraft::receiptNOChanged, this, [this](const QString &number) {
-        m_ui.edtReceiptNO->setText(number);
+        // Desks sharing a server take their numbers when they store: the
+        // number shown for a new receipt is the next one only if no other
+        // desk stores first.
+        const bool provisional = Database::backend() == SqlBackend::PostgreSQL && !m_draft->isEditing();
+        m_ui.edtReceiptNO->setText(provisional ? number + tx("（保存时确定）") : number);
         m_ui.lblReceiptNO->setText(number);
     });
     connect(m_draft, &ReceiptDraft::totalChanged, this, &ReceiptEntryPage::showTotal);
@@ -387,6 +403,14 @@ void ReceiptEntryPage::openReceipt(const Receipt &receipt)
     m_pages->setCurrentWidget(m_ui.tsEdit);
 }
 
+void ReceiptEntryPage::receiptsDeleted(const QStringList &numbers)
+{
+    if (!m_draft->isEditing() || !numbers.contains(m_draft->receiptNO(), Qt::CaseInsensitive))
+        return;
+    m_draft->finishEditing();
+    m_draft->setReceiptNO(ReceiptNumbering::GetNewReceiptNO());
+}
+
 void ReceiptEntryPage::commitOpenEditor()
 {
     // Leaving the current cell commits and closes an editor still open on it.
@@ -410,7 +434,8 @@ bool ReceiptEntryPage::readyToStore()
         && !ShowConfirmDefaultNo(
             tx("第 %1 行有内容但没有金额，保存时将不包括这些行，确定要保存吗？").arg(lineNumbers(withoutAmount))))
         return false;
-    if (!lines()->hasUsedLines() && !ShowConfirmDefaultNo(noLinesText()))
+    if (!lines()->hasUsedLines()
+        && !ShowConfirmDefaultNo(m_draft->isEditing() ? replacedByEmptyText(*m_draft) : noLinesText()))
         return false;
     return true;
 }
@@ -428,7 +453,10 @@ bool ReceiptEntryPage::btnOnlyAddClick()
     }
     emit receiptsChanged();
     emit receiptStored(stored.receiptNO);
-    if (stored.receiptNO != m_draft->receiptNO())
+    // On a shared server another desk often stores first; the stored number
+    // is in the status bar and on the print, so only a single desk, whose
+    // shown number is its own, is told in a box.
+    if (stored.receiptNO != m_draft->receiptNO() && Database::backend() == SqlBackend::SQLite)
         ShowInfo(tx("收据编号 %1 已被使用，本收据已保存为 %2。").arg(m_draft->receiptNO(), stored.receiptNO));
     if (!stored.sequenceFault.isEmpty())
         ShowError(stored.sequenceFault);

@@ -52,6 +52,9 @@ public:
     void refreshPayUnits();
     // Shows a stored receipt to be changed and makes this the active page.
     void openReceipt(const Receipt &receipt);
+    // Receipts were deleted in the list: when the one open here is among
+    // them, the page writes a new receipt again under the next number.
+    void receiptsDeleted(const QStringList &numbers);
 
 signals:
     // A receipt was stored or replaced: the list must show it.

@@ -1,5 +1,6 @@
 #include "gui/receipt/ReceiptHistoryPage.h"
 
+#include "core/base/Clock.h"
 #include "core/base/Rights.h"
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
@@ -15,15 +16,22 @@
 #include "gui/receipt/ReceiptListModel.h"
 #include "gui/widgets/ClickableImage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
+
+// How long the search waits after the last key before it looks.
+constexpr int SearchPauseMs = 250;
 const QString Main = QStringLiteral("Main");
 QString adminOnly() { return tx("只有管理员才能删除收据！"); }
 QString adminOnlyToOpen() { return tx("只有管理员才能打开和修改收据！"); }
@@ -58,6 +66,23 @@ ReceiptHistoryPage::ReceiptHistoryPage(ReceiptHistoryPageUi &ui, QTabWidget *pag
     connect(m_ui.btnPreviewReceipt, &QPushButton::clicked, this, &ReceiptHistoryPage::btnPreviewReceiptClick);
     connect(m_ui.btnPrintReceipt, &QPushButton::clicked, this, &ReceiptHistoryPage::btnPrintReceiptClick);
 
+    // Results follow the typing, once the clerk pauses.
+    m_searchPause = new QTimer(this);
+    m_searchPause->setSingleShot(true);
+    m_searchPause->setInterval(SearchPauseMs);
+    connect(m_searchPause, &QTimer::timeout, this, &ReceiptHistoryPage::RefreshReceiptList);
+    connect(m_ui.edtSearch, &QLineEdit::textChanged, m_searchPause, qOverload<>(&QTimer::start));
+    connect(m_ui.chkDateRange, &QCheckBox::toggled, this, [this](bool on) {
+        m_ui.dtpFrom->setEnabled(on);
+        m_ui.dtpTo->setEnabled(on);
+        RefreshReceiptList();
+    });
+    for (QDateEdit *edit : {m_ui.dtpFrom, m_ui.dtpTo}) {
+        connect(edit, &QDateEdit::dateChanged, this, [this] {
+            if (m_ui.chkDateRange->isChecked())
+                RefreshReceiptList();
+        });
+    }
     connect(m_ui.cbbListFilter, &QComboBox::currentIndexChanged, this, [this](int index) {
         RefreshReceiptList();
         if (!IniWriteInteger(Main, QStringLiteral("ReceiptListFilter"), index))
@@ -83,6 +108,10 @@ ReceiptHistoryPage::ReceiptHistoryPage(ReceiptHistoryPageUi &ui, QTabWidget *pag
 
 void ReceiptHistoryPage::FormShow()
 {
+    // The period starts as this month, for the day it is first needed.
+    const QDate today = Clock::today();
+    m_ui.dtpFrom->setDate(QDate(today.year(), today.month(), 1));
+    m_ui.dtpTo->setDate(today);
     BindTemplateComboBox(m_ui.cbbTemplate);
     selectStoredTemplateAndFilter();
     RefreshReceiptList();
@@ -106,15 +135,19 @@ void ReceiptHistoryPage::selectStoredTemplateAndFilter()
 
 void ReceiptHistoryPage::RefreshReceiptList()
 {
-    if (!m_list->refresh(filterFromIndex(m_ui.cbbListFilter->currentIndex())))
-        return;
-    // A refresh lists the rows in the list's own order again, so no title
-    // shows a sort order; clearing the indicator must not sort once more.
-    {
-        QHeaderView *titles = m_ui.sgList->horizontalHeader();
-        const QSignalBlocker quiet(titles);
-        titles->setSortIndicator(-1, Qt::AscendingOrder);
+    m_searchPause->stop();
+    m_list->setSearch(m_ui.edtSearch->text());
+    // The period chosen here, or the filter's; the order a title click
+    // chose stays.
+    std::optional<DateRange> range = dateRangeFor(filterFromIndex(m_ui.cbbListFilter->currentIndex()), Clock::today());
+    if (m_ui.chkDateRange->isChecked()) {
+        const QDate from = qMin(m_ui.dtpFrom->date(), m_ui.dtpTo->date());
+        const QDate to = qMax(m_ui.dtpFrom->date(), m_ui.dtpTo->date());
+        range = DateRange{from.toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
+                          to.toString(QStringLiteral("yyyy-MM-dd 23:59:59"))};
     }
+    if (!m_list->refresh(range))
+        return;
     m_pages->setTabText(m_pages->indexOf(m_ui.tsHistory), tx("【收据记录：%1】").arg(m_list->count()));
 }
 
@@ -179,7 +212,10 @@ void ReceiptHistoryPage::mnDeleteReceiptClick()
     const QString number = m_list->receiptNO(row);
     if (!ShowConfirm(deleteQuestion(tx("将删除收据 %1，删除后不能恢复！").arg(number))))
         return;
-    ReceiptStore::deleteReceipts(Session::actor(), {number}).reportError();
+    const DbResult deleted = ReceiptStore::deleteReceipts(Session::actor(), {number});
+    deleted.reportError();
+    if (deleted)
+        emit receiptsDeleted({number});
     RefreshReceiptList();
 }
 
@@ -191,7 +227,11 @@ void ReceiptHistoryPage::mnDeleteAllReceiptClick()
     }
     if (!ShowConfirm(deleteQuestion(tx("将删除全部收据，删除后不能恢复！"))))
         return;
-    ReceiptStore::deleteReceipts(Session::actor(), m_list->receiptNOs()).reportError();
+    const QStringList numbers = m_list->receiptNOs();
+    const DbResult deleted = ReceiptStore::deleteReceipts(Session::actor(), numbers);
+    deleted.reportError();
+    if (deleted)
+        emit receiptsDeleted(numbers);
     RefreshReceiptList();
 }
 

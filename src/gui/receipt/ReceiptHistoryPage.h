@@ -8,6 +8,7 @@
 class QWidget;
 class ReceiptListModel;
 class QTabWidget;
+class QTimer;
 struct ReceiptHistoryPageUi;
 
 // The receipt history page "【收据记录：n】" of the main window: the list of
@@ -44,6 +45,8 @@ public:
 signals:
     // A stored receipt was opened to be changed on the entry page.
     void receiptOpened(const Receipt &receipt);
+    // These receipts were deleted.
+    void receiptsDeleted(const QStringList &numbers);
 
 private:
     void selectStoredTemplateAndFilter();
@@ -56,6 +59,7 @@ private:
     void PrintReceipt(bool preview);
 
     ReceiptHistoryPageUi &m_ui;
+    QTimer *m_searchPause = nullptr;
     QTabWidget *m_pages;
     QWidget *m_window = nullptr;
     ReceiptListModel *m_list = nullptr;

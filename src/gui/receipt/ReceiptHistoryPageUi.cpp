@@ -7,9 +7,12 @@
 #include "gui/widgets/Named.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -31,6 +34,18 @@ void ReceiptHistoryPageUi::setupUi(QTabWidget *pages)
     imgRefreshTemplate = refreshImage("imgRefreshTemplate", p);
     cbbListFilter = fieldComboBox("cbbListFilter", false, p);
     cbbListFilter->addItems({tx("全部单据"), tx("当天单据"), tx("当月单据")});
+    // A period of its own instead of the filter's, and words to find.
+    chkDateRange = named(new QCheckBox(QStringLiteral("日期范围"), p), "chkDateRange");
+    dtpFrom = named(new QDateEdit(p), "dtpFrom");
+    dtpTo = named(new QDateEdit(p), "dtpTo");
+    for (QDateEdit *edit : {dtpFrom, dtpTo}) {
+        edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+        edit->setCalendarPopup(true);
+        edit->setEnabled(false);
+    }
+    edtSearch = fieldLineEdit("edtSearch", p);
+    edtSearch->setPlaceholderText(tx("查找：编号、交款单位、产品、备注、金额"));
+    edtSearch->setClearButtonEnabled(true);
     btnPreviewReceipt = named(new QPushButton(QStringLiteral("预览"), p), "btnPreviewReceipt");
     btnPrintReceipt = named(new QPushButton(QStringLiteral("打印"), p), "btnPrintReceipt");
 
@@ -54,6 +69,10 @@ void ReceiptHistoryPageUi::setupUi(QTabWidget *pages)
     bar->addSpacing(20);
     bar->addWidget(fieldLabel("lbl16", QStringLiteral("显示范围"), p));
     bar->addWidget(cbbListFilter);
+    bar->addWidget(chkDateRange);
+    bar->addWidget(dtpFrom);
+    bar->addWidget(named(new QLabel(QStringLiteral("至"), p), "lblDateTo"));
+    bar->addWidget(dtpTo);
     bar->addSpacing(20);
     bar->addWidget(btnPreviewReceipt);
     bar->addWidget(btnPrintReceipt);
@@ -61,5 +80,6 @@ void ReceiptHistoryPageUi::setupUi(QTabWidget *pages)
 
     auto *page = new QVBoxLayout(tsHistory);
     page->addLayout(bar);
+    page->addWidget(edtSearch);
     page->addWidget(sgList, 1);
 }

@@ -2,6 +2,9 @@
 
 class ClickableImage;
 class QAction;
+class QCheckBox;
+class QDateEdit;
+class QLineEdit;
 class QComboBox;
 class QMenu;
 class QPushButton;
@@ -20,6 +23,10 @@ struct ReceiptHistoryPageUi
     QComboBox *cbbTemplate = nullptr;
     ClickableImage *imgRefreshTemplate = nullptr;
     QComboBox *cbbListFilter = nullptr;
+    QCheckBox *chkDateRange = nullptr;
+    QDateEdit *dtpFrom = nullptr;
+    QDateEdit *dtpTo = nullptr;
+    QLineEdit *edtSearch = nullptr;
     QPushButton *btnPreviewReceipt = nullptr;
     QPushButton *btnPrintReceipt = nullptr;
     QTableView *sgList = nullptr;

@@ -148,10 +148,11 @@ Qt::ItemFlags ReceiptListModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-bool ReceiptListModel::refresh(ReceiptListFilter filter)
+bool ReceiptListModel::refresh(ReceiptListFilter filter) { return refresh(dateRangeFor(filter, Clock::today())); }
+
+bool ReceiptListModel::refresh(const std::optional<DateRange> &range)
 {
-    const std::optional<DateRange> range = dateRangeFor(filter, Clock::today());
-    std::optional<std::vector<qint64>> ids = readIds(range, -1, Qt::AscendingOrder);
+    std::optional<std::vector<qint64>> ids = readIds(range, m_search, m_sortColumn, m_sortOrder);
     if (!ids)
         return false;
     m_range = range;
@@ -166,16 +167,20 @@ void ReceiptListModel::sort(int column, Qt::SortOrder order)
     // given the model).
     if (!m_refreshed)
         return;
-    std::optional<std::vector<qint64>> ids = readIds(m_range, column, order);
-    if (ids)
-        replaceIds(*ids);
+    std::optional<std::vector<qint64>> ids = readIds(m_range, m_search, column, order);
+    if (!ids)
+        return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    replaceIds(*ids);
 }
 
-std::optional<std::vector<qint64>> ReceiptListModel::readIds(const std::optional<DateRange> &range, int column,
+std::optional<std::vector<qint64>> ReceiptListModel::readIds(const std::optional<DateRange> &range,
+                                                             const QString &search, int column,
                                                              Qt::SortOrder order) const
 {
     const QScopedValueRollback<bool> querying(m_querying, true);
-    return ReceiptStore::listReceiptIds(range, orderFor(column, order));
+    return ReceiptStore::listReceiptIds({range, search, orderFor(column, order)});
 }
 
 void ReceiptListModel::replaceIds(std::vector<qint64> &ids)

@@ -60,15 +60,25 @@ public:
     // value of column (numbers as numbers, dates chronologically, texts as
     // texts), receipts with equal values the one added last first. Column
     // ColNumber, or a column outside the list (-1), gives the list's own
-    // order, reversed for DescendingOrder in ColNumber. One model reset;
-    // when the query fails the error has been reported and nothing changes.
+    // order, reversed for DescendingOrder in ColNumber. The order is kept
+    // for every later refresh. One model reset; when the query fails the
+    // error has been reported and nothing changes.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // Reads the IDs of the receipts of filter (the date range taken from
-    // Clock::today()), in the list's own order, and replaces all rows in one
-    // model reset. When the query fails the error has been reported, the
-    // rows stay as they were and the result is false.
+    // Clock::today()) that hold the search words, in the order chosen last,
+    // and replaces all rows in one model reset. When the query fails the
+    // error has been reported, the rows stay as they were and the result is
+    // false.
     bool refresh(ReceiptListFilter filter);
+    // The same for the receipts dated within range (every receipt without
+    // one).
+    bool refresh(const std::optional<DateRange> &range);
+
+    // The words every listed receipt's number, paying party, products,
+    // remarks or total must hold (ReceiptSearch); taken at the next refresh.
+    void setSearch(const QString &words) { m_search = words; }
+    QString search() const { return m_search; }
 
     int count() const { return static_cast<int>(m_ids.size()); }
     // The listed receipt at row, read from the database with its block when
@@ -97,7 +107,7 @@ private:
     Block readBlock(int blockIndex) const;
     // The IDs of the range in the order of column; nullopt when the query
     // failed (reported).
-    std::optional<std::vector<qint64>> readIds(const std::optional<DateRange> &range, int column,
+    std::optional<std::vector<qint64>> readIds(const std::optional<DateRange> &range, const QString &search, int column,
                                                Qt::SortOrder order) const;
     void replaceIds(std::vector<qint64> &ids);
     QString displayText(const ReceiptHeader &r, int column) const;
@@ -108,6 +118,9 @@ private:
     // The range of the last refresh; sorting keeps it, so the list does not
     // move to another day.
     std::optional<DateRange> m_range;
+    QString m_search;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_refreshed = false;
 
     // Row blocks by block index in the current order.
