@@ -7,6 +7,8 @@
 // pieces at 12.50.
 
 #include "core/data/AdoHelper.h"
+#include "core/data/Database.h"
+#include "core/data/SqlDialect.h"
 #include "core/receipt/ReceiptStore.h"
 #include "support/TestReceipts.h"
 
@@ -17,15 +19,18 @@
 inline Receipt receiptWithLines(const QString &number, int lines) { return TestReceipt(number).parties().lines(lines); }
 
 // Every row of every table of the program's database, table by table in
-// order of name, rows in the order they were stored, one text per row.
+// order of name, rows in the order they were stored, one text per row. (The
+// search index is left out: it is made from the receipts.)
 inline QStringList databaseContents()
 {
     QStringList rows;
-    const auto tables =
-        GetStringList(QStringLiteral("select name from sqlite_master where type = 'table' order by name"));
-    if (!tables)
+    if (!ConnectDatabase())
         return {QStringLiteral("<unreadable>")};
-    for (const QString &table : *tables) {
+    QStringList tables = Database::dialect().tableNames(Database::connection());
+    if (tables.isEmpty())
+        return {QStringLiteral("<unreadable>")};
+    tables.sort();
+    for (const QString &table : tables) {
         if (!isPlainIdentifier(table))
             continue;
         QSqlQuery query = GetQuery(QStringLiteral("select * from %1 order by rowid").arg(table));
