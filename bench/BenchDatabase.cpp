@@ -1,5 +1,7 @@
 #include "BenchDatabase.h"
 
+#include "core/receipt/ReceiptSearch.h"
+
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
 
@@ -152,8 +154,8 @@ std::optional<Filled> fill(int n)
 
     QSqlQuery main(db);
     main.prepare(QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, PayUnit, PayUnitPhone,"
-                                " PayUnitAddress, PayType, Accountant, Payee, TotalMoney, TotalMoneyBig, Remark)"
-                                " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                " PayUnitAddress, PayType, Accountant, Payee, TotalMoney, TotalMoneyBig, Remark,"
+                                " SearchText) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QSqlQuery detail(db);
     detail.prepare(QStringLiteral("insert into tb_ReceiptDetail (\"index\", ReceiptNO, Product, ProUnit, Price, Num,"
                                   " SubTotal, Remark, Money9, Money8, Money7, Money6, Money5, Money4, Money3,"
@@ -168,17 +170,29 @@ std::optional<Filled> fill(int n)
         const PayUnit &u = f.payUnits[size_t(uniform(random, 0, PayUnitCount - 1))];
         const QDateTime date(Now.date().addDays(-daysBack[size_t(i - 1)]),
                              QTime(uniform(random, 8, 15), uniform(random, 0, 59), uniform(random, 0, 59)));
+        const QString payType = pick(PayTypes, random);
+        const QString accountant = pick(Accountants, random);
+        const QString payee = pick(Payees, random);
+        const QString remark = pick(MainRemarks, random);
+        // The text the receipt is found by, as the store writes it.
+        Receipt found;
+        found.header.setReceiptNO(number);
+        found.header.setPayUnit(u.name);
+        found.header.setRemark(remark);
+        found.header.total = total;
+        found.lines = lines;
         const QVariantList header = {number,
                                      ReceiptStore::storedDateText(date),
                                      u.name,
                                      u.phone,
                                      u.address,
-                                     pick(PayTypes, random),
-                                     pick(Accountants, random),
-                                     pick(Payees, random),
+                                     payType,
+                                     accountant,
+                                     payee,
                                      total.toDouble(),
                                      MoneyToBig(total),
-                                     pick(MainRemarks, random)};
+                                     remark,
+                                     ReceiptSearch::searchText(found)};
         if (!execWith(main, header))
             return std::nullopt;
         int index = 0;

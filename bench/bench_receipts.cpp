@@ -1,11 +1,13 @@
 // Times the receipt desk's everyday operations on databases of 1,000, 10,000
-// and 100,000 receipts: storing a receipt as "新增" does, refreshing the
-// history list, opening a receipt and the product lookup. With a server
+// and 100,000 receipts (and 1,000,000 when asked): storing a receipt as
+// "新增" does, refreshing and searching the history list, opening a receipt
+// and the product lookup. With a server
 // named in QUILLORA_BENCH_SERVER (a server.env of scripts/test-postgres.sh)
 // the largest size runs once more on a PostgreSQL database, and both are
 // set side by side.
 //
-// Usage: bench_receipts [largest N]   (e.g. "bench_receipts 10000" for a quick run)
+// Usage: bench_receipts [largest N]   (e.g. "bench_receipts 10000" for a quick run,
+//                                      "bench_receipts 1000000" to add a million)
 
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
@@ -47,6 +49,7 @@ using namespace BenchDatabase;
 
 constexpr int Repetitions = 11;
 const QString TypicalSearch = QStringLiteral("复印纸");
+constexpr double SearchTargetMs = 100;
 
 struct Result
 {
@@ -149,6 +152,40 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
         }));
     }
 
+    // Finding a receipt: as the clerk types in the search field above the
+    // list, across all receipts or within one month. Long words go through
+    // the trigram index; a two-character word reads the newest receipts
+    // until it has found 200.
+    const std::pair<QString, QString> searches[] = {
+        {QStringLiteral("number"), filled->middleReceiptNO},
+        {QStringLiteral("number part"), filled->middleReceiptNO.right(4)},
+        {QStringLiteral("paying party"), QStringLiteral("远航物业")},
+        {QStringLiteral("product"), TypicalSearch},
+        {QStringLiteral("product, 2 characters"), QStringLiteral("硒鼓")},
+        {QStringLiteral("remark, 2 characters"), QStringLiteral("押金")},
+        {QStringLiteral("two words"), QStringLiteral("北京 打印机")},
+        {QStringLiteral("nothing found"), QStringLiteral("不存在的单位")}};
+    for (const auto &[name, words] : searches) {
+        ReceiptListModel list;
+        list.setSearch(words);
+        results.push_back(measure(n, QStringLiteral("search ") + name + QStringLiteral(" \"") + words
+                                         + QLatin1Char('"'),
+                                  SearchTargetMs, [&]() -> qint64 {
+                                      if (!list.refresh(ReceiptListFilter::All))
+                                          return -1;
+                                      // The first screen of what was found.
+                                      for (int row = 0; row < 40 && row < list.count(); ++row)
+                                          list.data(list.index(row, ReceiptListModel::ColPayUnit));
+                                      return list.count();
+                                  }));
+    }
+    {
+        ReceiptListModel list;
+        list.setSearch(TypicalSearch);
+        results.push_back(measure(n, QStringLiteral("search product this month"), SearchTargetMs,
+                                  [&]() -> qint64 { return list.refresh(ReceiptListFilter::ThisMonth) ? list.count() : -1; }));
+    }
+
     // Opening: the lines read and written into the grid, as a double click
     // in the list does.
     ReceiptLinesModel grid;
@@ -208,7 +245,7 @@ void printTable(const std::vector<Result> &results)
         QString target = QStringLiteral("-");
         if (r.targetMs > 0) {
             target = QStringLiteral("< %1 ms").arg(r.targetMs);
-            if (r.n == 100000) {
+            if (r.n >= 100000) {
                 target += r.medianMs < r.targetMs ? QStringLiteral(" met") : QStringLiteral(" **MISSED**");
                 if (r.firstMs >= r.targetMs)
                     target += QStringLiteral(" (first run over)");
@@ -248,7 +285,7 @@ int main(int argc, char *argv[])
 
     std::vector<Result> results;
     int largestRun = 0;
-    for (int n : {1000, 10000, 100000}) {
+    for (int n : {1000, 10000, 100000, 1000000}) {
         if (n <= largest) {
             runSize(n, results);
             largestRun = n;

@@ -206,10 +206,11 @@ void runSize(int n, std::vector<Result> &results)
         if (!byMonth && n == 100000) {
             for (const ExportFormat format : {ExportFormat::Excel, ExportFormat::Word, ExportFormat::Html}) {
                 const QString file = dir.filePath(QStringLiteral("export.") + exportExtension(format));
-                const ExportTable table{QStringLiteral("收据统计"),
-                                        &receipts,
-                                        {50, 140, 120, 150, 100, 100, 100, 100, 100, 100, 120},
-                                        StatTableModel::RawValueRole};
+                ExportTable table;
+                table.title = QStringLiteral("收据统计");
+                table.model = &receipts;
+                table.widths = {50, 140, 120, 150, 100, 100, 100, 100, 100, 100, 120};
+                table.rawValueRole = StatTableModel::RawValueRole;
                 timer.restart();
                 const ExportOutcome outcome = exportTable(format, table, file);
                 const double ms = elapsedMs(timer);

@@ -1,10 +1,14 @@
 #!/bin/sh
-# Installs the Debian packages Quillora needs to build, test, run and package.
+# Installs the Debian packages Quillora needs to build, test, run and
+# package. The print tests run their own CUPS server with cups-pdf queues
+# (Debian's package of cups-pdf is printer-driver-cups-pdf) and read the
+# PDFs with poppler-utils.
 set -e
 packages="cmake g++ make pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite qt6-qpa-plugins
-  libsodium-dev libsqlite3-dev libxlsxwriter-dev libzip-dev fonts-noto-cjk
+  libsodium-dev libsqlite3-dev libxlsxwriter-dev libzip-dev qtkeychain-qt6-dev fonts-noto-cjk
   qt6-translations-l10n libqt6sql6-psql postgresql poppler-utils
+  libcups2-dev cups printer-driver-cups-pdf
   librsvg2-bin desktop-file-utils appstream dpkg-dev fakeroot file lintian"
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 missing=""

@@ -53,21 +53,27 @@ public:
         titles << title;
         return file;
     }
-    QString openFileNameIn(QWidget *parent, const QString &title, const QString &folder, const QString &filter) override
-    {
-        startFolders << folder;
-        return openFileName(parent, title, filter);
-    }
     QString existingDirectory(QWidget *, const QString &title) override
     {
         titles << title;
         return folder;
     }
+    QString openFileNameIn(QWidget *parent, const QString &title, const QString &filter,
+                           const QString &startFolder) override
+    {
+        startFolders << startFolder;
+        return openFileName(parent, title, filter);
+    }
+    QString existingDirectoryIn(QWidget *parent, const QString &title, const QString &startFolder) override
+    {
+        startFolders << startFolder;
+        return existingDirectory(parent, title);
+    }
 
     QString file;
     QString folder;
     QStringList titles;
-    QStringList startFolders;
+    QStringList startFolders; // where each chooser opened
 };
 
 // Counts the program endings a successful restore asks for.
@@ -231,29 +237,39 @@ private slots:
         TfrmDatabaseBackup window;
         window.show();
         QCOMPARE(child<QLineEdit>(window, "edtPath")->text(), folder);
-        // What is typed into the path field is not where the backup goes.
-        child<QLineEdit>(window, "edtPath")->setText(program.path(QStringLiteral("elsewhere")));
-
         QVERIFY(backUpAndWait(window));
         QCOMPARE(message(window), QStringLiteral("提示：备份数据成功 09:05:07"));
         const QString file = QDir(folder).filePath(BackupName);
         QVERIFY(QFileInfo::exists(file));
-        QVERIFY(!QFileInfo::exists(program.path(QStringLiteral("elsewhere"))));
         const QByteArray first = fileBytes(file);
 
-        // Pressed again within the same second.
+        // Pressed again within the same second: the reason is in the line.
         QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("A001"), 2)));
         QVERIFY(backUpAndWait(window));
-        QCOMPARE(message(window), QStringLiteral("提示：备份数据失败 09:05:07"));
+        QVERIFY2(message(window).startsWith(QStringLiteral("提示：备份数据失败 09:05:07（"))
+                     && message(window).size() > QStringLiteral("提示：备份数据失败 09:05:07（）").size(),
+                 qPrintable(message(window)));
         QCOMPARE(fileBytes(file), first);
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList(BackupName));
         QVERIFY(prompts.messages.isEmpty());
         QVERIFY(child<QPushButton>(window, "btnBackup")->isEnabled());
 
-        // Shown again, the path field shows the folder in use again.
+        // A folder typed into the path field is where the backup goes, and
+        // the folder in use from now on.
+        const QString typed = program.path(QStringLiteral("typed"));
+        child<QLineEdit>(window, "edtPath")->setText(QStringLiteral(" ") + QDir::toNativeSeparators(typed) + ' ');
+        QVERIFY(backUpAndWait(window));
+        QCOMPARE(message(window), QStringLiteral("提示：备份数据成功 09:05:07"));
+        QVERIFY(QFileInfo::exists(QDir(typed).filePath(BackupName)));
+        QCOMPARE(QDir::fromNativeSeparators(Session::CurrentBackupPath), typed);
+        QCOMPARE(QDir::fromNativeSeparators(
+                     IniReadString(QStringLiteral("Main"), QStringLiteral("DatabaseBackupPath"), QString())),
+                 typed);
+
+        // Shown again, the path field shows the folder in use.
         window.hide();
         window.show();
-        QCOMPARE(child<QLineEdit>(window, "edtPath")->text(), folder);
+        QCOMPARE(QDir::fromNativeSeparators(child<QLineEdit>(window, "edtPath")->text()), typed);
     }
 
     void folderChooserStoresTheFolderAtOnce()
@@ -268,6 +284,8 @@ private slots:
         QDir().mkpath(dialogs.folder);
         child<QToolButton>(window, "imgSelect")->click();
         QCOMPARE(dialogs.titles, QStringList(QStringLiteral("选择备份目录")));
+        // The chooser opens in the folder in use.
+        QCOMPARE(dialogs.startFolders, QStringList(program.path(QStringLiteral("备份"))));
         QCOMPARE(Session::CurrentBackupPath, dialogs.folder);
         QCOMPARE(child<QLineEdit>(window, "edtPath")->text(), dialogs.folder);
         QCOMPARE(IniReadString(QStringLiteral("Main"), QStringLiteral("DatabaseBackupPath"), QString()),
@@ -320,6 +338,8 @@ private slots:
         TfrmDatabaseRestore window;
         dialogs.file = program.path(QStringLiteral("备份/x.bak"));
         child<QToolButton>(window, "imgSelect")->click();
+        // The backups are looked for in the backup folder.
+        QCOMPARE(dialogs.startFolders, QStringList(Session::CurrentBackupPath));
         QCOMPARE(child<QLineEdit>(window, "edtPath")->text(), QDir::toNativeSeparators(dialogs.file));
         dialogs.file.clear();
         child<QToolButton>(window, "imgSelect")->click();
@@ -361,7 +381,7 @@ private slots:
                  QStringList(QStringLiteral("还原数据会将当前软件中所有的数据恢复到备份时的状态！\r\r"
                                             "还原前，当前数据会先备份为 Data_还原前_2017_05_11_09：05：07.bak"
                                             "（在备份目录 %1 中），需要时可以用它还原回来。\r\r"
-                                            "先【是】执行操作，选【否】取消操作")
+                                            "选【是】执行操作，选【否】取消操作")
                                  .arg(QDir::toNativeSeparators(Session::CurrentBackupPath))));
         QCOMPARE(message(window), QStringLiteral("提示"));
         QVERIFY(!window.isRestoring());
@@ -502,11 +522,20 @@ private slots:
             restoreItem->trigger();
             auto *restoreWindow = child<TfrmDatabaseRestore>(window, "frmDatabaseRestore");
             QVERIFY(restoreWindow->isVisible());
+            // A failed try first: its reason stands in the line until the
+            // next restore.
+            program.writeFile(QStringLiteral("其他程序.bak"), QByteArray(8192, 'x'));
+            child<QLineEdit>(*restoreWindow, "edtPath")->setText(program.path(QStringLiteral("其他程序.bak")));
+            prompts.answers.enqueue(true);
+            bool ok = true;
+            QVERIFY(restoreAndWait(*restoreWindow, &ok));
+            QVERIFY(!ok);
+            QVERIFY(message(*restoreWindow).startsWith(QStringLiteral("提示：还原数据失败！")));
             child<QLineEdit>(*restoreWindow, "edtPath")->setText(QDir(folder).filePath(BackupName));
             prompts.answers.enqueue(true);
-            bool ok = false;
             QVERIFY(restoreAndWait(*restoreWindow, &ok));
             QVERIFY2(ok, qPrintable(message(*restoreWindow)));
+            QCOMPARE(message(*restoreWindow), QStringLiteral("提示：还原数据成功，请重新运行程序！"));
             QCOMPARE(prompts.messages.size(), 1);
             QCOMPARE(prompts.messages.first().first, MessageKind::Tip);
             QCOMPARE(prompts.messages.first().second, QStringLiteral("提示：还原数据成功，请重新运行程序！"));
@@ -550,8 +579,9 @@ private slots:
         auto *backupWindow = child<TfrmDatabaseBackup>(window, "frmDatabaseBackup");
         QVERIFY(!backupWindow->isVisible());
         QCOMPARE(QFileInfo::exists(QDir(folder).filePath(BackupName)), folderPossible);
-        QCOMPARE(message(*backupWindow), folderPossible ? QStringLiteral("提示：备份数据成功 09:05:07")
-                                                        : QStringLiteral("提示：备份数据失败 09:05:07"));
+        QCOMPARE(message(*backupWindow), folderPossible
+                                             ? QStringLiteral("提示：备份数据成功 09:05:07")
+                                             : QStringLiteral("提示：备份数据失败 09:05:07（无法创建备份目录）"));
     }
 
     void sharedServerIsBackedUpAndRestoredThroughTheWindows()

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -362,9 +363,23 @@ private slots:
         QVERIFY(englishItem);
         englishItem->trigger();
         QCOMPARE(cell(*window, row, TranslationsModel::ColCustom), QStringLiteral("用户名"));
+        QCOMPARE(child<QLabel>(*window, "lblFile")->text(), QStringLiteral("语言文件：简体中文.ini"));
+        // An edit made before the refresh belongs to the file the grid
+        // shows, the Chinese one, never to the English file just chosen.
+        const QByteArray englishBefore = program.readFile(languageFile(English));
+        QVERIFY(grid(*window)->model()->setData(grid(*window)->model()->index(row, TranslationsModel::ColCustom),
+                                                QStringLiteral("登录名")));
+        QCOMPARE(program.readFile(languageFile(English)), englishBefore);
+        QVERIFY(program.readFile(languageFile(Chinese)).contains(QStringLiteral("用户名=登录名").toUtf8()));
         QTest::mouseClick(child<QPushButton>(*window, "btnRefresh"), Qt::LeftButton);
         QCOMPARE(cell(*window, rowOf(*window, QStringLiteral("用户名")), TranslationsModel::ColCustom),
                  QStringLiteral("User name"));
+        QCOMPARE(child<QLabel>(*window, "lblFile")->text(), QStringLiteral("语言文件：English.ini"));
+        // After the refresh, edits go to the file now shown.
+        QVERIFY(grid(*window)->model()->setData(
+            grid(*window)->model()->index(rowOf(*window, QStringLiteral("用户名")), TranslationsModel::ColCustom),
+            QStringLiteral("Login")));
+        QVERIFY(program.readFile(languageFile(English)).contains("=Login"));
 
         // The menu shows the same window again.
         window->hide();
@@ -373,7 +388,7 @@ private slots:
         QCOMPARE(main.findChildren<TfrmTranslate *>().size(), 1);
     }
 
-    void failedWriteIsSilentAndRefreshShowsTheFile()
+    void failedWriteIsToldAndRefreshShowsTheFile()
     {
         TempProgram program;
         RecordingPrompter prompts;
@@ -395,7 +410,11 @@ private slots:
 
         QCOMPARE(cell(window, 1, TranslationsModel::ColCustom), QStringLiteral("账号"));
         QVERIFY(!window.model()->lastWriteSucceeded());
-        QVERIFY(prompts.messages.isEmpty());
+        // One plain line naming the file; it is as it was.
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(
+            prompts.messages.first().second.contains(QDir::toNativeSeparators(program.path(languageFile(English)))),
+            qPrintable(prompts.messages.first().second));
         QCOMPARE(program.readFile(languageFile(English)), content);
         child<QPushButton>(window, "btnRefresh")->click();
         QCOMPARE(cell(window, 1, TranslationsModel::ColCustom), QStringLiteral("User name"));

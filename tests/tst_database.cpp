@@ -398,7 +398,14 @@ void TestDatabase::openFailureSaysWhy_data()
     QTest::newRow("random bytes") << QByteArray(4096, 'x') << QString() << QStringLiteral("不是数据库文件");
     QTest::newRow("another program's database")
         << QByteArray("sqlite") << QStringLiteral("create table other (x integer)")
-        << QStringLiteral("不是本程序的数据库");
+        << QStringLiteral("不是本程序的数据文件");
+    // Its own version number says nothing about ours.
+    QTest::newRow("another program's database with a version")
+        << QByteArray("sqlite") << QStringLiteral("create table other (x integer); PRAGMA user_version = 99")
+        << QStringLiteral("不是本程序的数据文件");
+    QTest::newRow("locked by another program")
+        << QByteArray("locked") << QStringLiteral("BEGIN EXCLUSIVE")
+        << QStringLiteral("数据库文件正被其他程序使用（已锁定），请关闭该程序后重试");
     QTest::newRow("newer version") << QByteArray("quillora")
                                    << QStringLiteral("PRAGMA user_version = %1").arg(Schema::currentVersion() + 1)
                                    << QStringLiteral("数据库由更新版本的程序创建");
@@ -414,12 +421,20 @@ void TestDatabase::openFailureSaysWhy()
     QFETCH(QByteArray, content);
     QFETCH(QString, statement);
     QFETCH(QString, cause);
-    TempProgram program(content == "quillora" || content == "unversioned" ? TempProgram::WithDatabase
-                                                                          : TempProgram::EmptyData);
+    TempProgram program(content == "quillora" || content == "unversioned" || content == "locked"
+                            ? TempProgram::WithDatabase
+                            : TempProgram::EmptyData);
     const QString path = program.path("Data/Data.db");
+    // Another program holding the file while the program opens it.
+    std::optional<ScratchConnection> holder;
     if (content == "sqlite") {
         ScratchConnection db(path);
-        QVERIFY(db.exec(statement));
+        for (const QString &part : statement.split(QStringLiteral("; ")))
+            QVERIFY(db.exec(part));
+    } else if (content == "locked") {
+        Database::close();
+        holder.emplace(path);
+        QVERIFY(holder->exec(statement));
     } else if (content == "quillora" || content == "unversioned") {
         Database::close();
         ScratchConnection db(path);

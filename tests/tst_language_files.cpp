@@ -21,6 +21,7 @@
 #include "gui/print/frmPreview.h"
 #include "gui/print/frmPrintSetting.h"
 #include "gui/receipt/frmReceiptNO.h"
+#include "gui/remote/frmAdminCheck.h"
 #include "gui/remote/frmSqlServer.h"
 #include "gui/stats/frmStatReceipt.h"
 #include "gui/stats/frmStatSale.h"
@@ -223,6 +224,7 @@ std::vector<std::unique_ptr<QWidget>> allWindows()
     windows.push_back(std::make_unique<TfrmPreview>(print, main.get()));
     windows.push_back(std::make_unique<TfrmTranslate>(main.get()));
     windows.push_back(std::make_unique<TfrmSqlServer>(main.get()));
+    windows.push_back(std::make_unique<TfrmAdminCheck>(main.get()));
     windows.push_back(std::move(main));
     return windows;
 }
@@ -405,7 +407,7 @@ private slots:
             TfrmMain window;
             window.show();
             auto *system = child<QMenu>(window, "mnSystem");
-            QCOMPARE(system->title(), QStringLiteral("系统功能"));
+            QCOMPARE(system->title(), QStringLiteral("系统功能(&S)"));
             QAction *english = nullptr;
             for (QAction *item : child<QMenu>(window, "mniLanguage")->actions())
                 english = item->text() == QStringLiteral("English") ? item : english;
@@ -414,12 +416,12 @@ private slots:
             // Said in the language of this run, which lasts until the restart.
             QCOMPARE(prompts.texts(), QStringList{QStringLiteral("设置成功，重启软件后生效！")});
             QCOMPARE(currentLanguage(), QStringLiteral("简体中文"));
-            QCOMPARE(system->title(), QStringLiteral("系统功能"));
+            QCOMPARE(system->title(), QStringLiteral("系统功能(&S)"));
         }
         TfrmMain restarted;
         restarted.show();
         QCOMPARE(currentLanguage(), QStringLiteral("English"));
-        QCOMPARE(child<QMenu>(restarted, "mnSystem")->title(), QStringLiteral("System"));
+        QCOMPARE(child<QMenu>(restarted, "mnSystem")->title(), QStringLiteral("&System"));
         QCOMPARE(child<QLabel>(restarted, "statUser")->text(), QStringLiteral("Current user: 王五 [ Administrator ]"));
         auto *pages = child<QTabWidget>(restarted, "pgc1");
         QVERIFY(pages->tabText(1).startsWith(QStringLiteral("【Receipts: ")));

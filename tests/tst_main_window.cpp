@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -36,6 +37,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 void logInAsAdmin()
@@ -43,6 +46,29 @@ void logInAsAdmin()
     Session::CurrentUserName = QStringLiteral("admin");
     Session::CurrentRealName = QStringLiteral("王五");
     Session::CurrentUserPower = Roles::PowerAdmin;
+}
+
+// Pixels that differ strongly in lightness from the image's commonest
+// colour (its background): the strokes of text that can be read.
+int contrastingPixels(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    int strong = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            strong += qAbs(qGray(image.pixel(x, y)) - qGray(background)) > 110 ? 1 : 0;
+    return strong;
 }
 
 QString mainValue(const QString &key) { return IniReadString(QStringLiteral("Main"), key, QStringLiteral("<absent>")); }
@@ -88,12 +114,110 @@ private slots:
         QStringList top;
         for (QAction *item : child<QMenuBar>(window, "mm1")->actions())
             top << item->text();
-        QCOMPARE(top,
-                 QStringList({QStringLiteral("系统功能"), QStringLiteral("远程连接"), QStringLiteral("基础资料"),
-                              QStringLiteral("打印设置"), QStringLiteral("设计打印模板"), QStringLiteral("收据统计"),
-                              QStringLiteral("销量统计"), QStringLiteral("帮助"), QStringLiteral("计算器")}));
+        QCOMPARE(top, QStringList({QStringLiteral("系统功能(&S)"), QStringLiteral("远程连接(&R)"),
+                                   QStringLiteral("基础资料(&B)"), QStringLiteral("打印设置(&P)"),
+                                   QStringLiteral("设计打印模板(&T)"), QStringLiteral("收据统计(&J)"),
+                                   QStringLiteral("销量统计(&X)"), QStringLiteral("帮助(&H)"),
+                                   QStringLiteral("计算器(&C)")}));
         // Where a shared database is set up: offered, not hidden.
         QVERIFY(child<QAction>(window, "mniSqlServer")->isVisible());
+    }
+
+    // Every menu and item is reached with Alt and its letter, unique within
+    // its menu; F10 opens the first menu.
+    void everyMenuHasItsKey()
+    {
+        TempProgram program;
+        TfrmMain window;
+        window.show();
+        std::function<void(const QList<QAction *> &, const QString &)> check = [&](const QList<QAction *> &items,
+                                                                                   const QString &where) {
+            QSet<QChar> letters;
+            for (QAction *item : items) {
+                if (item->isSeparator() || item->parent() == child<QMenu>(window, "mniLanguage"))
+                    continue;
+                static const QRegularExpression key(QStringLiteral("\\(&([A-Z])\\)$"));
+                const QRegularExpressionMatch found = key.match(item->text());
+                QVERIFY2(found.hasMatch(), qPrintable(where + QStringLiteral(": ") + item->text()));
+                QVERIFY2(!letters.contains(found.captured(1).at(0)),
+                         qPrintable(where + QStringLiteral(": ") + item->text()));
+                letters.insert(found.captured(1).at(0));
+                if (item->menu() && item->menu()->objectName() != QLatin1String("mniLanguage"))
+                    check(item->menu()->actions(), item->text());
+            }
+        };
+        check(child<QMenuBar>(window, "mm1")->actions(), QStringLiteral("menu bar"));
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F10);
+        QCOMPARE(child<QMenuBar>(window, "mm1")->activeAction(), child<QMenu>(window, "mnSystem")->menuAction());
+    }
+
+    // The desk's main actions have keys, named in their tool tips.
+    void mainActionsHaveKeys_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("新增") << "btnOnlyAdd" << QKeySequence(Qt::CTRL | Qt::Key_N);
+        QTest::newRow("新增并打印") << "btnAddAndPrint" << QKeySequence(Qt::CTRL | Qt::Key_P);
+        QTest::newRow("清空") << "btnClean" << QKeySequence(Qt::CTRL | Qt::Key_L);
+    }
+    void mainActionsHaveKeys()
+    {
+        QFETCH(QString, button);
+        QFETCH(QKeySequence, keys);
+        TempProgram program;
+        RecordingPrompter prompts;
+        TfrmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *pushButton = child<QPushButton>(window, button.toLatin1().constData());
+        QCOMPARE(pushButton->shortcut(), keys);
+        QVERIFY2(pushButton->toolTip().contains(keys.toString(QKeySequence::NativeText)),
+                 qPrintable(pushButton->toolTip()));
+        QSignalSpy clicked(pushButton, &QPushButton::clicked);
+        QTest::keySequence(&window, keys);
+        // A button's keys click it the way the mouse does, after a moment.
+        QVERIFY(clicked.count() == 1 || clicked.wait(2000));
+    }
+
+    // On a dark desktop the desk stays readable, skin on or off: its labels,
+    // fields and the read-only totals are drawn with text that stands out
+    // from what is behind it.
+    void darkDesktopStaysReadable_data()
+    {
+        QTest::addColumn<bool>("skin");
+        QTest::newRow("skin on") << true;
+        QTest::newRow("skin off") << false;
+    }
+    void darkDesktopStaysReadable()
+    {
+        QFETCH(bool, skin);
+        TempProgram program;
+        Skin::setActive(false);
+        const QPalette desktop = QApplication::palette();
+        QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x2b, 0x2b, 0x2b));
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(role, QColor(0xe6, 0xe6, 0xe6));
+        dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x60, 0x60, 0x60));
+        dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x60, 0x60, 0x60));
+        QApplication::setPalette(dark);
+        program.writeFile(QStringLiteral("Data/Config.ini"),
+                          skin ? "[Main]\nActiveSkin=1\n" : "[Main]\nActiveSkin=0\n");
+        {
+            TfrmMain window;
+            window.show();
+            child<QLineEdit>(window, "edtTotalMoney")->setText(QStringLiteral("640.00"));
+            child<QLineEdit>(window, "edtTotalMoneyBig")->setText(QStringLiteral("陆佰肆拾元零角零分"));
+            child<QLineEdit>(window, "edtPayUnitPhone")->setText(QStringLiteral("010-62345678"));
+            for (const char *name : {"lbl2", "lbl11", "edtPayUnitPhone", "edtTotalMoney", "edtTotalMoneyBig"}) {
+                auto *widget = child<QWidget>(window, name);
+                const int strong = contrastingPixels(widget->grab().toImage());
+                QVERIFY2(strong >= 20, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name)).arg(strong)));
+            }
+        }
+        Skin::setActive(false);
+        QApplication::setPalette(desktop);
     }
 
     void menuOpensEachWindowOnceAndShowsItAgain()

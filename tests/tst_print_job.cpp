@@ -236,7 +236,6 @@ private slots:
 
         const PreparedPrint print = prepared(QStringLiteral("NO012"), names.value(chosen));
         QCOMPARE(textsOnPages(print.pages, QStringLiteral("mmLian1")), QStringList({"①存根联", "②客户联", "③财务联"}));
-        QCOMPARE(print.notice, QString());
         for (const PreparedPage &page : print.pages) {
             QCOMPARE(page.size, QSizeF(218, 130));
             QCOMPARE(page.orientation, QPageLayout::Landscape);
@@ -389,31 +388,26 @@ private slots:
             QCOMPARE(print.pages.size() * print.copies, 9);
     }
 
-    // The settings' orientation turns a page only when the receipt stays
-    // whole on the turned paper; otherwise the template's own paper is
-    // used and the notice says so.
-    void orientation_data()
+    // Every page lies on its template's paper as designed, whatever the
+    // print settings' "默认纸张方向" (which only new templates start with).
+    void orientationIsTheTemplates_data()
     {
         QTest::addColumn<QString>("templateName");
         QTest::addColumn<bool>("portrait");
         QTest::addColumn<QPageLayout::Orientation>("orientation");
         QTest::addColumn<QSizeF>("paper");
-        QTest::addColumn<bool>("notice");
-        QTest::newRow("wide form, landscape as declared")
-            << Reference << false << QPageLayout::Landscape << QSizeF(218, 130) << false;
-        QTest::newRow("wide form would be cut off")
-            << Reference << true << QPageLayout::Landscape << QSizeF(218, 130) << true;
-        QTest::newRow("small form turned") << "plain" << false << QPageLayout::Landscape << QSizeF(297, 210) << false;
-        QTest::newRow("small form as declared")
-            << "plain" << true << QPageLayout::Portrait << QSizeF(210, 297) << false;
+        QTest::newRow("wide form, setting landscape")
+            << Reference << false << QPageLayout::Landscape << QSizeF(218, 130);
+        QTest::newRow("wide form, setting portrait") << Reference << true << QPageLayout::Landscape << QSizeF(218, 130);
+        QTest::newRow("A4 form, setting landscape") << "plain" << false << QPageLayout::Portrait << QSizeF(210, 297);
+        QTest::newRow("A4 form, setting portrait") << "plain" << true << QPageLayout::Portrait << QSizeF(210, 297);
     }
-    void orientation()
+    void orientationIsTheTemplates()
     {
         QFETCH(QString, templateName);
         QFETCH(bool, portrait);
         QFETCH(QPageLayout::Orientation, orientation);
         QFETCH(QSizeF, paper);
-        QFETCH(bool, notice);
         TempProgram program;
         setUpTemplates(program);
         QVERIFY(ReceiptStore::insertReceipt(receipt(QStringLiteral("NO008"), 12)));
@@ -428,12 +422,6 @@ private slots:
                 if (item.kind != ReportObjectKind::Line)
                     QVERIFY2(QRectF(QPointF(), page.size).contains(item.box), qPrintable(item.name));
             }
-        }
-        QCOMPARE(!print.notice.isEmpty(), notice);
-        if (notice) {
-            QVERIFY2(print.notice.contains(templateName), qPrintable(print.notice));
-            QVERIFY2(print.notice.contains(QStringLiteral("纵向")), qPrintable(print.notice));
-            QVERIFY2(print.notice.contains(QStringLiteral("横向")), qPrintable(print.notice));
         }
     }
 

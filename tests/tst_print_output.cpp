@@ -1,11 +1,15 @@
 #include "core/print/PrintSettings.h"
+#include "core/report/PdfText.h"
 #include "core/report/Report.h"
+#include "core/report/ReportRenderer.h"
 #include "gui/print/PrintOutput.h"
 #include "gui/print/frmPreview.h"
+#include "support/PageChecks.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -87,25 +91,6 @@ bool sameSize(const QSizeF &a, const QSizeF &b)
     return qAbs(a.width() - b.width()) < 0.5 && qAbs(a.height() - b.height()) < 0.5;
 }
 
-QString sizesText(const QList<QSizeF> &sizes)
-{
-    QStringList parts;
-    for (const QSizeF &size : sizes)
-        parts << QStringLiteral("%1x%2").arg(size.width(), 0, 'f', 1).arg(size.height(), 0, 'f', 1);
-    return parts.join(QLatin1Char(' '));
-}
-
-int darkPixels(const QImage &image, const QRect &area)
-{
-    int dark = 0;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-    }
-    return dark;
-}
-
 // Stands in for the print dialog and the save dialog: the printer becomes a
 // PDF printer writing printerFile; exports go to exportFile.
 class FakePrintDialogs final : public PrintDialogs
@@ -129,11 +114,20 @@ public:
             printer.setPrintRange(QPrinter::PageRange);
             printer.setFromTo(chosenRange.first, chosenRange.second);
         }
+        if (!chosenPages.isEmpty()) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setPageRanges(QPageRanges::fromString(chosenPages));
+        }
         if (chosenPaper)
             printer.setPageLayout(*chosenPaper);
         return acceptPrinter;
     }
     QStringList printerNames() override { return printers; }
+    std::optional<int> choosePaper(const QString &, const QSizeF &, const QList<QPageSize> &, int, QWidget *) override
+    {
+        ++paperQuestions;
+        return std::nullopt;
+    }
     QString choosePdfFile(const QString &suggestedName, QWidget *) override
     {
         suggested = suggestedName;
@@ -143,12 +137,14 @@ public:
     bool acceptPrinter = true;
     int chosenCopies = 0; // as the user sets it in the dialog; 0 keeps it
     QPair<int, int> chosenRange; // from, to; 0 prints every page
-    std::optional<QPageLayout> chosenPaper; // a paper picked in the dialog
+    QString chosenPages; // a list typed in the dialog, "1,3"
+    std::optional<QPageLayout> chosenPaper; // what the dialog leaves as paper
     QStringList printers; // what the system offers
     QString printerFile;
     QString exportFile;
 
     int printerDialogs = 0;
+    int paperQuestions = 0;
     int presetCopies = 0;
     QSizeF presetPaper;
     QPageLayout::Orientation presetOrientation = QPageLayout::Portrait;
@@ -281,7 +277,7 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
-        QVERIFY(PrintOutput::printPages({report.preparedPages(), 2, {}, {}}, printer));
+        QVERIFY(PrintOutput::printPages({report.preparedPages(), 2, {}}, printer));
         const QList<QSizeF> sizes = pdfPageSizes(readAll(file));
         QCOMPARE(sizes.size(), 4);
         for (const QSizeF &size : sizes)
@@ -347,32 +343,150 @@ private slots:
         QCOMPARE(dialogs.presetRange, qMakePair(1, 2));
     }
 
-    // A paper picked in the dialog is used for every page: true size from
-    // the corner where the page fits, scaled down to fit where not.
-    void chosenPaperIsUsed_data()
+    // Printing to a file puts every page on its own paper, whatever paper
+    // the dialog leaves on the printer (Qt's dialog sets its default paper,
+    // Letter or A4, when it is accepted).
+    void printToFileKeepsTheTemplatesPaper_data()
     {
-        QTest::addColumn<int>("paper"); // QPageSize::PageSizeId
+        QTest::addColumn<int>("dialogPaper"); // QPageSize::PageSizeId
         QTest::addColumn<int>("orientation");
-        QTest::addColumn<QSizeF>("printed");
-        QTest::newRow("A4 landscape") << int(QPageSize::A4) << int(QPageLayout::Landscape) << QSizeF(297, 210);
-        QTest::newRow("A4 portrait") << int(QPageSize::A4) << int(QPageLayout::Portrait) << QSizeF(210, 297);
-        QTest::newRow("A5 portrait") << int(QPageSize::A5) << int(QPageLayout::Portrait) << QSizeF(148, 210);
+        QTest::newRow("Letter") << int(QPageSize::Letter) << int(QPageLayout::Portrait);
+        QTest::newRow("A4 landscape") << int(QPageSize::A4) << int(QPageLayout::Landscape);
+        QTest::newRow("A5") << int(QPageSize::A5) << int(QPageLayout::Portrait);
     }
-    void chosenPaperIsUsed()
+    void printToFileKeepsTheTemplatesPaper()
     {
-        QFETCH(int, paper);
+        QFETCH(int, dialogPaper);
         QFETCH(int, orientation);
-        QFETCH(QSizeF, printed);
         FakePrintDialogs dialogs;
-        dialogs.printerFile = m_dir.filePath(QStringLiteral("chosen-paper.pdf"));
+        dialogs.printerFile = m_dir.filePath(QStringLiteral("template-paper.pdf"));
         QFile::remove(dialogs.printerFile);
-        dialogs.chosenPaper =
-            QPageLayout(QPageSize(QPageSize::PageSizeId(paper)), QPageLayout::Orientation(orientation), QMarginsF());
-        QVERIFY(PrintOutput::choosePrinterAndPrint(printOf(sizesOf(2), 2), nullptr));
-        const QList<QSizeF> sizes = pdfPageSizes(readAll(dialogs.printerFile));
-        QCOMPARE(sizes.size(), 4);
-        for (const QSizeF &size : sizes)
-            QVERIFY2(sameSize(size, printed), qPrintable(sizesText(sizes)));
+        dialogs.chosenPaper = QPageLayout(QPageSize(QPageSize::PageSizeId(dialogPaper)),
+                                          QPageLayout::Orientation(orientation), QMarginsF());
+        const QList<QSizeF> sizes = {{218, 130}, {210, 297}};
+        QVERIFY(PrintOutput::choosePrinterAndPrint(printOf(sizes, 2), nullptr));
+        const QList<QSizeF> printed = pdfPageSizes(readAll(dialogs.printerFile));
+        QVERIFY2(printed.size() == 4, qPrintable(sizesText(printed)));
+        for (int i = 0; i < printed.size(); ++i)
+            QVERIFY2(sameSize(printed.at(i), sizes.at(i % 2)), qPrintable(sizesText(printed)));
+        QCOMPARE(dialogs.paperQuestions, 0);
+    }
+
+    // The paper a printer is given: its own paper of the page's size, lying
+    // as the page lies; else the page's size as a custom size; else the
+    // paper remembered for the printer; else the clerk is asked (none).
+    void paperForPage_data()
+    {
+        QTest::addColumn<QSizeF>("page");
+        QTest::addColumn<QList<QSizeF>>("papers"); // as the printer defines them
+        QTest::addColumn<bool>("customSizes");
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QSizeF>("paper"); // as defined; empty: ask
+        QTest::addColumn<int>("orientation");
+        const QList<QSizeF> office = {{210, 297}, {148, 210}};
+        const QList<QSizeF> continuous = {{241, 140}, {210, 297}};
+        QTest::newRow("A4 page on A4") << QSizeF(210, 297) << office << false << "" << QSizeF(210, 297)
+                                       << int(QPageLayout::Portrait);
+        QTest::newRow("turned A4 page on A4")
+            << QSizeF(297, 210) << office << false << "" << QSizeF(210, 297) << int(QPageLayout::Landscape);
+        QTest::newRow("A5 page, points rounding")
+            << QSizeF(148.5, 210) << office << false << "" << QSizeF(148, 210) << int(QPageLayout::Portrait);
+        QTest::newRow("receipt as a custom size")
+            << QSizeF(218, 130) << office << true << "" << QSizeF(218, 130) << int(QPageLayout::Portrait);
+        QTest::newRow("own paper before custom")
+            << QSizeF(210, 297) << office << true << "" << QSizeF(210, 297) << int(QPageLayout::Portrait);
+        QTest::newRow("no custom sizes, nothing remembered")
+            << QSizeF(218, 130) << continuous << false << "" << QSizeF() << 0;
+        QTest::newRow("remembered continuous paper") << QSizeF(218, 130) << continuous << false << "Custom.241x140mm"
+                                                     << QSizeF(241, 140) << int(QPageLayout::Portrait);
+        QTest::newRow("remembered A4, turned to hold the receipt")
+            << QSizeF(218, 130) << continuous << false << "A4" << QSizeF(210, 297) << int(QPageLayout::Landscape);
+        QTest::newRow("remembered paper gone")
+            << QSizeF(218, 130) << office << false << "Custom.241x140mm" << QSizeF() << 0;
+    }
+    void paperForPage()
+    {
+        QFETCH(QSizeF, page);
+        QFETCH(QList<QSizeF>, papers);
+        QFETCH(bool, customSizes);
+        QFETCH(QString, remembered);
+        QFETCH(QSizeF, paper);
+        PrintOutput::PrinterPapers printer;
+        printer.customSizes = customSizes;
+        for (const QSizeF &size : papers)
+            printer.papers << QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        const std::optional<QPageLayout> layout = PrintOutput::paperForPage(page, printer, remembered);
+        QCOMPARE(layout.has_value(), !paper.isEmpty());
+        if (!layout)
+            return;
+        QVERIFY2(sameSize(layout->pageSize().size(QPageSize::Millimeter), paper),
+                 qPrintable(sizesText({layout->pageSize().size(QPageSize::Millimeter)})));
+        QTEST(int(layout->orientation()), "orientation");
+        QCOMPARE(layout->mode(), QPageLayout::FullPageMode);
+        // The page lies on it at true size (but for the paper's rounding).
+        const QSizeF laid = layout->fullRect(QPageLayout::Millimeter).size();
+        const QSizeF placed = PrintOutput::placeOnPaper(page, laid).size();
+        QVERIFY2(qAbs(placed.width() - page.width()) <= 1 && qAbs(placed.height() - page.height()) <= 1,
+                 qPrintable(sizesText({laid, placed})));
+    }
+
+    // The text of a written PDF reads as it was written: CJK fonts draw
+    // 月 and the Kangxi radical ⽉ with one glyph, and the PDF must name
+    // the ideograph.
+    void pdfTextIsSearchable_data()
+    {
+        QTest::addColumn<bool>("printToFile");
+        QTest::newRow("export") << false;
+        QTest::newRow("print to file") << true;
+    }
+    void pdfTextIsSearchable()
+    {
+        QFETCH(bool, printToFile);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext is not installed (poppler-utils)");
+        const QString written = QStringLiteral("2026年12月13日 文 二 车 门 见 长 马 食 青 龙");
+        PreparedPrint print = printOf(sizesOf(1));
+        print.pages.first().items.last().text = written;
+        print.pages.first().items.last().box = QRectF(10, 5, 200, 10);
+        const QString file = m_dir.filePath(QStringLiteral("text.pdf"));
+        QFile::remove(file);
+        if (printToFile) {
+            FakePrintDialogs dialogs;
+            dialogs.printerFile = file;
+            QVERIFY(PrintOutput::choosePrinterAndPrint(print, nullptr));
+        } else {
+            QVERIFY(ReportRenderer::exportPdf(print.pages, file));
+        }
+        QProcess extract;
+        extract.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+        QVERIFY(extract.waitForFinished());
+        const QString text = QString::fromUtf8(extract.readAllStandardOutput()).simplified();
+        QVERIFY2(text.contains(written), qPrintable(text));
+    }
+
+    // Kangxi radicals and radicals of the supplement map to the ideograph
+    // they stand for; everything else stays.
+    void radicalsMapToIdeographs_data()
+    {
+        QTest::addColumn<uint>("radical");
+        QTest::addColumn<uint>("ideograph");
+        QTest::newRow("month") << 0x2F49u << 0x6708u;
+        QTest::newRow("day") << 0x2F47u << 0x65E5u;
+        QTest::newRow("first Kangxi radical") << 0x2F00u << 0x4E00u;
+        QTest::newRow("last Kangxi radical") << 0x2FD5u << 0x9FA0u;
+        QTest::newRow("car, simplified") << 0x2ECBu << 0x8F66u;
+        QTest::newRow("eat") << 0x2EDDu << 0x98DFu;
+        QTest::newRow("turtle, last of the supplement") << 0x2EF3u << 0x9F9Fu;
+        QTest::newRow("supplement without an ideograph") << 0x2E81u << 0x2E81u;
+        QTest::newRow("ideograph stays") << 0x6708u << 0x6708u;
+        QTest::newRow("latin stays") << 0x41u << 0x41u;
+    }
+    void radicalsMapToIdeographs()
+    {
+        QFETCH(uint, radical);
+        QFETCH(uint, ideograph);
+        QCOMPARE(uint(PdfText::unifiedIdeograph(radical)), ideograph);
     }
 
     void placeOnPaper_data()
@@ -449,24 +563,29 @@ private slots:
     {
         QTest::addColumn<int>("from"); // 0: every page
         QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("list"); // pages typed as a list
         QTest::addColumn<int>("copies");
         QTest::addColumn<QList<int>>("pages"); // the widths printed, one per page
-        QTest::newRow("every page") << 0 << 0 << 1 << QList<int>{201, 202, 203, 204, 205};
-        QTest::newRow("pages 2 to 3") << 2 << 3 << 1 << QList<int>{202, 203};
-        QTest::newRow("page 4 twice") << 4 << 4 << 2 << QList<int>{204, 204};
-        QTest::newRow("beyond the end") << 4 << 9 << 1 << QList<int>{204, 205};
-        QTest::newRow("the whole set as a range") << 1 << 5 << 1 << QList<int>{201, 202, 203, 204, 205};
+        QTest::newRow("every page") << 0 << 0 << "" << 1 << QList<int>{201, 202, 203, 204, 205};
+        QTest::newRow("pages 2 to 3") << 2 << 3 << "" << 1 << QList<int>{202, 203};
+        QTest::newRow("page 4 twice") << 4 << 4 << "" << 2 << QList<int>{204, 204};
+        QTest::newRow("beyond the end") << 4 << 9 << "" << 1 << QList<int>{204, 205};
+        QTest::newRow("the whole set as a range") << 1 << 5 << "" << 1 << QList<int>{201, 202, 203, 204, 205};
+        QTest::newRow("pages 1,3 three times") << 0 << 0 << "1,3" << 3 << QList<int>{201, 203, 201, 203, 201, 203};
+        QTest::newRow("a list with a range") << 0 << 0 << "1,4-5" << 1 << QList<int>{201, 204, 205};
     }
     void pageRangeSelectsPages()
     {
         QFETCH(int, from);
         QFETCH(int, to);
+        QFETCH(QString, list);
         QFETCH(int, copies);
         QFETCH(QList<int>, pages);
         FakePrintDialogs dialogs;
         dialogs.printerFile = m_dir.filePath(QStringLiteral("range.pdf"));
         QFile::remove(dialogs.printerFile);
         dialogs.chosenRange = {from, to};
+        dialogs.chosenPages = list;
         dialogs.chosenCopies = copies;
         QList<QSizeF> sizes;
         for (int width = 201; width <= 205; ++width)
@@ -585,27 +704,6 @@ private slots:
         QCOMPARE(dialogs.printerDialogs, 0);
     }
 
-    // The print job's notice (the paper was not turned as the settings ask)
-    // stands above the pages; without one there is no line.
-    void previewShowsTheNotice_data()
-    {
-        QTest::addColumn<QString>("notice");
-        QTest::newRow("notice") << "模板“A”的内容在纵向纸张上放不下，已按模板自身的纸张方向（横向）输出。";
-        QTest::newRow("none") << "";
-    }
-    void previewShowsTheNotice()
-    {
-        QFETCH(QString, notice);
-        PreparedPrint print = printOf(sizesOf(1));
-        print.notice = notice;
-        TfrmPreview preview(print);
-        preview.show();
-        auto *line = child<QLabel>(preview, "lblNotice");
-        QCOMPARE(line->isVisible(), !notice.isEmpty());
-        QCOMPARE(line->text(), notice);
-        QVERIFY(line->geometry().bottom() <= pagesArea(preview)->geometry().top());
-    }
-
     void navigation_data()
     {
         QTest::addColumn<QStringList>("actions");
@@ -710,6 +808,9 @@ private slots:
         preview.show();
         QCOMPARE(preview.windowTitle(), QStringLiteral("打印预览"));
         QCOMPARE(preview.objectName(), QStringLiteral("frmPreview"));
+        // The toolbar names its keys.
+        QCOMPARE(child<QAction>(preview, "actPrint")->toolTip(),
+                 QStringLiteral("打印 (") + QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText) + ')');
         QTest::keyClick(&preview, Qt::Key_Escape);
         QVERIFY(!preview.isVisible());
     }

@@ -31,6 +31,8 @@
 #include <QTimeEdit>
 #include <QtTest>
 
+#include <cstdio>
+
 namespace {
 
 void logIn(const QString &power)
@@ -442,6 +444,10 @@ private slots:
                                           "数据库正被其他程序使用，请稍后重试。"))
             << "<absent>";
         QTest::newRow("read only") << "readonly" << false << QStringList() << "<absent>";
+        // Another program put a file of its own in Data.db's place: this
+        // program's connection still has the old one, which is no "read
+        // only" file.
+        QTest::newRow("replaced") << "replaced" << false << QStringList() << "<absent>";
     }
     void anotherCopyOnTheSameDatabase()
     {
@@ -468,6 +474,12 @@ private slots:
                                                   " values ('0000001', '2024-03-05 10:00:00')")));
             } else if (other == QLatin1String("lock")) {
                 QVERIFY(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            } else if (other == QLatin1String("replaced")) {
+                const QString file = program.path(QStringLiteral("Data/Data.db"));
+                QVERIFY(QFile::copy(file, file + QStringLiteral(".other")));
+                QVERIFY(std::rename(QFile::encodeName(file + QStringLiteral(".other")).constData(),
+                                    QFile::encodeName(file).constData())
+                        == 0);
             } else {
                 QVERIFY(GetQuery(QStringLiteral("PRAGMA query_only = 1")).isActive());
             }
@@ -480,6 +492,12 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("second"));
         QVERIFY(GetQuery(QStringLiteral("PRAGMA query_only = 0")).isActive());
 
+        if (other == QLatin1String("replaced")) {
+            messages << QStringLiteral("收据未能保存，页面内容保持不变，请检查后重试。\r\r"
+                                       "数据库文件 %1 在本程序运行时被其他程序移走或替换了，不能再写入。"
+                                       "请关闭本程序后重新启动。")
+                            .arg(QDir::toNativeSeparators(program.path(QStringLiteral("Data/Data.db"))));
+        }
         if (other == QLatin1String("readonly")) {
             // The file is named and the cause said plainly.
             messages << QStringLiteral("收据未能保存，页面内容保持不变，请检查后重试。\r\r"
@@ -704,6 +722,33 @@ private slots:
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(count(QStringLiteral("select count(*) from tb_ReceiptMain")), 1);
+    }
+
+    // 新增并打印 previews the receipt it stored, also when the list's filter
+    // leaves it out (a receipt dated yesterday under 当天单据).
+    void addAndPrintPreviewsTheStoredReceipt()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        installReferenceTemplate(program);
+        TfrmMain window;
+        window.show();
+        setLine(window, 1, QStringLiteral("纸"), QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(window.entryPage()->btnOnlyAddClick());
+        child<QComboBox>(window, "cbbListFilter")->setCurrentIndex(1);
+        child<QCheckBox>(window, "chkUpdateCurTime")->setChecked(false);
+        child<QDateEdit>(window, "edtReceiptDate")->setDate(QDate(2024, 3, 4));
+        setLine(window, 1, QStringLiteral("笔"), QStringLiteral("2"), QStringLiteral("3"));
+        child<QPushButton>(window, "btnAddAndPrint")->click();
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(listedNumbers(window), QStringList(QStringLiteral("0000001")));
+        auto *preview = child<TfrmPreview>(window, "frmPreview");
+        QCOMPARE(preview->documentName(), QStringLiteral("0000002"));
+        QStringList texts;
+        for (const PreparedItem &item : preview->preparedPrint().pages.first().items)
+            texts << item.text;
+        QVERIFY2(texts.contains(QStringLiteral("0000002")), qPrintable(texts.join('|')));
+        QVERIFY(!texts.contains(QStringLiteral("0000001")));
     }
 
     void printingGoesThroughThePrintDialog()

@@ -35,6 +35,7 @@ private slots:
     void staleTempFilesRemovedAtStart_data();
     void staleTempFilesRemovedAtStart();
     void failedWritesAreToldOnce();
+    void unusableSettingsFileIsNamed();
 
 private:
     void writeConfig(const QByteArray &content) const
@@ -350,7 +351,8 @@ void TestSettings::failedWritesAreToldOnce()
         QVERIFY(!IniWriteString("Main", "LastLogin", "eve"));
         TellSettingNotStored();
     }
-    const QString told = QStringLiteral("设置未能保存：无法写入文件 %1（磁盘已满或没有写入权限），文件保持原样。")
+    // The cause named, as the write found it.
+    const QString told = QStringLiteral("设置未能保存：无法写入文件 %1（同名的文件夹已存在），文件保持原样。")
                              .arg(QDir::toNativeSeparators(AppPaths::configFile()));
     QCOMPARE(prompts.texts(), QStringList(told));
 
@@ -361,6 +363,23 @@ void TestSettings::failedWritesAreToldOnce()
     QVERIFY(!IniWriteString("Main", "LastLogin", "eve", m_program->path("Data/Other.ini")));
     TellSettingNotStored();
     QCOMPARE(prompts.texts().size(), 2);
+}
+
+void TestSettings::unusableSettingsFileIsNamed()
+{
+    // Missing: made by the first write, nothing to say.
+    QVERIFY(!QFileInfo::exists(AppPaths::configFile()) || QFile::remove(AppPaths::configFile()));
+    QCOMPARE(SettingsFileProblem(), QString());
+    QVERIFY(IniWriteString("Main", "LastLogin", "bob"));
+    QCOMPARE(SettingsFileProblem(), QString());
+    // A folder in its place: said at start, with what to do.
+    QVERIFY(QFile::remove(AppPaths::configFile()));
+    QVERIFY(QDir().mkpath(AppPaths::configFile()));
+    const QString problem = SettingsFileProblem();
+    QVERIFY2(problem.contains(QDir::toNativeSeparators(AppPaths::configFile()))
+                 && problem.contains(QStringLiteral("同名的文件夹已存在")),
+             qPrintable(problem));
+    QVERIFY(QDir().rmdir(AppPaths::configFile()));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -21,6 +21,8 @@ namespace {
 
 const QString Script = QStringLiteral("<script>alert(\"x\") & 'y'</script>");
 const QList<int> Widths = {50, 350, 150, 150, 150, 150};
+const QStringList Notes = {QStringLiteral("统计期间：2017-05-01 至 2017-05-11"),
+                           QStringLiteral("导出时间：2017-05-11 09:30:00")};
 
 std::shared_ptr<const SaleStatResult> saleResult(int rows)
 {
@@ -114,7 +116,24 @@ private:
     QTemporaryDir m_dir;
     SaleStatModel m_model;
 
-    ExportTable table() { return {QStringLiteral("销量统计"), &m_model, Widths, StatTableModel::RawValueRole}; }
+    // The sales grid with its heading and 合计 line, as the window exports it.
+    ExportTable table()
+    {
+        ExportTable t = bareTable(&m_model);
+        t.notes = Notes;
+        t.totalLabel = QStringLiteral("合计：共 5 种产品");
+        t.totals.insert(SaleStatModel::ColAmount, *Decimal::parse(QStringLiteral("459.30")));
+        return t;
+    }
+    static ExportTable bareTable(const QAbstractItemModel *model)
+    {
+        ExportTable t;
+        t.title = QStringLiteral("销量统计");
+        t.model = model;
+        t.widths = Widths;
+        t.rawValueRole = StatTableModel::RawValueRole;
+        return t;
+    }
 
 private slots:
     void init() { m_model.setResult(saleResult(5)); }
@@ -127,25 +146,74 @@ private slots:
 
         const QByteArray sheet = zipEntry(file, "xl/worksheets/sheet1.xml");
         QVERIFY(!sheet.isEmpty());
-        // Title row frozen, column widths from the grid.
+        // The heading (title, notes, a blank row) above the grid's title row,
+        // which is frozen, column widths from the grid.
         QVERIFY(sheet.contains("state=\"frozen\""));
-        QVERIFY(sheet.contains("ySplit=\"1\""));
+        QVERIFY(sheet.contains("ySplit=\"5\""));
         QVERIFY(sheet.contains("<col min=\"2\" max=\"2\" width=\"50."));
         // Texts inline (constant memory), numbers as numbers.
         QList<QStringList> cells = xmlTable(sheet, QStringLiteral("row"), QStringLiteral("c"), QStringLiteral("t"));
         const QList<QStringList> values =
             xmlTable(sheet, QStringLiteral("row"), QStringLiteral("c"), QStringLiteral("v"));
-        QCOMPARE(cells.size(), 6);
-        QCOMPARE(cells[0], (QStringList{"序号", "产品名称", "产品单位", "数量", "单价", "金额"}));
-        QCOMPARE(cells[1][1], Script);
-        QCOMPARE(values[1][0], QStringLiteral("1"));
-        QCOMPARE(values[1][5], QStringLiteral("0.3"));
-        QCOMPARE(values[2][3], QStringLiteral("4.5"));
-        QCOMPARE(values[2][5], QStringLiteral("450"));
+        QCOMPARE(cells.size(), 10);
+        QCOMPARE(cells[0], QStringList{"销量统计"});
+        QCOMPARE(cells[1], QStringList{Notes[0]});
+        QCOMPARE(cells[2], QStringList{Notes[1]});
+        QCOMPARE(cells[3], (QStringList{"序号", "产品名称", "产品单位", "数量", "单价", "金额"}));
+        QCOMPARE(cells[4][1], Script);
+        QCOMPARE(values[4][0], QStringLiteral("1"));
+        QCOMPARE(values[4][5], QStringLiteral("0.3"));
+        QCOMPARE(values[5][3], QStringLiteral("4.5"));
+        QCOMPARE(values[5][5], QStringLiteral("450"));
+        // The 合计 line: its label and the sum under the amounts.
+        QCOMPARE(cells[9][0], QStringLiteral("合计：共 5 种产品"));
+        QCOMPARE(values[9][1], QStringLiteral("459.3"));
+        QVERIFY(sheet.contains("<c r=\"F11\""));
+        // Printed on A4, fitted to the width, turned for a wide grid.
+        QVERIFY(sheet.contains("<pageSetUpPr fitToPage=\"1\"/>"));
+        QVERIFY2(sheet.contains("paperSize=\"9\"") && sheet.contains("orientation=\"landscape\"")
+                     && sheet.contains("fitToHeight=\"0\""),
+                 sheet.mid(sheet.indexOf("<pageSetup"), 120).constData());
+        const QByteArray workbook = zipEntry(file, "xl/workbook.xml");
+        QVERIFY(workbook.contains("name=\"销量统计\""));
+        // The grid's title row repeats on every printed page.
+        QVERIFY2(workbook.contains("_xlnm.Print_Titles") && workbook.contains("$5:$5"), workbook.constData());
+        // Amounts with two decimals, quantities as the grid shows them.
         const QByteArray styles = zipEntry(file, "xl/styles.xml");
         QVERIFY(styles.contains("<b/>"));
         QVERIFY(styles.contains("formatCode=\"0.00\""));
-        QCOMPARE(zipEntry(file, "xl/workbook.xml").contains("name=\"销量统计\""), true);
+        QVERIFY(styles.contains("formatCode=\"0.0\""));
+    }
+
+    // The quantity column keeps the decimals the grid shows: 3 stays 3,
+    // 4.5 stays 4.5 (not 3.00 and 4.50).
+    void quantitiesAsTheGridShowsThem()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("quantities.xlsx"));
+        QVERIFY(exportTable(ExportFormat::Excel, table(), file).ok);
+        const QByteArray sheet = zipEntry(file, "xl/worksheets/sheet1.xml");
+        const QByteArray styles = zipEntry(file, "xl/styles.xml");
+        // The style of each quantity cell and the number format it names.
+        static const QRegularExpression quantity(QStringLiteral("<c r=\"D(\\d+)\" s=\"(\\d+)\""));
+        QHash<int, int> styleOf;
+        for (auto it = quantity.globalMatch(QString::fromUtf8(sheet)); it.hasNext();) {
+            const auto m = it.next();
+            styleOf.insert(m.captured(1).toInt(), m.captured(2).toInt());
+        }
+        QStringList xfs;
+        static const QRegularExpression xf(QStringLiteral("<xf numFmtId=\"(\\d+)\""));
+        const QByteArray cellXfs = styles.mid(styles.indexOf("<cellXfs"));
+        for (auto it = xf.globalMatch(QString::fromUtf8(cellXfs)); it.hasNext();)
+            xfs << it.next().captured(1);
+        QHash<QString, QString> codes = {{QStringLiteral("1"), QStringLiteral("0")}};
+        static const QRegularExpression numFmt(QStringLiteral("<numFmt numFmtId=\"(\\d+)\" formatCode=\"([^\"]*)\""));
+        for (auto it = numFmt.globalMatch(QString::fromUtf8(styles)); it.hasNext();) {
+            const auto m = it.next();
+            codes.insert(m.captured(1), m.captured(2));
+        }
+        // Rows 6 and 7 hold the quantities 3 and 4.5.
+        QCOMPARE(codes.value(xfs.value(styleOf.value(6))), QStringLiteral("0"));
+        QCOMPARE(codes.value(xfs.value(styleOf.value(7))), QStringLiteral("0.0"));
     }
 
     void wordDocument()
@@ -159,11 +227,12 @@ private slots:
         const QByteArray document = zipEntry(file, "word/document.xml");
         QList<QStringList> paragraphs =
             xmlTable(document, QStringLiteral("body"), QStringLiteral("p"), QStringLiteral("t"));
-        QCOMPARE(paragraphs.value(0).value(0), QStringLiteral("销量统计"));
-        const QList<QStringList> cells =
-            xmlTable(document, QStringLiteral("tr"), QStringLiteral("tc"), QStringLiteral("t"));
+        QCOMPARE(paragraphs.value(0).mid(0, 3), (QStringList{"销量统计", Notes[0], Notes[1]}));
+        QList<QStringList> cells = xmlTable(document, QStringLiteral("tr"), QStringLiteral("tc"), QStringLiteral("t"));
+        QCOMPARE(cells.takeLast(), (QStringList{"合计：共 5 种产品", "459.30"}));
         QCOMPARE(cells, gridCells(m_model));
         QVERIFY(document.contains("<w:tblHeader/>"));
+        QVERIFY(document.contains("<w:gridSpan w:val=\"5\"/>"));
     }
 
     void htmlPage()
@@ -182,12 +251,17 @@ private slots:
         QVERIFY(html.contains("&lt;script&gt;alert(&quot;x&quot;) &amp; 'y'&lt;/script&gt;"));
         // The page is well-formed enough for an XML reader once the
         // doctype and the empty meta element are set aside.
+        QVERIFY(html.contains("<h2>销量统计</h2>"));
+        for (const QString &note : Notes)
+            QVERIFY(html.contains("<p>" + note.toUtf8() + "</p>"));
         QByteArray body = html.mid(html.indexOf("<table>"));
         body.truncate(body.indexOf("</table>") + 8);
         QList<QStringList> cells = xmlTable(body, QStringLiteral("tr"), QStringLiteral("td"), QStringLiteral("td"));
         const QList<QStringList> titles =
             xmlTable(body, QStringLiteral("tr"), QStringLiteral("th"), QStringLiteral("th"));
         cells[0] = titles[0];
+        QCOMPARE(cells.takeLast(), (QStringList{"合计：共 5 种产品", "459.30"}));
+        QVERIFY(body.contains("<td colspan=\"5\""));
         QCOMPARE(cells, gridCells(m_model));
     }
 
@@ -204,10 +278,84 @@ private slots:
         QFETCH(ExportFormat, format);
         SaleStatModel empty;
         const QString file = m_dir.filePath(QStringLiteral("empty.") + exportExtension(format));
-        const ExportOutcome outcome =
-            exportTable(format, {QStringLiteral("销量统计"), &empty, Widths, StatTableModel::RawValueRole}, file);
+        const ExportOutcome outcome = exportTable(format, bareTable(&empty), file);
         QVERIFY2(outcome.ok, qPrintable(outcome.error));
         QVERIFY(QFileInfo(file).size() > 0);
+    }
+
+    // Texts no format can hold as they are: a NUL (which ended a C string
+    // early), other control characters, half of a character, and a title
+    // that only after cutting ends in an apostrophe.
+    void awkwardTextsAreWrittenWhole_data() { emptyGridGivesTheTitleRow_data(); }
+
+    void awkwardTextsAreWrittenWhole()
+    {
+        QFETCH(ExportFormat, format);
+        auto result = std::make_shared<SaleStatResult>();
+        const QString withNul = QStringLiteral("前") + QChar(0) + QStringLiteral("后");
+        const QString withControls = QStringLiteral("a") + QChar(1) + QStringLiteral("b") + QChar(0x1f)
+                                     + QStringLiteral("c") + QChar(0x7f) + QChar(0x85) + QStringLiteral("d\te");
+        const QString withHalf = QStringLiteral("x") + QChar(0xd800) + QStringLiteral("y𠀀z");
+        result->rows.push_back({withNul, withControls, Decimal::fromInt(1), Decimal::fromInt(1), Decimal::fromInt(1)});
+        result->rows.push_back(
+            {withHalf, QStringLiteral("件"), Decimal::fromInt(1), Decimal::fromInt(1), Decimal::fromInt(1)});
+        m_model.setResult(result);
+        const QString title = QStringLiteral("收据统计(收据编号：") + QStringLiteral("NO.2026-0001-ABCDEFG'") + QChar(0)
+                              + QStringLiteral("明细)");
+        const QString file = m_dir.filePath(QStringLiteral("awkward.") + exportExtension(format));
+        const ExportOutcome outcome =
+            exportTable(format, {title, &m_model, Widths, StatTableModel::RawValueRole}, file);
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+
+        QList<QStringList> cells;
+        if (format == ExportFormat::Excel) {
+            cells = xmlTable(zipEntry(file, "xl/worksheets/sheet1.xml"), QStringLiteral("row"), QStringLiteral("c"),
+                             QStringLiteral("t"));
+            // Cut to 31 characters, which ends in the apostrophe: dropped.
+            QVERIFY2(zipEntry(file, "xl/workbook.xml").contains("name=\"收据统计(收据编号：NO.2026-0001-ABCDEFG\""),
+                     zipEntry(file, "xl/workbook.xml").constData());
+        } else if (format == ExportFormat::Word) {
+            cells = xmlTable(zipEntry(file, "word/document.xml"), QStringLiteral("tr"), QStringLiteral("tc"),
+                             QStringLiteral("t"));
+        } else {
+            QFile page(file);
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            QByteArray body = page.readAll();
+            QVERIFY(!body.contains('\0'));
+            body = body.mid(body.indexOf("<tbody>"));
+            body.truncate(body.indexOf("</tbody>") + 8);
+            cells = xmlTable(body, QStringLiteral("tr"), QStringLiteral("td"), QStringLiteral("td"));
+            cells.prepend(QStringList());
+        }
+        QCOMPARE(cells.value(1).value(1), QStringLiteral("前后"));
+        QCOMPARE(cells.value(1).value(2), QStringLiteral("abcd\te"));
+        QCOMPARE(cells.value(2).value(1), QStringLiteral("xy𠀀z"));
+    }
+
+    void sheetNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("apostrophe at the cut") << QStringLiteral("收据统计(收据编号：NO.2026-0001-ABCDEFG'明细)")
+                                               << QStringLiteral("收据统计(收据编号：NO.2026-0001-ABCDEFG");
+        QTest::newRow("apostrophes around") << QStringLiteral("'销量' ") << QStringLiteral("销量");
+        QTest::newRow("characters Excel refuses") << QStringLiteral("a[b]c:d*e?f/g\\h") << QStringLiteral("abcdefgh");
+        QTest::newRow("a reserved name") << QStringLiteral("History") << QStringLiteral("Sheet1");
+        QTest::newRow("nothing left") << QStringLiteral("''") << QStringLiteral("Sheet1");
+        QTest::newRow("characters beyond 16 bits") << QString(40, QChar(0x4e00)).replace(30, 1, QStringLiteral("𠀀"))
+                                                   << QString(30, QChar(0x4e00)) + QStringLiteral("𠀀");
+    }
+
+    void sheetNames()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, sheet);
+        const QString file = m_dir.filePath(QStringLiteral("sheet.xlsx"));
+        const ExportOutcome outcome =
+            exportTable(ExportFormat::Excel, {title, &m_model, Widths, StatTableModel::RawValueRole}, file);
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        const QByteArray workbook = zipEntry(file, "xl/workbook.xml");
+        QVERIFY2(workbook.contains("<sheet name=\"" + sheet.toHtmlEscaped().toUtf8() + "\""), workbook.constData());
     }
 
     void failedWriteLeavesNothing_data() { emptyGridGivesTheTitleRow_data(); }
@@ -261,7 +409,8 @@ private slots:
         const ExportOutcome outcome = exportTable(format, table(), file);
         QVERIFY(!outcome.ok);
         QVERIFY(!outcome.cancelled);
-        QVERIFY(!outcome.error.isEmpty());
+        // What the user can act on, never the library's English.
+        QCOMPARE(outcome.error, QStringLiteral("磁盘已满"));
         QFile old(file);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old"));

@@ -118,6 +118,9 @@ private slots:
         }) << QStringList() << "0.00";
         QTest::newRow("pay unit with quotes")
             << with([](StatConditions &c) { c.payUnit = QuotedPayUnit; }) << QStringList{"sj002"} << "240.00";
+        // Names compare ignoring A-Z case, as everywhere in the program.
+        QTest::newRow("pay unit in other letter case")
+            << with([](StatConditions &c) { c.payUnit = QuotedPayUnit.toUpper(); }) << QStringList{"sj002"} << "240.00";
         QTest::newRow("pay unit is equal, not a part")
             << with([](StatConditions &c) { c.payUnit = QStringLiteral("甲"); }) << QStringList() << "0.00";
         QTest::newRow("pay type") << with([](StatConditions &c) { c.payType = QStringLiteral("现金"); })

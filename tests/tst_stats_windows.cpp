@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,6 +154,11 @@ struct StatWindow
 const QStringList ConditionKeys = {"StatReceiptDate", "StatReceiptNO", "StatPayUnit",
                                    "StatPayType",     "StatAccount",   "StatPayee"};
 
+QString exportedQuestion(const QString &file)
+{
+    return QStringLiteral("导出成功！\r") + QDir::toNativeSeparators(file) + QStringLiteral("\r是否现在打开？");
+}
+
 QString stored(const QString &key) { return IniReadString(QStringLiteral("Main"), key, QStringLiteral("<missing>")); }
 
 void clickRow(QTableView *grid, int row)
@@ -178,16 +184,19 @@ private slots:
         QTest::newRow("销量统计") << true;
     }
 
-    void firstUseSwitchesEveryConditionOn_data() { bothWindows_data(); }
-    void firstUseSwitchesEveryConditionOn()
+    // On first use only this month's dates count, so 统计 finds this
+    // month's receipts at once.
+    void firstUseCountsThisMonth_data() { bothWindows_data(); }
+    void firstUseCountsThisMonth()
     {
         QFETCH(bool, sales);
         TempProgram program;
+        StatTestData::storeAll();
         StatWindow w(sales);
         for (int c = 0; c < w.boxes.size(); ++c) {
-            QVERIFY(w.boxes.at(c)->isChecked());
+            QCOMPARE(w.boxes.at(c)->isChecked(), c == 0);
             for (QWidget *input : w.inputs(c))
-                QVERIFY(input->isEnabled());
+                QCOMPARE(input->isEnabled(), c == 0);
         }
         QCOMPARE(w.begin->date(), QDate(2017, 5, 1));
         QCOMPARE(w.end->date(), QDate(2017, 5, 11));
@@ -202,6 +211,8 @@ private slots:
         QCOMPARE(w.payType->itemText(3), QStringLiteral("支付宝"));
         QCOMPARE(stored(QStringLiteral("StatPayUnit")), QStringLiteral("<missing>"));
         QCOMPARE(w.grid->model()->rowCount(), 0);
+        QVERIFY(w.run());
+        QVERIFY(w.grid->model()->rowCount() > 0);
     }
 
     void conditionsAreSharedBetweenTheWindows_data()
@@ -219,19 +230,19 @@ private slots:
             StatWindow first(firstSales);
             first.click(2);
             first.click(4);
-            QVERIFY(!first.boxes.at(2)->isChecked());
-            QVERIFY(!first.payUnit->isEnabled());
-            QVERIFY(!first.accountant->isEnabled());
-            QCOMPARE(stored(QStringLiteral("StatPayUnit")), QStringLiteral("0"));
-            QCOMPARE(stored(QStringLiteral("StatAccount")), QStringLiteral("0"));
-            first.click(2);
+            QVERIFY(first.boxes.at(2)->isChecked());
             QVERIFY(first.payUnit->isEnabled());
+            QVERIFY(first.accountant->isEnabled());
             QCOMPARE(stored(QStringLiteral("StatPayUnit")), QStringLiteral("1"));
+            QCOMPARE(stored(QStringLiteral("StatAccount")), QStringLiteral("1"));
+            first.click(2);
+            QVERIFY(!first.payUnit->isEnabled());
+            QCOMPARE(stored(QStringLiteral("StatPayUnit")), QStringLiteral("0"));
             first.click(0);
             QVERIFY(!first.begin->isEnabled() && !first.end->isEnabled());
         }
         StatWindow second(!firstSales);
-        const QList<bool> expected = {false, true, true, true, false, true};
+        const QList<bool> expected = {false, false, false, false, true, false};
         for (int c = 0; c < expected.size(); ++c) {
             QCOMPARE(second.boxes.at(c)->isChecked(), expected.at(c));
             for (QWidget *input : second.inputs(c))
@@ -427,6 +438,34 @@ private slots:
         QVERIFY(prompter.messages.isEmpty());
     }
 
+    // The lines follow the current receipt when the keys move it, and the
+    // detail export names and writes the receipt shown.
+    void linesFollowTheKeyboard()
+    {
+        TempProgram program;
+        RecordingPrompter prompter;
+        FakeFileDialogs dialogs;
+        StatTestData::storeAll();
+        StatWindow w(false);
+        auto &window = static_cast<TfrmStatReceipt &>(*w.window);
+        w.allConditionsOff();
+        QVERIFY(w.run());
+        auto *sgDetail = child<QTableView>(window, "sgDetail");
+        clickRow(w.grid, 0);
+        QCOMPARE(window.receiptNO(), QStringLiteral("AB-SJ003"));
+        w.grid->setFocus();
+        QTest::keyClick(w.grid, Qt::Key_Down);
+        QCOMPARE(window.receiptNO(), QStringLiteral("sj002"));
+        QCOMPARE(sgDetail->model()->index(0, StatLineModel::ColReceiptNO).data().toString(), QStringLiteral("sj002"));
+        QTest::keyClick(w.grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(window.receiptNO(), QStringLiteral("Y005"));
+        QCOMPARE(sgDetail->model()->rowCount(), 10);
+        dialogs.answer = program.path(QStringLiteral("detail.xlsx"));
+        w.button("btnExportDetailExcel")->click();
+        QCOMPARE(dialogs.suggestions, QStringList{QStringLiteral("收据统计(收据编号：Y005明细)")});
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
     // The same data gives the same lists and sums on the file and on a
     // server, and the lists export from either.
     void bothDatabasesListTheSameResult_data()
@@ -467,7 +506,8 @@ private slots:
         dialogs.answer = folder.filePath(QStringLiteral("list.xlsx"));
         w.button("btnExportExcel")->click();
         QVERIFY(QFileInfo(dialogs.answer).size() > 0);
-        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("导出成功！")});
+        QCOMPARE(prompter.questions, QStringList{exportedQuestion(dialogs.answer)});
+        QVERIFY(prompter.messages.isEmpty());
     }
 
     void exportsSuggestTheirFileNames()
@@ -496,9 +536,13 @@ private slots:
         QCOMPARE(dialogs.filters, (QStringList{"Excel文件|*.xlsx", "Word文件|*.docx", "Html文件|*.html",
                                                "Excel文件|*.xlsx", "Excel文件|*.xlsx"}));
         // A name typed without an extension gets the default one.
-        for (const char *file : {"list.xlsx", "list.docx", "list.html", "detail.xlsx"})
+        QStringList questions;
+        for (const char *file : {"list.xlsx", "list.docx", "list.html", "list.xlsx", "detail.xlsx"}) {
             QVERIFY2(QFileInfo(program.path(QLatin1String(file))).size() > 0, file);
-        QCOMPARE(prompter.texts(), QStringList(5, QStringLiteral("导出成功！")));
+            questions << exportedQuestion(program.path(QLatin1String(file)));
+        }
+        QCOMPARE(prompter.questions, questions);
+        QVERIFY(prompter.messages.isEmpty());
 
         // Cancelled: nothing written, nothing said.
         prompter.clear();
@@ -510,7 +554,67 @@ private slots:
         dialogs.answer = program.path(QStringLiteral("sales.xlsx"));
         sales.button("btnExportExcel")->click();
         QCOMPARE(dialogs.suggestions.last(), QStringLiteral("销量统计(统计时间2017年05月11日)"));
-        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("导出成功！")});
+        QCOMPARE(prompter.questions, QStringList{exportedQuestion(dialogs.answer)});
+    }
+
+    // After an export the file is named and offered to be opened.
+    void exportOffersToOpenTheFile_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("open it") << true;
+        QTest::newRow("not now") << false;
+    }
+    void exportOffersToOpenTheFile()
+    {
+        QFETCH(bool, open);
+        TempProgram program;
+        RecordingPrompter prompter;
+        RecordingLauncher launcher;
+        FakeFileDialogs dialogs;
+        StatWindow w(true);
+        dialogs.answer = program.path(QStringLiteral("sales.html"));
+        prompter.answers << open;
+        w.button("btnExportHtml")->click();
+        QCOMPARE(prompter.questions, QStringList{exportedQuestion(dialogs.answer)});
+        QCOMPARE(launcher.openedFiles, open ? QStringList{dialogs.answer} : QStringList());
+    }
+
+    // A Word document of more rows than Word opens in reasonable time is
+    // said before it is written, Excel suggested; No writes nothing.
+    void largeWordExportSuggestsExcel_data()
+    {
+        QTest::addColumn<int>("receipts");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("small: no question") << 5 << false << false;
+        QTest::newRow("large, no") << 1001 << false << true;
+        QTest::newRow("large, yes") << 1001 << true << true;
+    }
+    void largeWordExportSuggestsExcel()
+    {
+        QFETCH(int, receipts);
+        QFETCH(bool, yes);
+        QFETCH(bool, asked);
+        TempProgram program;
+        RecordingPrompter prompter;
+        FakeFileDialogs dialogs;
+        {
+            Transaction transaction;
+            for (int i = 0; i < receipts; ++i)
+                QVERIFY(ExecSql(QStringLiteral("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, TotalMoney) "
+                                               "values (?, '2017-05-02 10:00:00', 1)"),
+                                {QStringLiteral("N%1").arg(i)}));
+            QVERIFY(transaction.commit());
+        }
+        StatWindow w(false);
+        QVERIFY(w.run());
+        QCOMPARE(w.grid->model()->rowCount(), receipts);
+        dialogs.answer = program.path(QStringLiteral("list.docx"));
+        prompter.answers << yes;
+        w.button("btnExportDoc")->click();
+        QCOMPARE(prompter.questions.size() > 0 && prompter.questions.first().contains(QStringLiteral("导出Excel")),
+                 asked);
+        QCOMPARE(QFileInfo::exists(dialogs.answer), !asked || yes);
     }
 
     void failedExportNeverReportsSuccess_data() { bothWindows_data(); }

@@ -7,6 +7,7 @@
 #include "core/receipt/ReceiptStore.h"
 #include "core/report/ReportRenderer.h"
 #include "core/report/ReportText.h"
+#include "core/settings/IniHelper.h"
 #include "support/TestReceipts.h"
 #include "support/TestSupport.h"
 
@@ -200,16 +201,29 @@ private slots:
         QCOMPARE(fileBytes(path), content);
     }
 
+    // A new template's A4 lies as the print settings' "默认纸张方向" says.
+    void missingFileStartsWithTheDefaults_data()
+    {
+        QTest::addColumn<QString>("stored"); // isPortrait; empty: no key
+        QTest::addColumn<QSizeF>("paper");
+        QTest::addColumn<QPageLayout::Orientation>("orientation");
+        QTest::newRow("no setting") << "" << QSizeF(210, 297) << QPageLayout::Portrait;
+        QTest::newRow("portrait") << "1" << QSizeF(210, 297) << QPageLayout::Portrait;
+        QTest::newRow("landscape") << "0" << QSizeF(297, 210) << QPageLayout::Landscape;
+    }
     void missingFileStartsWithTheDefaults()
     {
+        QFETCH(QString, stored);
         TempProgram program(TempProgram::EmptyData);
+        if (!stored.isEmpty())
+            QVERIFY(IniWriteString("Main", "isPortrait", stored));
         const QString path = program.path("Data/Template/新模板.fr3");
         TemplateDocument document;
         QCOMPARE(document.open(path), TemplateDocument::Opened::Created);
         QVERIFY(!QFile::exists(path));
         const ReportPage &page = document.page();
-        QCOMPARE(QSizeF(page.paperWidth, page.paperHeight), QSizeF(210, 297));
-        QCOMPARE(page.orientation, QPageLayout::Portrait);
+        QTEST(QSizeF(page.paperWidth, page.paperHeight), "paper");
+        QTEST(page.orientation, "orientation");
         QCOMPARE(page.margins, QMarginsF(10, 10, 10, 10));
         QCOMPARE(page.fontFamily, QStringLiteral("Arial"));
         QCOMPARE(page.fontPixelSize, 13.0);

@@ -8,10 +8,12 @@
 #include "core/settings/IniHelper.h"
 #include "core/setup/CommandLine.h"
 #include "core/setup/DataFolder.h"
+#include "core/setup/StaleFiles.h"
 #include "core/users/Session.h"
 #include "gui/main/DeskRun.h"
 #include "gui/main/frmLogin.h"
 #include "gui/widgets/DialogPrompter.h"
+#include "gui/widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -91,15 +93,22 @@ int main(int argc, char *argv[])
 
     DialogPrompter dialogs;
     setPrompter(&dialogs);
+    // Every window opens on the screen, at the size it was left at.
+    WindowPlacement::install();
 
     if (!useDataFolder(line.dataDir, true))
         return 1;
 
-    // A write cut short last time (the program killed while saving) left
-    // its temporary file behind; the settings themselves are whole.
-    RemoveStaleIniTempFiles(AppPaths::dataDir());
-    RemoveStaleIniTempFiles(AppPaths::languageDir());
+    // A write, backup or restore cut short last time (the program killed)
+    // left its temporary file behind; the files themselves are whole.
+    removeStaleTempFiles(AppPaths::dataDir());
 
+    // The language of the settings, before anything is said.
+    useLanguage(ReadCurrentLanguage());
+    // A settings file that cannot be read would otherwise show up as odd
+    // defaults and a login that fails for no visible reason.
+    if (const QString problem = SettingsFileProblem(); !problem.isEmpty() && !quitAfterStart())
+        ShowError(problem);
     // The shared server when the remote settings ask for it, else Data.db.
     applyDatabaseChoice();
     if (quitAfterStart()) {

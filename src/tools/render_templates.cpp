@@ -164,9 +164,7 @@ int main(int argc, char *argv[])
             ++failures;
             continue;
         }
-        QTextStream(stdout) << pdf << ": " << print->pages.size() << " pages"
-                            << (print->notice.isEmpty() ? QString() : QStringLiteral(" (") + print->notice + ')')
-                            << "\n";
+        QTextStream(stdout) << pdf << ": " << print->pages.size() << " pages\n";
     }
     Database::close();
     return failures == 0 ? 0 : 1;

@@ -1,4 +1,4 @@
-// quillora-screenshots OUTPUT_DIR DATA_SOURCE_DIR
+// quillora-screenshots OUTPUT_DIR DATA_SOURCE_DIR [--desk NAME [--statistics]] [--dark] [--no-skin]
 //
 // Pictures of the real windows for the user guide. A shop is set up in a
 // temporary program folder (the delivered templates, language files and
@@ -6,6 +6,12 @@
 // the windows are opened through the main window's own menus and buttons,
 // and each is grabbed into OUTPUT_DIR as a PNG. Run it offscreen
 // (scripts/make-screenshots.sh) so the pictures follow the program.
+//
+// With --desk only the desk is taken, as it opens on the screen the program
+// runs on: the main window with a receipt being written, into NAME.png, and
+// with --statistics the receipt statistics after 统计, into
+// NAME-statistics.png. --dark gives the desktop a dark palette first,
+// --no-skin switches the skin off.
 #include "core/base/AppPaths.h"
 #include "core/base/Clock.h"
 #include "core/basedata/NameListStore.h"
@@ -15,23 +21,32 @@
 #include "core/data/Schema.h"
 #include "core/i18n/UiText.h"
 #include "core/receipt/ReceiptLinesModel.h"
+#include "core/remote/SecretStore.h"
 #include "core/settings/IniHelper.h"
 #include "core/users/Session.h"
 #include "gui/main/frmLogin.h"
 #include "gui/main/frmMain.h"
+#include "gui/widgets/WindowPlacement.h"
+#include "gui/remote/frmAdminCheck.h"
+#include "gui/remote/frmSqlServer.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -174,15 +189,167 @@ void click(QWidget *main, const char *button)
     settle();
 }
 
+// A dark desktop, as a dark desktop theme gives it.
+QPalette darkDesktopPalette()
+{
+    QPalette palette(QColor(0x35, 0x35, 0x35), QColor(0x2b, 0x2b, 0x2b));
+    palette.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    palette.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
+    palette.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    return palette;
+}
+
+void logIn()
+{
+    Session::CurrentUserName = QStringLiteral("admin");
+    Session::CurrentRealName = QStringLiteral("管理员");
+    Session::CurrentUserPower = Roles::PowerAdmin;
+}
+
+// The main window as it opens, with a receipt being written, and (with
+// statistics) the receipt statistics after 统计.
+bool takeDesk(const QString &name, bool statistics)
+{
+    logIn();
+    TfrmMain main;
+    main.show();
+    settle();
+    writeReceipt(
+        &main, QStringLiteral("北京晨光文化用品有限公司"),
+        {{QStringLiteral("复印纸 A4 70克"), QStringLiteral("箱"), QStringLiteral("10"), QStringLiteral("165.00")},
+         {QStringLiteral("签字笔 0.5mm 黑色"), QStringLiteral("包"), QStringLiteral("6"), QStringLiteral("18.50")}});
+    click(&main, "btnOnlyAdd");
+    writeReceipt(
+        &main, QStringLiteral("上海明远会计师事务所"),
+        {{QStringLiteral("硒鼓 HP 88A"), QStringLiteral("个"), QStringLiteral("2"), QStringLiteral("320.00")}});
+    bool ok = grab(&main, name + QStringLiteral(".png"));
+    if (!statistics) {
+        Database::close();
+        return ok;
+    }
+    const QSet<QWidget *> before = visibleTopLevels();
+    if (auto *action = main.findChild<QAction *>(QStringLiteral("mniStatReceipt")))
+        action->trigger();
+    settle();
+    if (QWidget *statistics = newTopLevel(before)) {
+        if (auto *run = child<QPushButton>(statistics, "btnStat"))
+            run->click();
+        for (int i = 0; i < 50; ++i) {
+            settle();
+            QThread::msleep(20);
+        }
+        ok &= grab(statistics, name + QStringLiteral("-statistics.png"));
+    }
+    Database::close();
+    return ok;
+}
+
+// The desktop's keyring as most desktops have it, kept in memory here: the
+// pictures must not depend on the computer that makes them.
+class ShownSecretStore final : public SecretStore
+{
+public:
+    Outcome read(const QString &key, QString *secret) override
+    {
+        if (!m_secrets.contains(key))
+            return Outcome::NotFound;
+        *secret = m_secrets.value(key);
+        return Outcome::Done;
+    }
+    Outcome write(const QString &key, const QString &secret) override
+    {
+        m_secrets.insert(key, secret);
+        return Outcome::Done;
+    }
+    Outcome remove(const QString &key) override
+    {
+        m_secrets.remove(key);
+        return Outcome::Done;
+    }
+
+private:
+    QHash<QString, QString> m_secrets;
+};
+
+// The shared-database windows of the guide's walk-through: the settings
+// filled in for a shop's server, a test that meets no server (the plain
+// line with 详细信息), and the administrator check of an upload.
+bool remoteWindows(QWidget *main, const QString &output)
+{
+    static ShownSecretStore keyring;
+    setSecretStore(&keyring);
+    auto *action = main->findChild<QAction *>(QStringLiteral("mniSqlServer"));
+    if (!action) {
+        err() << "menu item mniSqlServer is missing" << Qt::endl;
+        return false;
+    }
+    action->trigger();
+    settle();
+    auto *window = main->findChild<TfrmSqlServer *>(QStringLiteral("frmSqlServer"));
+    if (!window) {
+        err() << "远程连接 did not open" << Qt::endl;
+        return false;
+    }
+    const QList<QPair<const char *, QString>> values = {{"edDataSource", QStringLiteral("192.168.1.10")},
+                                                        {"edtPort", QString()},
+                                                        {"edDatabase", QStringLiteral("quillora")},
+                                                        {"edUserID", QStringLiteral("quillora")},
+                                                        {"edPassword", QStringLiteral("Shop-2026!")}};
+    for (const auto &[name, value] : values)
+        if (auto *edit = window->findChild<QLineEdit *>(QLatin1String(name)))
+            edit->setText(value);
+    if (auto *useRemote = window->findChild<QCheckBox *>(QStringLiteral("chkUseRemote")))
+        useRemote->setChecked(true);
+    click(window, "btnSave");
+    settle();
+    bool ok = grab(window, output + QStringLiteral("remote-settings.png"));
+
+    // No server listens on port 1 of this computer: refused at once.
+    if (auto *host = window->findChild<QLineEdit *>(QStringLiteral("edDataSource")))
+        host->setText(QStringLiteral("127.0.0.1"));
+    if (auto *port = window->findChild<QLineEdit *>(QStringLiteral("edtPort")))
+        port->setText(QStringLiteral("1"));
+    QEventLoop wait;
+    QObject::connect(window, &TfrmSqlServer::connectionTested, &wait, &QEventLoop::quit);
+    QTimer::singleShot(15000, &wait, &QEventLoop::quit);
+    click(window, "btnTest");
+    if (window->isTesting())
+        wait.exec();
+    settle();
+    ok &= grab(window, output + QStringLiteral("remote-test-refused.png"));
+    window->close();
+
+    TfrmAdminCheck check(main);
+    check.show();
+    settle();
+    ok &= grab(&check, output + QStringLiteral("admin-check.png"));
+    check.close();
+    setSecretStore(nullptr);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        err() << "usage: quillora-screenshots OUTPUT_DIR DATA_SOURCE_DIR" << Qt::endl;
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() < 3) {
+        err() << "usage: quillora-screenshots OUTPUT_DIR DATA_SOURCE_DIR [--desk NAME [--statistics]] [--dark]"
+                 " [--no-skin]"
+              << Qt::endl;
         return 2;
     }
+    const qsizetype deskAt = arguments.indexOf(QStringLiteral("--desk"));
+    const QString desk = deskAt > 0 ? arguments.value(deskAt + 1) : QString();
+    if (arguments.contains(QStringLiteral("--dark")))
+        QApplication::setPalette(darkDesktopPalette());
+    WindowPlacement::install();
     const QString output = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
     const QString dataSource = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(output);
@@ -202,9 +369,13 @@ int main(int argc, char *argv[])
     Clock::setFixed(QDateTime(QDate(2026, 12, 8), QTime(10, 30, 0)));
     IniWriteString(QStringLiteral("Main"), QStringLiteral("LastUserName"), QStringLiteral("admin"));
     setCurrentLanguage(ReadCurrentLanguage());
+    if (arguments.contains(QStringLiteral("--no-skin")))
+        IniWriteBool(QStringLiteral("Main"), QStringLiteral("ActiveSkin"), false);
     addBaseData();
 
     bool ok = true;
+    if (!desk.isEmpty())
+        return takeDesk(output + desk, arguments.contains(QStringLiteral("--statistics"))) ? 0 : 1;
     {
         TfrmLogin login;
         login.show();
@@ -213,9 +384,7 @@ int main(int argc, char *argv[])
         ok &= grab(panel ? panel : &login, output + QStringLiteral("login.png"));
     }
 
-    Session::CurrentUserName = QStringLiteral("admin");
-    Session::CurrentRealName = QStringLiteral("管理员");
-    Session::CurrentUserPower = Roles::PowerAdmin;
+    logIn();
 
     TfrmMain main;
     main.resize(1180, 760);
@@ -279,7 +448,6 @@ int main(int argc, char *argv[])
         {"mniRestore", QStringLiteral("restore.png")},
         {"mniStatReceipt", QStringLiteral("receipt-statistics.png")},
         {"mniTranslate", QStringLiteral("custom-texts.png")},
-        {"mniSqlServer", QStringLiteral("remote-settings.png")},
     };
     for (const auto &[name, file] : menuWindows) {
         auto *action = main.findChild<QAction *>(QLatin1String(name));
@@ -301,7 +469,10 @@ int main(int argc, char *argv[])
         window->close();
         settle();
     }
+    ok &= remoteWindows(&main, output);
     ok &= grab(&main, output + QStringLiteral("main.png"));
+    if (QWidget *status = main.findChild<QWidget *>(QStringLiteral("stat1")))
+        ok &= grab(status, output + QStringLiteral("status-bar.png"));
     Database::close();
     return ok ? 0 : 1;
 }

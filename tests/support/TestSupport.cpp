@@ -24,7 +24,17 @@
 RecordingPrompter::RecordingPrompter() { setPrompter(this); }
 RecordingPrompter::~RecordingPrompter() { setPrompter(nullptr); }
 
-void RecordingPrompter::message(MessageKind kind, const QString &text) { messages.append({kind, text}); }
+void RecordingPrompter::message(MessageKind kind, const QString &text)
+{
+    messages.append({kind, text});
+    details.append(QString());
+}
+
+void RecordingPrompter::messageWithDetails(MessageKind kind, const QString &text, const QString &more)
+{
+    messages.append({kind, text});
+    details.append(more);
+}
 
 bool RecordingPrompter::confirm(const QString &text)
 {
@@ -49,6 +59,7 @@ QStringList RecordingPrompter::texts() const
 void RecordingPrompter::clear()
 {
     messages.clear();
+    details.clear();
     questions.clear();
     answers.clear();
     saveAnswers.clear();

@@ -25,12 +25,15 @@ public:
     ~RecordingPrompter() override;
 
     void message(MessageKind kind, const QString &text) override;
+    // Recorded as a message; its details in details, at the same place.
+    void messageWithDetails(MessageKind kind, const QString &text, const QString &details) override;
     bool confirm(const QString &text) override;
     // Recorded with the questions; answered from saveAnswers, Discard when
     // it is empty.
     SaveAnswer askSave(const QString &text) override;
 
     QList<QPair<MessageKind, QString>> messages;
+    QStringList details; // one per message, empty for one without
     QStringList questions;
     QQueue<bool> answers;
     QQueue<SaveAnswer> saveAnswers;

@@ -1,5 +1,6 @@
 #include "core/backup/DatabaseBackup.h"
 
+#include "core/base/AtomicFile.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
 #include "core/data/SqliteHandle.h"
@@ -8,9 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <sqlite3.h>
@@ -123,6 +126,26 @@ void report(const DatabaseBackup::Progress &progress, int percent)
         progress(percent);
 }
 
+// SQLite's result code in words for the user (its own texts are English).
+QString plainCause(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return AtomicFile::reasonOf(ENOSPC);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return AtomicFile::reasonOf(EACCES);
+    case SQLITE_IOERR:
+        return AtomicFile::reasonOf(EIO);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return tx("数据文件正被占用");
+    default:
+        return tx("文件不是数据库或已损坏");
+    }
+}
+
 // Copies the database source into the existing file target through SQLite,
 // which sees only committed data. Empty on success, otherwise why not.
 QString onlineCopy(const QString &source, const QString &target, const StepReport &step)
@@ -164,7 +187,7 @@ QString onlineCopy(const QString &source, const QString &target, const StepRepor
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
         return tx("数据文件正被占用");
     if (rc != SQLITE_DONE || finish != SQLITE_OK)
-        return tx("复制数据失败：%1").arg(QString::fromUtf8(sqlite3_errstr(rc != SQLITE_DONE ? rc : finish)));
+        return tx("复制数据失败：%1").arg(plainCause(rc != SQLITE_DONE ? rc : finish));
     return QString();
 }
 
@@ -182,22 +205,23 @@ DatabaseBackup::Outcome writeFile(const QString &folder, const QString &fileName
     if (QFileInfo::exists(target))
         return failed(tx("同名的备份文件已存在"));
 
-    QTemporaryFile temp(dir.absoluteFilePath(QStringLiteral("Data_XXXXXX.tmp")));
-    if (!temp.open())
-        return failed(tx("无法在备份目录中写入文件"));
-    temp.close();
-    QString error = write(temp.fileName());
+    AtomicFile temp(target, AtomicFile::Access::OwnerOnly);
+    if (temp.tempPath().isEmpty())
+        return failed(tx("无法在备份目录中写入文件：%1").arg(temp.created().reason));
+    QString error = write(temp.tempPath());
     if (error.isEmpty() && check) {
         report(progress, -1);
-        error = problemOf(temp.fileName(), "quick_check");
+        error = problemOf(temp.tempPath(), "quick_check");
     }
     if (!error.isEmpty())
         return failed(error);
-    // Never replaces a file: a second backup within the same second fails
-    // and the first one stays as it was.
-    if (!QFile::rename(temp.fileName(), target))
-        return failed(QFileInfo::exists(target) ? tx("同名的备份文件已存在") : tx("无法命名备份文件"));
-    temp.setAutoRemove(false);
+    // Flushed to the disk and checked, then named without replacing
+    // anything: a second backup within the same second fails and the first
+    // one stays as it was.
+    const AtomicFile::Result named = temp.commit(AtomicFile::Existing::Keep);
+    if (!named)
+        return failed(QFileInfo::exists(target) ? tx("同名的备份文件已存在")
+                                                : tx("无法命名备份文件：%1").arg(named.reason));
     return succeeded(target);
 }
 
@@ -382,6 +406,26 @@ Outcome finishRestore(const Actor &actor, const QString &preparedFile, const QSt
     }
     syncFolder(QFileInfo(databaseFile).absolutePath());
     return succeeded(databaseFile);
+}
+
+int removeStaleFiles(const QString &folder)
+{
+    // A backup of another running copy writes its file all the time, a
+    // restore's prepared file is renamed at once: a minute's quiet is a
+    // program that was killed.
+    static const QRegularExpression leftName(
+        QStringLiteral("^Data_[A-Za-z0-9]{6}\\.(restore|tmp)(-journal)?$|\\.[A-Za-z0-9]{6}\\.part(-journal)?$"));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+    int removed = 0;
+    if (folder.isEmpty())
+        return removed;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &file : files) {
+        if (leftName.match(file.fileName()).hasMatch() && file.lastModified().toUTC() < before
+            && QFile::remove(file.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 void discardRestore(const QString &preparedFile)

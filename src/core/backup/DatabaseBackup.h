@@ -90,4 +90,10 @@ Outcome finishRestore(const Actor &actor, const QString &preparedFile, const QSt
 // Removes a prepared file that will not be used.
 void discardRestore(const QString &preparedFile);
 
+// Removes what a backup or restore cut short (the program killed) left in
+// folder, the data folder or a backup folder: "Data_XXXXXX.restore",
+// "Data_XXXXXX.tmp", temporary backup files and their journals, not
+// changed for a minute. Returns how many were removed.
+int removeStaleFiles(const QString &folder);
+
 } // namespace DatabaseBackup

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -186,25 +185,12 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
     insertLine(lastContent + 1, key.trimmed() + QLatin1Char('=') + newValue);
 }
 
-bool IniFile::save(const QString &path) const
+AtomicFile::Result IniFile::save(const QString &path, AtomicFile::Access access) const
 {
-    const QFileInfo info(path);
-    if (info.exists() && (info.isDir() || !info.isWritable()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Every write and the final flush are checked: a disk that fills up
-    // must leave the old file in place, not an empty or cut one.
-    bool written = !m_bom || file.write(Utf8Bom) == Utf8Bom.size();
-    for (const QByteArray &line : m_lines) {
-        if (!written)
-            break;
-        written = file.write(line) == line.size();
-    }
-    if (!written || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QByteArray content;
+    if (m_bom)
+        content += Utf8Bom;
+    for (const QByteArray &line : m_lines)
+        content += line;
+    return AtomicFile::write(path, content, access);
 }

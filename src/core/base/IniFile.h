@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/AtomicFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -27,9 +29,9 @@ public:
     // or adds the section at the end of the file.
     void setValue(const QString &section, const QString &key, const QString &value);
 
-    // Writes the file atomically (all or nothing); false on failure, also
-    // when the file is read-only.
-    bool save(const QString &path) const;
+    // Writes the file whole or not at all (AtomicFile); fails, saying why,
+    // also when the file is read-only.
+    AtomicFile::Result save(const QString &path, AtomicFile::Access access = AtomicFile::Access::Ordinary) const;
 
 private:
     int findSection(const QString &section) const;

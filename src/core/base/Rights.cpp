@@ -34,4 +34,6 @@ bool mayChangeReceipts(const Actor &actor) { return isAdministrator(actor); }
 
 bool mayRestore(const Actor &actor) { return isAdministrator(actor); }
 
+bool mayUpload(const Actor &actor) { return isAdministrator(actor); }
+
 } // namespace Rights

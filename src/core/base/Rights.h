@@ -53,5 +53,7 @@ UserRowRights forUserRow(const Actor &actor, const QString &rowUserName);
 bool mayChangeReceipts(const Actor &actor);
 // Replacing the whole database from a backup.
 bool mayRestore(const Actor &actor);
+// Copying every receipt and account of this computer to a database server.
+bool mayUpload(const Actor &actor);
 
 } // namespace Rights

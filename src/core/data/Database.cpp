@@ -3,6 +3,7 @@
 #include "core/base/AppPaths.h"
 #include "core/data/OwnConnection.h"
 #include "core/data/Schema.h"
+#include "core/data/ServerError.h"
 #include "core/i18n/UiText.h"
 
 #include <QFileInfo>
@@ -33,6 +34,12 @@ QString &failure()
     return text;
 }
 
+QString &failureDetail()
+{
+    static QString text;
+    return text;
+}
+
 // The file path or server the open connection works on.
 QString &openedPath()
 {
@@ -56,16 +63,23 @@ QString readWriteUri(const QString &absolutePath)
 // when it is not usable.
 bool isUsable(QSqlDatabase db, QString *why)
 {
+    const SqlDialect &dialect = SqlDialect::of(db);
+    if (dialect.backend() == SqlBackend::SQLite) {
+        // The first read tells a file another program holds locked from a
+        // file that is no database at all.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("PRAGMA schema_version"))) {
+            *why = dialect.causeOf(probe.lastError()) == DbResult::Cause::Busy
+                       ? tx("数据库文件正被其他程序使用（已锁定），请关闭该程序后重试")
+                       : tx("不是数据库文件");
+            return false;
+        }
+    }
     const int version = Schema::storedVersion(db); // fails on a file that is no database
     if (version < 0) {
         *why = tx("不是数据库文件");
         return false;
     }
-    if (version > Schema::currentVersion()) {
-        *why = tx("数据库由更新版本的程序创建");
-        return false;
-    }
-    const SqlDialect &dialect = SqlDialect::of(db);
     const QStringList tables = dialect.tableNames(db);
     if (version == 0 && tables.isEmpty() && dialect.backend() == SqlBackend::PostgreSQL) {
         // A new, empty database on the server: the shop's first start there.
@@ -75,8 +89,13 @@ bool isUsable(QSqlDatabase db, QString *why)
         *why = tx("数据库初始化失败：%1").arg(error);
         return false;
     }
+    // Another program's database, whatever version it stamps on itself.
     if (!tables.contains(QStringLiteral("tb_User"), Qt::CaseInsensitive)) {
-        *why = tx("不是本程序的数据库");
+        *why = dialect.backend() == SqlBackend::SQLite ? tx("不是本程序的数据文件") : tx("不是本程序的数据库");
+        return false;
+    }
+    if (version > Schema::currentVersion()) {
+        *why = tx("数据库由更新版本的程序创建");
         return false;
     }
     if (version == Schema::currentVersion())
@@ -119,6 +138,7 @@ bool isOpenOn(const QString &where)
         close();
     }
     failure().clear();
+    failureDetail().clear();
     return false;
 }
 
@@ -152,9 +172,10 @@ bool openServer(const ServerAddress &address, int timeoutSeconds)
     QString why;
     {
         QSqlDatabase db = addServerConnection(address, ConnectionName, timeoutSeconds);
-        if (!db.open())
-            why = tx("无法连接：%1").arg(db.lastError().text().trimmed());
-        else
+        if (!db.open()) {
+            failureDetail() = db.lastError().text().trimmed();
+            why = tx("无法连接：%1").arg(plainServerError(failureDetail()));
+        } else
             ok = isUsable(db, &why);
         if (!ok)
             db.close();
@@ -218,6 +239,8 @@ void close()
 
 QString lastError() { return failure(); }
 
+QString lastErrorDetail() { return failureDetail(); }
+
 bool isOpen()
 {
     return QSqlDatabase::contains(ConnectionName) && QSqlDatabase::database(ConnectionName, false).isOpen();
@@ -248,7 +271,14 @@ QSqlDatabase addServerConnection(const ServerAddress &address, const QString &na
     db.setPassword(address.password);
     // A server that does not answer is reported after a few seconds
     // instead of freezing the window.
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(1, timeoutSeconds)));
+    // Encrypted when the server offers it, unless the settings ask for more
+    // (or less); anything else stored there is no option of libpq's.
+    static const QStringList sslModes = {QStringLiteral("disable"),   QStringLiteral("allow"),
+                                         QStringLiteral("prefer"),    QStringLiteral("require"),
+                                         QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    const QString sslMode = sslModes.contains(address.sslMode) ? address.sslMode : QStringLiteral("prefer");
+    db.setConnectOptions(
+        QStringLiteral("connect_timeout=%1;sslmode=%2").arg(QString::number(qMax(1, timeoutSeconds)), sslMode));
     return db;
 }
 

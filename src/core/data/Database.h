@@ -15,6 +15,9 @@ struct ServerAddress
     QString database;
     QString user;
     QString password;
+    // libpq's sslmode: "prefer" (encrypted when the server offers it),
+    // "require", or "disable".
+    QString sslMode = QStringLiteral("prefer");
 
     // "host:port/database", for messages (never the password).
     QString displayName() const;
@@ -38,6 +41,9 @@ bool open(int timeoutSeconds = 3);
 // Why the last open() failed, in a line a user can act on (the file and
 // the cause); empty after a successful open.
 QString lastError();
+// The server's own words behind lastError() (English, for "详细信息");
+// empty when there are none.
+QString lastErrorDetail();
 // Closes the connection (no statement may be running); a no-op when closed.
 void close();
 bool isOpen();

@@ -30,6 +30,9 @@ QString DbResult::plainCause() const
     case Cause::ReadOnly:
         return tx("数据库文件 %1 是只读的，不能写入，请检查文件的属性和所在文件夹的权限。")
             .arg(QDir::toNativeSeparators(Database::filePath()));
+    case Cause::Replaced:
+        return tx("数据库文件 %1 在本程序运行时被其他程序移走或替换了，不能再写入。请关闭本程序后重新启动。")
+            .arg(QDir::toNativeSeparators(Database::filePath()));
     case Cause::Disconnected:
         return tx("与数据库服务器 %1 的连接已断开，请检查网络后重试。")
             .arg(Database::server() ? Database::server()->displayName() : QString());

@@ -21,17 +21,19 @@ struct DbResult
     QString error;
 
     // Refusals the user can understand without the database's report: the
-    // file is held by another program, it may not be written, the disk is
-    // full, the connection to the server broke, or the record to change was
-    // deleted meanwhile (by another desk). Duplicate is a unique key
-    // refusing a second row (another desk took the receipt number first);
-    // Conflict a transaction the server aborted to keep two desks apart
-    // (a deadlock), which may simply be run again. Refused is the program's
-    // own refusal, with its reason.
+    // file is held by another program, it may not be written, it was moved
+    // away or replaced by another program while this one had it open, the
+    // disk is full, the connection to the server broke, or the record to
+    // change was deleted meanwhile (by another desk). Duplicate is a unique
+    // key refusing a second row (another desk took the receipt number
+    // first); Conflict a transaction the server aborted to keep two desks
+    // apart (a deadlock), which may simply be run again. Refused is the
+    // program's own refusal, with its reason.
     enum class Cause {
         Other,
         Busy,
         ReadOnly,
+        Replaced,
         DiskFull,
         Disconnected,
         Gone,

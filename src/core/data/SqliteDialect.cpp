@@ -186,6 +186,12 @@ DbResult::Cause SqliteDialect::causeOf(const QSqlError &error) const
     const int primary = extended & 0xff;
     if (primary == Busy || primary == Locked)
         return DbResult::Cause::Busy;
+    // SQLITE_READONLY_DBMOVED: the file this connection has open is no
+    // longer the one at its path (moved, or replaced by another program);
+    // the file itself may well be writable.
+    constexpr int ReadOnlyMoved = ReadOnly | (4 << 8);
+    if (extended == ReadOnlyMoved)
+        return DbResult::Cause::Replaced;
     if (primary == ReadOnly)
         return DbResult::Cause::ReadOnly;
     if (primary == Full)

@@ -1,6 +1,7 @@
 #include "core/designer/TemplateDocument.h"
 
 #include "core/designer/TemplateCommands.h"
+#include "core/print/PrintSettings.h"
 
 #include <QFileInfo>
 
@@ -97,9 +98,12 @@ void TemplateDocument::makeNew(Report &report, const QString &name)
     report.setName(name);
     ReportPage page;
     page.name = QStringLiteral("Page1");
-    page.paperWidth = 210;
-    page.paperHeight = 297;
-    page.orientation = QPageLayout::Portrait;
+    // The paper's orientation is the one the print settings give new
+    // templates ("默认纸张方向").
+    const bool portrait = LoadPrintLianSettings(windowLianLabels()).isPortrait;
+    page.paperWidth = portrait ? 210 : 297;
+    page.paperHeight = portrait ? 297 : 210;
+    page.orientation = portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
     page.margins = QMarginsF(10, 10, 10, 10);
     page.fontFamily = QStringLiteral("Arial");
     page.fontPixelSize = 13;

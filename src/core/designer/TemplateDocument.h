@@ -86,7 +86,8 @@ public:
     void announceObjects(const QList<ReportObject *> &objects) { emit objectsChanged(objects); }
     void announceStructure() { emit structureChanged(); }
 
-    // The template a new file starts with: A4 portrait, 10 mm margins,
+    // The template a new file starts with: A4 in the orientation the print
+    // settings give new templates, 10 mm margins,
     // "Arial" 13 px, a page header, a master data band over "d" and its
     // footer, no objects.
     static void makeNew(Report &report, const QString &name);

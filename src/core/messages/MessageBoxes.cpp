@@ -36,6 +36,13 @@ Prompter &prompter() { return *current(); }
 
 void ShowInfo(const QString &text) { prompter().message(MessageKind::Info, text); }
 void ShowError(const QString &text) { prompter().message(MessageKind::Error, text); }
+void ShowErrorWithDetails(const QString &text, const QString &details)
+{
+    if (details.trimmed().isEmpty())
+        ShowError(text);
+    else
+        prompter().messageWithDetails(MessageKind::Error, text, details);
+}
 void ShowTip(const QString &text) { prompter().message(MessageKind::Tip, text); }
 bool ShowConfirm(const QString &text) { return prompter().confirm(text); }
 bool ShowConfirmDefaultNo(const QString &text) { return prompter().confirmDefaultNo(text); }

@@ -27,6 +27,13 @@ class Prompter
 public:
     virtual ~Prompter() = default;
     virtual void message(MessageKind kind, const QString &text) = 0;
+    // A message with the words of the system or server behind it, shown
+    // only on request ("详细信息"); without such a box, the text alone.
+    virtual void messageWithDetails(MessageKind kind, const QString &text, const QString &details)
+    {
+        Q_UNUSED(details);
+        message(kind, text);
+    }
     // A Yes/No question with caption "确认"; true on Yes.
     virtual bool confirm(const QString &text) = 0;
     // The same question where No is the safe answer and Enter gives No.
@@ -43,6 +50,9 @@ Prompter &prompter();
 
 void ShowInfo(const QString &text);
 void ShowError(const QString &text);
+// The error in one plain line; details (English, technical) behind a
+// "详细信息" button. Empty details: ShowError.
+void ShowErrorWithDetails(const QString &text, const QString &details);
 void ShowTip(const QString &text);
 bool ShowConfirm(const QString &text);
 // A Yes/No question whose default button is No.

@@ -2,7 +2,6 @@
 
 #include "core/base/AppPaths.h"
 #include "core/base/Money.h"
-#include "core/i18n/UiText.h"
 #include "core/print/PrintSettings.h"
 #include "core/print/ProgramImages.h"
 #include "core/receipt/Receipt.h"
@@ -14,8 +13,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVariant>
-
-#include <algorithm>
 
 namespace {
 
@@ -112,55 +109,6 @@ void prepareParts(Report &report, const PrintLianSettings &lian)
     }
 }
 
-// Whether the page as designed would fit its paper turned the other way:
-// every object across, and a full page of bands (as many rows as a page
-// takes) down. This depends on the template alone, so one template always
-// prints on the same paper, whatever the length of the receipt.
-bool designFitsTurnedPaper(const ReportPage &page)
-{
-    constexpr double Slack = 0.05; // rounding in the template's numbers
-    const double turnedWidth = page.paperHeight;
-    const double turnedHeight = page.paperWidth;
-    double needed = page.margins.top() + page.margins.bottom();
-    for (const ReportBand &band : page.bands) {
-        if (!band.visible || band.kind == ReportBandKind::Child)
-            continue;
-        needed +=
-            band.kind == ReportBandKind::MasterData ? band.height * std::max(1, band.maxRowsPerPage) : band.height;
-        for (const auto &object : band.objects) {
-            const double left = object->kind == ReportObjectKind::Line ? std::min(object->line.x1(), object->line.x2())
-                                                                       : object->box.left();
-            const double right = object->kind == ReportObjectKind::Line ? std::max(object->line.x1(), object->line.x2())
-                                                                        : object->box.right();
-            if (page.margins.left() + left < -Slack || page.margins.left() + right > turnedWidth + Slack)
-                return false;
-        }
-    }
-    return needed <= turnedHeight + Slack;
-}
-
-// True when something of a prepared page lies beyond its paper.
-bool anythingOffPaper(const PreparedReport &pages)
-{
-    constexpr double Slack = 0.05;
-    for (const PreparedPage &page : pages) {
-        const QRectF paper = QRectF(QPointF(), page.size).adjusted(-Slack, -Slack, Slack, Slack);
-        for (const PreparedItem &item : page.items) {
-            const bool inside = item.kind == ReportObjectKind::Line
-                                    ? paper.contains(item.line.p1()) && paper.contains(item.line.p2())
-                                    : paper.contains(item.box);
-            if (!inside)
-                return true;
-        }
-    }
-    return false;
-}
-
-QString orientationName(QPageLayout::Orientation orientation)
-{
-    return orientation == QPageLayout::Portrait ? tx("纵向") : tx("横向");
-}
-
 // The print settings' title stands above the receipt's own "收 款 收 据";
 // one that merely repeats it (the delivered title) prints
 // nothing, so the title is never printed twice.
@@ -181,7 +129,7 @@ ReportDataset withoutRepeatedTitle(const RecordSet &record)
 
 // Fills the loaded template with the receipt (or, without a number, the
 // made-up one) and prepares every part the settings ask for.
-std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receiptNO, const QString &templateName)
+std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receiptNO)
 {
     const PrintLianSettings lian = LoadPrintLianSettings(printJobLianLabels());
 
@@ -211,38 +159,9 @@ std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receip
     if (receipt.count() == 0)
         return print;
 
-    // The settings' orientation turns the pages only when the receipt stays
-    // whole on the turned paper: a turned page that cuts it off would print
-    // a torn receipt without a word, so the template's own paper is used
-    // then, and the preview says why. (Templates have no separate data
-    // page, so every page is turned.)
-    const QPageLayout::Orientation chosen = lian.isPortrait ? QPageLayout::Portrait : QPageLayout::Landscape;
-    QList<QPageLayout::Orientation> own;
-    bool turn = false;
-    bool fits = true;
-    for (int i = 0; i < report.pageCount(); ++i) {
-        const ReportPage &page = report.page(i);
-        own << page.orientation;
-        if (page.orientation != chosen) {
-            turn = true;
-            fits = fits && designFitsTurnedPaper(page);
-        }
-    }
-    if (turn && fits) {
-        for (int i = 0; i < report.pageCount(); ++i)
-            report.setOrientation(i, chosen);
-    }
+    // Every page goes on the paper its template declares, as it lies there:
+    // the orientation belongs to the template's paper.
     prepareParts(report, lian);
-    if (turn && fits && anythingOffPaper(report.preparedPages())) {
-        for (int i = 0; i < report.pageCount(); ++i)
-            report.setOrientation(i, own.at(i));
-        prepareParts(report, lian);
-        fits = false;
-    }
-    if (turn && !fits) {
-        print.notice = tx("模板“%1”的内容在%2纸张上放不下，已按模板自身的纸张方向（%3）输出。")
-                           .arg(templateName, orientationName(chosen), orientationName(own.value(0)));
-    }
     print.pages = report.preparedPages();
     return print;
 }
@@ -264,15 +183,15 @@ std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QStr
         return unreadable;
     }
     if (receiptNO.isEmpty())
-        return PreparedPrint{{}, ReadPrintCopies(), {}, {}};
-    return prepareLoaded(report, receiptNO, templateName);
+        return PreparedPrint{{}, ReadPrintCopies(), {}};
+    return prepareLoaded(report, receiptNO);
 }
 
 std::optional<PreparedPrint> prepareDesigned(const QByteArray &templateXml, const QString &baseDir)
 {
     Report report;
     report.loadXml(templateXml, baseDir);
-    return prepareLoaded(report, ReceiptStore::newestReceiptNO(), report.name());
+    return prepareLoaded(report, ReceiptStore::newestReceiptNO());
 }
 
 QStringList receiptFieldNames()

@@ -18,19 +18,14 @@ struct PreparedPrint
     // cut short, made by a newer version): the file and the reason. The
     // receipt then has no pages, and the window must say so.
     QString templateError;
-    // Set when the orientation of the print settings would have put part
-    // of the receipt off the paper, so the template's own was used: one
-    // line for the preview. (Printing without a preview needs no word: the
-    // receipt comes out whole, on the template's own paper.)
-    QString notice;
 };
 
 namespace PrintJob {
 
 // Prepares receipt number with the template Data/Template/<templateName>.fr3:
 // binds dataset "d" (the receipt with its lines) and "s" (the print
-// settings), puts in logo, QR code and part labels, turns the pages as the
-// settings say. A missing template gives no pages and no message; so does
+// settings), puts in logo, QR code and part labels. Every page lies on the
+// paper of its template, in the template's orientation. A missing template gives no pages and no message; so does
 // a receipt number that is not stored. A template that exists but cannot be
 // read gives no pages and templateError. copies is "PrintCopies" as read (0
 // and negative values pass; the printer prints at least one). nullopt

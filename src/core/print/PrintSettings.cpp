@@ -20,6 +20,7 @@ const QString KeyLian3 = QStringLiteral("Lian3");
 const QString KeyMoneyBigStyle = QStringLiteral("MoneyBigStyle");
 const QString KeyMoneyBigStyleChosen = QStringLiteral("MoneyBigStyleChosen");
 const QString KeyLastPrinter = QStringLiteral("LastPrinter");
+const QString PrinterPaper = QStringLiteral("PrinterPaper");
 
 QString lines(const QStringList &parts) { return parts.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
 
@@ -111,3 +112,21 @@ bool WriteMoneyBigStyleChosen() { return IniWriteBool(Main, KeyMoneyBigStyleChos
 QString ReadLastPrinter() { return IniReadString(Main, KeyLastPrinter, QString()); }
 
 bool WriteLastPrinter(const QString &printerName) { return IniWriteString(Main, KeyLastPrinter, printerName); }
+
+QString ReadPrinterPaper(const QString &printerName)
+{
+    return printerName.isEmpty() ? QString() : IniReadString(PrinterPaper, printerName, QString());
+}
+
+bool WritePrinterPaper(const QString &printerName, const QString &paperKey)
+{
+    return IniWriteString(PrinterPaper, printerName, paperKey);
+}
+
+bool ForgetPrinterPapers()
+{
+    bool ok = true;
+    for (const QString &printerName : IniReadKeys(PrinterPaper))
+        ok &= IniWriteString(PrinterPaper, printerName, QString());
+    return ok;
+}

@@ -44,7 +44,9 @@ LianLabels windowLianLabels(); // "①存根联", "②客户联", "③财务联"
 LianLabels printJobLianLabels(); // "① 存根联", "② 客户联", "③ 财务联"
 
 // The multi-part settings as stored. printCopies is the text as typed, not
-// necessarily a number.
+// necessarily a number. isPortrait ("默认纸张方向") is the orientation a new
+// template's paper starts with; a template keeps the orientation of its own
+// paper.
 struct PrintLianSettings
 {
     bool isOnePaperOneLian = true;
@@ -82,3 +84,11 @@ bool WriteMoneyBigStyleChosen();
 // "LastPrinter": the printer chosen last in the print dialog, or empty.
 QString ReadLastPrinter();
 bool WriteLastPrinter(const QString &printerName);
+
+// Section "PrinterPaper": for a printer that cannot take a template's own
+// paper, the paper the clerk chose for it once (the printer's name for the
+// paper, such as "A4"), or empty.
+QString ReadPrinterPaper(const QString &printerName);
+bool WritePrinterPaper(const QString &printerName, const QString &paperKey);
+// Forgets every paper chosen, so each printer asks again.
+bool ForgetPrinterPapers();

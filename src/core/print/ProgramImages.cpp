@@ -1,6 +1,7 @@
 #include "core/print/ProgramImages.h"
 
 #include "core/base/AppPaths.h"
+#include "core/base/AtomicFile.h"
 #include "core/data/Database.h"
 #include "core/i18n/UiText.h"
 #include "core/print/PictureStore.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -79,7 +79,9 @@ Kept keepFile(const QString &sourceFile)
         return failed(tx("所选文件不是可读的图片：") + ' ' + sourceFile);
 
     if (!QDir().mkpath(dir))
-        return failed(tx("无法在程序文件夹中保存图片：") + ' ' + dir);
+        return failed(tx("无法在程序文件夹中保存图片：%1（%2）")
+                          .arg(QDir::toNativeSeparators(dir),
+                               AtomicFile::reasonIn(QFileInfo(QDir::cleanPath(dir)).absolutePath())));
 
     const QString base = baseNameOf(source);
     const QString suffix = source.suffix().toLower();
@@ -92,26 +94,23 @@ Kept keepFile(const QString &sourceFile)
             return {ImagesFolder + name, QString()};
     }
 
-    // Written whole beside its final name, then renamed without replacing
+    // Written whole beside its final name, then named without replacing
     // anything: a full disk leaves no half picture under a real name.
-    QTemporaryFile temp(dir + QStringLiteral(".keep-XXXXXX"));
-    temp.setAutoRemove(true);
-    if (!temp.open() || temp.write(content) != content.size() || !temp.flush()) {
-        return failed(tx("无法在程序文件夹中保存图片：") + ' ' + dir + QStringLiteral("\r") + temp.errorString());
-    }
-    temp.close();
     for (int attempt = 1; attempt <= MaxNameTries; ++attempt) {
         const QString name = candidateName(base, suffix, attempt);
         if (QFileInfo::exists(dir + name))
             continue;
-        // QFile::rename never replaces a file that appeared meanwhile; the
-        // next name is tried then.
-        if (QFile::rename(temp.fileName(), dir + name)) {
-            temp.setAutoRemove(false);
+        AtomicFile copy(dir + name);
+        copy.append(content);
+        const AtomicFile::Result kept = copy.commit(AtomicFile::Existing::Keep);
+        if (kept)
             return {ImagesFolder + name, QString()};
-        }
+        // Another copy of the program took the name meanwhile: the next one.
+        if (!QFileInfo::exists(dir + name))
+            return failed(tx("无法在程序文件夹中保存图片：%1（%2）").arg(QDir::toNativeSeparators(dir), kept.reason));
     }
-    return failed(tx("无法在程序文件夹中保存图片：") + ' ' + dir);
+    return failed(
+        tx("无法在程序文件夹中保存图片：%1（%2）").arg(QDir::toNativeSeparators(dir), tx("同名的文件已存在")));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "core/report/Report.h"
 
+#include "core/base/AtomicFile.h"
 #include "core/report/ReportEngine.h"
 #include "core/report/ReportXml.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 void Report::clear()
 {
@@ -38,26 +38,10 @@ bool Report::loadXml(const QByteArray &xml, const QString &baseDir, QString *err
 
 bool Report::save(const QString &path, QString *error) const
 {
-    const QByteArray data = toXml();
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    for (qint64 done = 0; written && done < data.size();) {
-        const qint64 n = file.write(data.constData() + done, data.size() - done);
-        written = n > 0;
-        done += qMax<qint64>(n, 0);
-    }
-    if (!written) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    const AtomicFile::Result saved = AtomicFile::write(path, toXml());
+    if (!saved && error)
+        *error = saved.reason;
+    return saved.ok;
 }
 
 QByteArray Report::toXml() const { return writeReportXml(m_name, m_pages, m_keep); }

@@ -1,5 +1,6 @@
 #include "core/report/ReportRenderer.h"
 
+#include "core/report/PdfText.h"
 #include "core/report/ReportText.h"
 
 #include <QPainter>
@@ -126,7 +127,8 @@ bool exportPdf(const PreparedReport &pages, const QString &path)
                                               pages.at(i).size.height() / MmPerInch * writer.resolution()));
         paintPage(painter, pages.at(i), target);
     }
-    return painter.end();
+    // The text must read as it was written when the file is searched.
+    return painter.end() && PdfText::repairFile(path);
 }
 
 } // namespace ReportRenderer

@@ -24,8 +24,9 @@ void paintPage(QPainter &painter, const PreparedPage &page, const QRectF &target
 // The page as an image at the resolution given, on white paper.
 QImage renderPage(const PreparedPage &page, double dotsPerInch);
 
-// Writes the pages into a PDF file, each page on its own paper size; false
-// when the file cannot be written or there are no pages.
+// Writes the pages into a PDF file, each page on its own paper size, its
+// text searchable as written (PdfText); false when the file cannot be
+// written or there are no pages.
 bool exportPdf(const PreparedReport &pages, const QString &path);
 
 } // namespace ReportRenderer

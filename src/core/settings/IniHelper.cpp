@@ -1,6 +1,7 @@
 #include "core/settings/IniHelper.h"
 
 #include "core/base/AppPaths.h"
+#include "core/base/AtomicFile.h"
 #include "core/base/IniFile.h"
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
@@ -80,16 +81,36 @@ bool &toldOfFailure()
     return told;
 }
 
+// Why the last write that failed did not land, in plain words.
+QString &lastFailure()
+{
+    static QString reason;
+    return reason;
+}
+
+// The settings file may hold the server's password: it is the user's alone.
+AtomicFile::Access accessFor(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath() == QFileInfo(AppPaths::configFile()).absoluteFilePath()
+               ? AtomicFile::Access::OwnerOnly
+               : AtomicFile::Access::Ordinary;
+}
+
 bool writeValue(const QString &section, const QString &key, const QString &value, const QString &path)
 {
     std::optional<IniFile> ini = IniFile::load(path);
-    if (!ini)
-        return false;
-    ini->setValue(section, key, value);
-    const bool saved = ini->save(path);
+    AtomicFile::Result saved;
+    if (!ini) {
+        saved.reason = QFileInfo(path).isDir() ? tx("同名的文件夹已存在") : tx("文件无法读取");
+    } else {
+        ini->setValue(section, key, value);
+        saved = ini->save(path, accessFor(path));
+    }
     if (saved)
         toldOfFailure() = false;
-    return saved;
+    else
+        lastFailure() = saved.reason;
+    return saved.ok;
 }
 
 } // namespace
@@ -99,9 +120,11 @@ void TellSettingNotStored(const QString &file)
     if (toldOfFailure())
         return;
     toldOfFailure() = true;
-    ShowError(tx("设置未能保存：无法写入文件 %1（磁盘已满或没有写入权限），文件保持原样。")
-                  .arg(QDir::toNativeSeparators(resolveIniFile(file))));
+    ShowError(tx("设置未能保存：无法写入文件 %1（%2），文件保持原样。")
+                  .arg(QDir::toNativeSeparators(resolveIniFile(file)), IniLastWriteFailure()));
 }
+
+QString IniLastWriteFailure() { return lastFailure(); }
 
 int RemoveStaleIniTempFiles(const QString &dir)
 {
@@ -116,6 +139,16 @@ int RemoveStaleIniTempFiles(const QString &dir)
             ++removed;
     }
     return removed;
+}
+
+QString SettingsFileProblem()
+{
+    const QString path = AppPaths::configFile();
+    const QFileInfo info(path);
+    if (!info.exists() || IniFile::load(path))
+        return QString();
+    return tx("设置文件 %1 无法读取（%2）。程序暂时使用默认设置，更改的设置不会被保存。请把它移走或改名后重新启动程序。")
+        .arg(QDir::toNativeSeparators(path), info.isDir() ? tx("同名的文件夹已存在") : tx("文件无法读取"));
 }
 
 QString resolveIniFile(const QString &file) { return file == ConfigFile ? AppPaths::configFile() : file; }
@@ -136,6 +169,16 @@ int IniReadInteger(const QString &section, const QString &key, int defaultValue,
 bool IniReadBool(const QString &section, const QString &key, bool defaultValue, const QString &file)
 {
     return readInteger(section, key, defaultValue ? 1 : 0, file).value_or(0) != 0;
+}
+
+QStringList IniReadKeys(const QString &section, const QString &file)
+{
+    QStringList keys;
+    if (const std::optional<IniFile> ini = IniFile::load(resolveIniFile(file))) {
+        for (const auto &entry : ini->entries(section))
+            keys << entry.first;
+    }
+    return keys;
 }
 
 bool IniWriteString(const QString &section, const QString &key, const QString &value, const QString &file)

@@ -25,6 +25,10 @@ int IniReadInteger(const QString &section, const QString &key, int defaultValue,
 // so "True" gives the default and "2" is true.
 bool IniReadBool(const QString &section, const QString &key, bool defaultValue, const QString &file = ConfigFile);
 
+// The keys of a section in file order; none when the file or the section
+// is missing or cannot be read.
+QStringList IniReadKeys(const QString &section, const QString &file = ConfigFile);
+
 // A write creates the file, the section and the key as needed and
 // replaces the file whole. False when it could not be written (no folder,
 // no write access, a full disk): the file is then left exactly as it was,
@@ -37,12 +41,19 @@ bool IniWriteBool(const QString &section, const QString &key, bool value, const 
 // in file. Said once: again only after a later write has succeeded, so a
 // setting changed many times over on a full disk gives one message.
 void TellSettingNotStored(const QString &file = ConfigFile);
+// Why the last failed write did not land ("磁盘已满" …).
+QString IniLastWriteFailure();
 
 // Removes the temporary files a write cut short (the program killed while
 // saving) leaves beside the INI files of dir: "<name>.ini.XXXXXX" not
 // changed for a minute (so a write of another running copy is left alone).
 // Returns how many were removed.
 int RemoveStaleIniTempFiles(const QString &dir);
+
+// Why the settings file cannot be used at all (a folder in its place, a
+// file that cannot be read), in one plain line; empty when it can (a
+// missing file is fine: it is made on the first write).
+QString SettingsFileProblem();
 
 // The path a file argument stands for.
 QString resolveIniFile(const QString &file);

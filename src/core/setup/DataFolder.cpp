@@ -1,6 +1,7 @@
 #include "core/setup/DataFolder.h"
 
 #include "core/base/AppPaths.h"
+#include "core/base/AtomicFile.h"
 #include "core/data/Schema.h"
 #include "core/i18n/UiText.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <cstdio>
 #include <optional>
@@ -22,7 +22,6 @@ const QString SettingsName = QStringLiteral("Config.ini");
 const QString PristineFolder = QStringLiteral(".delivered/");
 
 const QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-const QFileDevice::Permissions Ordinary = OwnerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 QString withSlash(const QString &dir) { return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/'); }
 
@@ -39,23 +38,11 @@ std::optional<QByteArray> readWhole(const QString &path)
     return content;
 }
 
-// Writes content to target whole or not at all: into a temporary file
-// beside it, given its permissions, then renamed over it.
-bool writeWhole(const QString &target, const QByteArray &content, QFileDevice::Permissions permissions)
+// Writes content to target whole or not at all (AtomicFile), with the
+// folders it needs.
+bool writeWhole(const QString &target, const QByteArray &content, AtomicFile::Access access)
 {
-    const QFileInfo info(target);
-    if (!QDir().mkpath(info.absolutePath()))
-        return false;
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temp.open() || temp.write(content) != content.size() || !temp.flush())
-        return false;
-    if (!temp.setPermissions(permissions))
-        return false;
-    temp.close();
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        return false;
-    temp.setAutoRemove(false);
-    return true;
+    return QDir().mkpath(QFileInfo(target).absolutePath()) && AtomicFile::write(target, content, access);
 }
 
 // A new database built from the schema, as quillora-mkdb builds the
@@ -89,12 +76,12 @@ std::optional<QString> placeDatabase(const QString &dir, const QString &delivere
     bool placed = false;
     if (QFileInfo(prepared).isFile()) {
         const std::optional<QByteArray> content = readWhole(prepared);
-        placed = content && writeWhole(target, *content, OwnerOnly);
+        placed = content && writeWhole(target, *content, AtomicFile::Access::OwnerOnly);
     } else {
         placed = buildDatabase(target);
     }
     const std::optional<QByteArray> placedContent = placed ? readWhole(target) : std::nullopt;
-    if (!placedContent || !writeWhole(pristine, *placedContent, OwnerOnly))
+    if (!placedContent || !writeWhole(pristine, *placedContent, AtomicFile::Access::OwnerOnly))
         return tx("无法建立数据库：%1").arg(shown(target));
     return std::nullopt;
 }
@@ -131,7 +118,8 @@ bool layOutFile(const QString &dir, const QString &delivered, const QString &rel
         if (!current || *current != readWhole(pristine).value_or(QByteArray()) || *current == *source)
             return true;
     }
-    const QFileDevice::Permissions permissions = relative == SettingsName ? OwnerOnly : Ordinary;
+    const AtomicFile::Access permissions =
+        relative == SettingsName ? AtomicFile::Access::OwnerOnly : AtomicFile::Access::Ordinary;
     return writeWhole(target, *source, permissions) && writeWhole(pristine, *source, permissions);
 }
 

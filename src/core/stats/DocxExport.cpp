@@ -60,21 +60,9 @@ constexpr int PageHeight = 11906;
 constexpr int Margin = 720;
 constexpr int TextWidth = PageWidth - 2 * Margin;
 
-// Text for XML character data: escaped, and without the control
-// characters XML 1.0 cannot hold.
-QByteArray xmlText(const QString &text)
-{
-    QString clean;
-    clean.reserve(text.size());
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x20 && ch != QLatin1Char('\t') && ch != QLatin1Char('\n') && ch != QLatin1Char('\r'))
-            continue;
-        if (ch.unicode() == 0xFFFE || ch.unicode() == 0xFFFF)
-            continue;
-        clean += ch;
-    }
-    return clean.toHtmlEscaped().toUtf8();
-}
+// Text for XML character data, escaped (the characters XML cannot hold
+// are already left out of every cell).
+QByteArray xmlText(const QString &text) { return exportableText(text).toHtmlEscaped().toUtf8(); }
 
 const char *jc(char align) { return align == 'r' ? "right" : align == 'c' ? "center" : "left"; }
 
@@ -88,6 +76,27 @@ QByteArray paragraph(const QByteArray &text, char align, bool bold)
         p += QByteArrayLiteral("<w:t xml:space=\"preserve\">") + text + QByteArrayLiteral("</w:t></w:r>");
     }
     return p + QByteArrayLiteral("</w:p>");
+}
+
+// The 合计 row: the label across the columns before the first sum, then
+// each sum in its column.
+QByteArray totalRow(const ExportTable &table, const std::vector<int> &twips, const std::vector<char> &aligns)
+{
+    const int columns = int(twips.size());
+    const int labelSpan = std::max(1, table.totals.isEmpty() ? columns : std::min(columns, table.totals.firstKey()));
+    int labelWidth = 0;
+    for (int c = 0; c < labelSpan; ++c)
+        labelWidth += twips[size_t(c)];
+    QByteArray row = QByteArrayLiteral("<w:tr><w:tc><w:tcPr><w:tcW w:w=\"") + QByteArray::number(labelWidth)
+                     + QByteArrayLiteral("\" w:type=\"dxa\"/><w:gridSpan w:val=\"") + QByteArray::number(labelSpan)
+                     + QByteArrayLiteral("\"/></w:tcPr>") + paragraph(xmlText(table.totalLabel), 'l', true)
+                     + QByteArrayLiteral("</w:tc>");
+    for (int c = labelSpan; c < columns; ++c) {
+        const QString sum = table.totals.contains(c) ? formatMoney(table.totals.value(c)) : QString();
+        row += QByteArrayLiteral("<w:tc>") + paragraph(xmlText(sum), aligns[size_t(c)], true)
+               + QByteArrayLiteral("</w:tc>");
+    }
+    return row + QByteArrayLiteral("</w:tr>");
 }
 
 // Writes word/document.xml to file.
@@ -114,6 +123,9 @@ bool writeDocument(const ExportTable &table, QFile &file, const ExportProgress &
         QByteArrayLiteral("<w:p><w:pPr><w:jc w:val=\"center\"/><w:spacing w:after=\"120\"/></w:pPr><w:r><w:rPr><w:b/>"
                           "<w:sz w:val=\"32\"/><w:szCs w:val=\"32\"/></w:rPr><w:t xml:space=\"preserve\">")
         + xmlText(table.title) + QByteArrayLiteral("</w:t></w:r></w:p>");
+    for (const QString &note : table.notes)
+        xml += paragraph(xmlText(note), 'l', false);
+    xml += QByteArrayLiteral("<w:p/>");
     xml += QByteArrayLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders>");
     for (const char *side : {"top", "left", "bottom", "right", "insideH", "insideV"})
         xml += QByteArrayLiteral("<w:") + side
@@ -149,6 +161,8 @@ bool writeDocument(const ExportTable &table, QFile &file, const ExportProgress &
         if (!reportProgress(progress, r + 1, rows))
             return false;
     }
+    if (!table.totalLabel.isEmpty())
+        xml += totalRow(table, twips, aligns);
     // A table may not end the body: a paragraph follows it.
     xml += QByteArrayLiteral("</w:tbl><w:p/><w:sectPr><w:pgSz w:w=\"") + QByteArray::number(PageWidth)
            + QByteArrayLiteral("\" w:h=\"") + QByteArray::number(PageHeight)
@@ -158,8 +172,6 @@ bool writeDocument(const ExportTable &table, QFile &file, const ExportProgress &
            + QByteArrayLiteral("\" w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>");
     return file.write(xml) >= 0 && file.flush();
 }
-
-QString zipError(zip_t *archive) { return QString::fromUtf8(zip_strerror(archive)); }
 
 bool addBuffer(zip_t *archive, const char *name, const char *data, size_t size)
 {
@@ -177,26 +189,20 @@ bool addBuffer(zip_t *archive, const char *name, const char *data, size_t size)
 
 bool writeDocx(const ExportTable &table, const QString &path, const ExportProgress &progress, QString *error)
 {
+    // Why it failed is for the caller to find out: libzip's texts are
+    // English and about seeks and zip entries.
+    Q_UNUSED(error);
     QTemporaryFile document;
-    if (!document.open()) {
-        *error = document.errorString();
+    if (!document.open())
         return false;
-    }
-    if (!writeDocument(table, document, progress)) {
-        *error = document.errorString();
+    if (!writeDocument(table, document, progress))
         return false;
-    }
     document.close();
 
     int code = 0;
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!archive) {
-        zip_error_t zipError;
-        zip_error_init_with_code(&zipError, code);
-        *error = QString::fromUtf8(zip_error_strerror(&zipError));
-        zip_error_fini(&zipError);
+    if (!archive)
         return false;
-    }
     bool added =
         addBuffer(archive, "[Content_Types].xml", ContentTypes, sizeof ContentTypes - 1)
         && addBuffer(archive, "_rels/.rels", PackageRelationships, sizeof PackageRelationships - 1)
@@ -209,13 +215,11 @@ bool writeDocx(const ExportTable &table, const QString &path, const ExportProgre
             zip_source_free(source);
     }
     if (!added) {
-        *error = zipError(archive);
         zip_discard(archive);
         return false;
     }
     // The archive is written only now, from the sources added above.
     if (zip_close(archive) < 0) {
-        *error = zipError(archive);
         zip_discard(archive);
         return false;
     }

@@ -14,7 +14,7 @@ struct StatConditions
     std::optional<QDate> end;
     // Part of the receipt number, letter case ignored.
     std::optional<QString> receiptNO;
-    // Equal to the receipt's value.
+    // Equal to the receipt's value, letter case (A-Z) ignored.
     std::optional<QString> payUnit;
     std::optional<QString> payType;
     std::optional<QString> accountant;

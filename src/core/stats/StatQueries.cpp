@@ -21,14 +21,15 @@ Where whereFor(const SqlDialect &dialect, const StatConditions &c, const QString
     }
     if (c.receiptNO)
         add(dialect.containsIgnoringCase(column("ReceiptNO")), *c.receiptNO);
+    // Names compare as everywhere in the program: A-Z in either case.
     if (c.payUnit)
-        add(column("PayUnit") + QStringLiteral(" = ?"), *c.payUnit);
+        add(dialect.equalsIgnoringCase(column("PayUnit")), *c.payUnit);
     if (c.payType)
-        add(column("PayType") + QStringLiteral(" = ?"), *c.payType);
+        add(dialect.equalsIgnoringCase(column("PayType")), *c.payType);
     if (c.accountant)
-        add(column("Accountant") + QStringLiteral(" = ?"), *c.accountant);
+        add(dialect.equalsIgnoringCase(column("Accountant")), *c.accountant);
     if (c.payee)
-        add(column("Payee") + QStringLiteral(" = ?"), *c.payee);
+        add(dialect.equalsIgnoringCase(column("Payee")), *c.payee);
     if (!parts.isEmpty())
         where.sql = QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
     return where;

@@ -1,5 +1,6 @@
 #include "core/stats/TableExport.h"
 
+#include "core/base/AtomicFile.h"
 #include "core/i18n/UiText.h"
 #include "core/stats/TableExportCells.h"
 
@@ -7,22 +8,40 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <zip.h>
 
 namespace TableExportCells {
 
 // Rows between two progress reports.
 constexpr int ProgressRows = 500;
 
+QString exportableText(const QString &text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        const char16_t code = ch.unicode();
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            clean += ch;
+            clean += text.at(++i);
+            continue;
+        }
+        const bool control =
+            (code < 0x20 && code != u'\t' && code != u'\n' && code != u'\r') || (code >= 0x7F && code <= 0x9F);
+        if (control || ch.isSurrogate() || code == 0xFFFE || code == 0xFFFF)
+            continue;
+        clean += ch;
+    }
+    return clean;
+}
+
 Cell cell(const ExportTable &table, int row, int column)
 {
     const QModelIndex index = table.model->index(row, column);
     Cell c;
-    c.text = table.model->data(index, Qt::DisplayRole).toString();
+    c.text = exportableText(table.model->data(index, Qt::DisplayRole).toString());
     if (table.rawValueRole < 0)
         return c;
     const QVariant raw = table.model->data(index, table.rawValueRole);
@@ -62,7 +81,7 @@ char alignment(const ExportTable &table, int column)
 
 QString title(const ExportTable &table, int column)
 {
-    return table.model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return exportableText(table.model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
 }
 
 int width(const ExportTable &table, int column) { return column < table.widths.size() ? table.widths.at(column) : 100; }
@@ -78,53 +97,18 @@ bool reportProgress(const ExportProgress &progress, int done, int total)
 
 namespace {
 
-// The temporary file beside the target: created empty to reserve its name,
-// removed again unless it became the target.
-class PartFile
+// A workbook or document is a zip archive: read back whole before it gets
+// its name, so that a writer that lost bytes on the way is caught.
+bool isWholeArchive(const QString &file)
 {
-public:
-    explicit PartFile(const QString &target)
-        : m_file(QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName()
-                 + QStringLiteral(".XXXXXX"))
-    {
-        m_file.setAutoRemove(false);
-        if (m_file.open()) {
-            m_path = m_file.fileName();
-            m_file.close();
-        }
-    }
-    ~PartFile()
-    {
-        if (!m_path.isEmpty() && !m_renamed)
-            QFile::remove(m_path);
-    }
-
-    QString path() const { return m_path; }
-    QString openError() const { return m_file.errorString(); }
-
-    // Replaces the target in one step (an old file of that name included).
-    bool renameTo(const QString &target, QString *error)
-    {
-        // The temporary file is private to its owner; the export is an
-        // ordinary file like any other (or keeps the permissions of the
-        // file it replaces).
-        const QFileDevice::Permissions ordinary = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                  | QFileDevice::ReadUser | QFileDevice::WriteUser
-                                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-        QFile::setPermissions(m_path, QFileInfo::exists(target) ? QFile::permissions(target) : ordinary);
-        if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0) {
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
-        m_renamed = true;
-        return true;
-    }
-
-private:
-    QTemporaryFile m_file;
-    QString m_path;
-    bool m_renamed = false;
-};
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive)
+        return false;
+    const bool hasEntries = zip_get_num_entries(archive, 0) > 0;
+    zip_discard(archive);
+    return hasEntries;
+}
 
 } // namespace
 
@@ -140,10 +124,9 @@ ExportOutcome exportTable(ExportFormat format, const ExportTable &table, const Q
         outcome.error = tx("“%1”是一个文件夹").arg(QDir::toNativeSeparators(path));
         return outcome;
     }
-    PartFile part(path);
-    if (part.path().isEmpty()) {
-        outcome.error = tx("无法在“%1”中写入文件：%2")
-                            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), part.openError());
+    AtomicFile part(path);
+    if (part.tempPath().isEmpty()) {
+        outcome.error = part.created().reason;
         return outcome;
     }
 
@@ -157,19 +140,28 @@ ExportOutcome exportTable(ExportFormat format, const ExportTable &table, const Q
     bool written = false;
     switch (format) {
     case ExportFormat::Excel:
-        written = writeXlsx(table, part.path(), watched, &error);
+        written = writeXlsx(table, part.tempPath(), watched, &error);
         break;
     case ExportFormat::Word:
-        written = writeDocx(table, part.path(), watched, &error);
+        written = writeDocx(table, part.tempPath(), watched, &error);
         break;
     case ExportFormat::Html:
-        written = writeHtml(table, part.path(), watched, &error);
+        written = writeHtml(table, part.tempPath(), watched, &error);
         break;
     }
     if (outcome.cancelled)
         return outcome;
-    if (!written || !part.renameTo(path, &error)) {
-        outcome.error = error.isEmpty() ? tx("写入失败") : error;
+    if (written && format != ExportFormat::Html && !isWholeArchive(part.tempPath()))
+        written = false;
+    if (!written) {
+        // The writers' libraries speak English of zip entries and seeks;
+        // what the user can act on is what the folder shows.
+        outcome.error = error.isEmpty() ? AtomicFile::reasonIn(QFileInfo(path).absolutePath()) : error;
+        return outcome;
+    }
+    const AtomicFile::Result committed = part.commit();
+    if (!committed) {
+        outcome.error = committed.reason;
         return outcome;
     }
     outcome.ok = true;

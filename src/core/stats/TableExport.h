@@ -1,19 +1,27 @@
 #pragma once
 
+#include "core/base/Money.h"
+
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class QAbstractItemModel;
 
 // Writing a grid to an Excel workbook (.xlsx), a Word document (.docx) or an
-// HTML page, title row first, the cells in the order the grid shows them.
+// HTML page: a heading (the title and notes: what was counted, when it was
+// exported), the grid's title row, its cells in the order the grid shows
+// them, and the 合计 line under them.
 //
 // The cells come from the grid's model: its column titles, the shown text
 // of each cell, and the raw value under rawValueRole where there is one, so
-// numbers are written as numbers (two decimals) and dates as dates where the
-// format has them. Horizontal alignment follows the grid.
+// numbers are written as numbers with the decimals the grid shows and dates
+// as dates where the format has them. Horizontal alignment follows the grid.
+// A workbook prints fitted to the page's width, in landscape when the grid
+// is wide, the grid's title row on every page.
 //
 // A file is written under a temporary name in the chosen folder and only
 // renamed to the chosen name when it is complete: a failed or cancelled
@@ -31,6 +39,13 @@ struct ExportTable
     const QAbstractItemModel *model = nullptr;
     QList<int> widths; // column widths in pixels
     int rawValueRole = -1; // -1: texts only
+    // Lines under the title: the period and conditions counted, the time
+    // of the export.
+    QStringList notes;
+    // The 合计 line under the grid: its label, from the first column on,
+    // and the sums of the columns that add up. No line without a label.
+    QString totalLabel;
+    QMap<int, Decimal> totals;
 };
 
 // Called every few hundred rows with the rows written so far; returning

@@ -26,6 +26,10 @@ struct Cell
 };
 
 Cell cell(const ExportTable &table, int row, int column);
+// text without the characters no export format can hold: control
+// characters other than tab and line breaks (NUL included, which would end
+// a text early), U+FFFE, U+FFFF and halves of a character.
+QString exportableText(const QString &text);
 // 'l', 'c' or 'r' from the grid's alignment of the column.
 char alignment(const ExportTable &table, int column);
 QString title(const ExportTable &table, int column);

@@ -54,6 +54,28 @@ void TfrmDatabaseBackup::btnBackupClick()
 {
     if (m_task->isRunning())
         return;
+    // A folder typed into 备份目录 is the folder used from now on, as one
+    // chosen with the button is.
+    const QString typed = m_c.edtPath->text().trimmed();
+    if (!typed.isEmpty()
+        && QDir::cleanPath(QDir::fromNativeSeparators(typed))
+               != QDir::cleanPath(QDir::fromNativeSeparators(Session::CurrentBackupPath)))
+        useFolder(typed);
+    startBackup();
+}
+
+void TfrmDatabaseBackup::useFolder(const QString &folder)
+{
+    Session::CurrentBackupPath = folder;
+    m_c.edtPath->setText(folder);
+    if (!IniWriteString(QStringLiteral("Main"), QStringLiteral("DatabaseBackupPath"), folder))
+        TellSettingNotStored();
+}
+
+void TfrmDatabaseBackup::startBackup()
+{
+    if (m_task->isRunning())
+        return;
     const QString folder = Session::CurrentBackupPath;
     const QString name = DatabaseBackup::backupFileName(Clock::now());
     m_c.btnAction->setEnabled(false);
@@ -75,7 +97,8 @@ void TfrmDatabaseBackup::btnBackupClick()
 void TfrmDatabaseBackup::backupBeforeExit()
 {
     m_task->waitForFinished();
-    btnBackupClick();
+    // Into the folder in use: a text left typed in the window is no choice.
+    startBackup();
     m_task->waitForFinished();
 }
 
@@ -86,7 +109,9 @@ void TfrmDatabaseBackup::showOutcome(const DatabaseBackup::Outcome &outcome)
         m_c.lblMsg->setText(tx("提示：备份数据成功") + QLatin1Char(' ') + messageTime());
         m_c.lblMsg->setToolTip(QDir::toNativeSeparators(outcome.file));
     } else {
-        m_c.lblMsg->setText(tx("提示：备份数据失败") + QLatin1Char(' ') + messageTime());
+        // The reason in the line itself: a tool tip is read by nobody.
+        m_c.lblMsg->setText(tx("提示：备份数据失败") + QLatin1Char(' ') + messageTime()
+                            + tx("（%1）").arg(outcome.error));
         m_c.lblMsg->setToolTip(outcome.error);
     }
     emit backupFinished(outcome.ok);
@@ -94,13 +119,9 @@ void TfrmDatabaseBackup::showOutcome(const DatabaseBackup::Outcome &outcome)
 
 void TfrmDatabaseBackup::imgSelectClick()
 {
-    const QString folder = fileDialogs().existingDirectory(this, tx("选择备份目录"));
-    if (folder.isEmpty())
-        return;
-    Session::CurrentBackupPath = folder;
-    m_c.edtPath->setText(folder);
-    if (!IniWriteString(QStringLiteral("Main"), QStringLiteral("DatabaseBackupPath"), folder))
-        TellSettingNotStored();
+    const QString folder = fileDialogs().existingDirectoryIn(this, tx("选择备份目录"), Session::CurrentBackupPath);
+    if (!folder.isEmpty())
+        useFolder(folder);
 }
 
 void TfrmDatabaseBackup::btnOpenClick()

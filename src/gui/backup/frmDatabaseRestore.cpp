@@ -91,7 +91,7 @@ void TfrmDatabaseRestore::btnRestoreClick()
     if (!ShowConfirm(tx("还原数据会将当前软件中所有的数据恢复到备份时的状态！") + QStringLiteral("\r\r")
                      + tx("还原前，当前数据会先备份为 %1（在备份目录 %2 中），需要时可以用它还原回来。")
                            .arg(safetyName, QDir::toNativeSeparators(folder))
-                     + QStringLiteral("\r\r") + tx("先【是】执行操作，选【否】取消操作")))
+                     + QStringLiteral("\r\r") + tx("选【是】执行操作，选【否】取消操作")))
         return;
     const QString path = m_c.edtPath->text().trimmed();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -101,6 +101,9 @@ void TfrmDatabaseRestore::btnRestoreClick()
 
     const Actor actor = Session::actor();
     const QString database = Database::filePath();
+    // An earlier failure is no longer what the line says.
+    m_c.lblMsg->setText(tx("提示：正在还原数据…"));
+    m_c.lblMsg->setToolTip(QString());
     lockProgram(true);
     if (const std::optional<ServerAddress> server = Database::server()) {
         // The server's data is replaced in one transaction on the worker;
@@ -134,6 +137,7 @@ void TfrmDatabaseRestore::prepared(const DatabaseBackup::Outcome &outcome)
     }
     // The program stays locked: nothing may write before it ends, and what
     // it holds in memory (the account, the lists) is of the old data.
+    m_c.lblMsg->setText(tx("提示：还原数据成功，请重新运行程序！"));
     m_c.lblMsg->setToolTip(QString());
     emit restoreFinished(true);
     ShowTip(tx("提示：还原数据成功，请重新运行程序！"));
@@ -159,8 +163,9 @@ void TfrmDatabaseRestore::lockProgram(bool locked)
 
 void TfrmDatabaseRestore::imgSelectClick()
 {
-    const QString file = fileDialogs().openFileNameIn(this, tx("选择备份文件"), Session::CurrentBackupPath,
-                                                      tx("备份文件 (*.bak);;所有文件 (*)"));
+    // The backups are in the backup folder.
+    const QString file = fileDialogs().openFileNameIn(this, tx("选择备份文件"), tx("备份文件 (*.bak);;所有文件 (*)"),
+                                                      Session::CurrentBackupPath);
     if (!file.isEmpty())
         m_c.edtPath->setText(QDir::toNativeSeparators(file));
 }

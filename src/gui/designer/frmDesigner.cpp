@@ -15,6 +15,7 @@
 #include "gui/i18n/LanguageHelper.h"
 #include "gui/print/frmPreview.h"
 #include "gui/widgets/FileDialogs.h"
+#include "gui/widgets/ShortcutTips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -320,6 +321,7 @@ TfrmDesigner::TfrmDesigner(TemplateDocument *document, QWidget *owner)
             action->setToolTip(translator.translate(action->toolTip()));
     }
     TranslateForm(this);
+    ShortcutTips::showInToolTips(this);
     m_caption = translator.translate(Caption);
     QHash<ReportBandKind, QString> kindNames;
     for (const BandChoice &choice : BandChoices)
@@ -375,8 +377,9 @@ bool TfrmDesigner::actSaveClick()
     QString error;
     if (m_document->save(&error))
         return true;
+    // One plain line; the file on the disk is as it was before.
     ShowError(
-        (tx("模板没有保存：") + QStringLiteral("\r%1\r%2")).arg(QDir::toNativeSeparators(m_document->path()), error));
+        tx("模板没有保存：%1（%2），模板文件保持原样。").arg(QDir::toNativeSeparators(m_document->path()), error));
     return false;
 }
 

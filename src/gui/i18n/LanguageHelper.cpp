@@ -4,6 +4,7 @@
 #include "core/i18n/Translator.h"
 #include "core/i18n/UiText.h"
 #include "core/users/Session.h"
+#include "gui/widgets/ShortcutTips.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -34,6 +35,15 @@ bool wantsTranslation(const QObject *object)
 {
     const QVariant flag = object->property("translate");
     return !flag.isValid() || flag.toBool();
+}
+
+// A tool tip that names keys ("保存 (Ctrl+S)") is made of texts translated
+// already (ShortcutTips); it is no text of its own.
+bool namesItsKeys(const QAbstractButton *button)
+{
+    const auto *tool = qobject_cast<const QToolButton *>(button);
+    const QObject *owner = tool && tool->defaultAction() ? static_cast<const QObject *>(tool->defaultAction()) : button;
+    return owner->property(ShortcutTips::KeysInToolTip).toBool();
 }
 
 using TextLookup = std::function<QString(const QString &)>;
@@ -73,8 +83,9 @@ public:
             auto *button = static_cast<QAbstractButton *>(widget);
             translateText(
                 m_translator, [=] { return button->text(); }, [=](const QString &t) { button->setText(t); });
-            translateText(
-                m_translator, [=] { return button->toolTip(); }, [=](const QString &t) { button->setToolTip(t); });
+            if (!namesItsKeys(button))
+                translateText(
+                    m_translator, [=] { return button->toolTip(); }, [=](const QString &t) { button->setToolTip(t); });
         } else if (qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget)) {
             auto *button = static_cast<QAbstractButton *>(widget);
             translateText(

@@ -16,9 +16,11 @@ TranslationsModel::TranslationsModel(QObject *parent)
 
 void TranslationsModel::LoadTranslations()
 {
+    const QString file = currentLanguageFile();
     const QStringList keys = GetTranslationKeys();
     const QStringList values = GetTranslationValues();
     beginResetModel();
+    m_file = file;
     m_entries.clear();
     m_entries.reserve(size_t(keys.size()));
     // Both lists come from one reading each; should the file change in
@@ -92,5 +94,8 @@ void TranslationsModel::setCustomText(int row, const QString &text)
     Entry &changed = m_entries.at(size_t(row));
     changed.value = text;
     emit dataChanged(index(row, ColDefault), index(row, ColCustom));
-    m_lastWrite = WriteTranslation(TranslationsSection, changed.key, changed.value);
+    // Into the file the grid shows, whatever language the settings name now.
+    m_lastWrite = !m_file.isEmpty() && IniWriteString(TranslationsSection, changed.key, changed.value, m_file);
+    if (!m_lastWrite)
+        emit writeFailed();
 }

@@ -1,11 +1,13 @@
 #include "gui/i18n/frmTranslate.h"
 
 #include "core/i18n/UiText.h"
+#include "core/settings/IniHelper.h"
 #include "gui/i18n/LanguageHelper.h"
 #include "gui/i18n/TranslationsModel.h"
 #include "gui/widgets/GridLook.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -82,6 +84,11 @@ TfrmTranslate::TfrmTranslate(QWidget *owner)
     lbl1->setProperty("translate", false);
     lbl1->setTextFormat(Qt::PlainText);
 
+    lblFile = new QLabel(this);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
+    lblFile->setProperty("translate", false);
+    lblFile->setTextFormat(Qt::PlainText);
+
     btnRefresh = new QPushButton(QStringLiteral("刷新数据"), this);
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     // Enter belongs to the grid, never to this button.
@@ -100,9 +107,12 @@ TfrmTranslate::TfrmTranslate(QWidget *owner)
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(8, 8, 8, 8);
     page->addLayout(top);
+    page->addWidget(lblFile);
     page->addWidget(sg, 1);
 
     connect(btnRefresh, &QPushButton::clicked, this, &TfrmTranslate::LoadTranslations);
+    // Said once, however many edits fail after it, until one lands again.
+    connect(m_model, &TranslationsModel::writeFailed, this, [] { TellSettingNotStored(currentLanguageFile()); });
     connect(sg, &QTableView::doubleClicked, this, &TfrmTranslate::sgDblClick);
 
     InitGrid();
@@ -137,7 +147,12 @@ void TfrmTranslate::InitGrid()
     sg->setColumnWidth(TranslationsModel::ColCustom, 300);
 }
 
-void TfrmTranslate::LoadTranslations() { m_model->LoadTranslations(); }
+void TfrmTranslate::LoadTranslations()
+{
+    m_model->LoadTranslations();
+    // Which language's texts these are, once another one has been chosen.
+    lblFile->setText(tx("语言文件：%1").arg(QFileInfo(m_model->file()).fileName()));
+}
 
 void TfrmTranslate::sgDblClick(const QModelIndex &index)
 {

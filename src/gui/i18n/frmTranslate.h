@@ -33,6 +33,7 @@ private:
     void moveToNextEntry(int row);
 
     QLabel *lbl1 = nullptr;
+    QLabel *lblFile = nullptr;
     QPushButton *btnRefresh = nullptr;
     QTableView *sg = nullptr;
     TranslationsModel *m_model = nullptr;

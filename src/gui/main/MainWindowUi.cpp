@@ -40,41 +40,43 @@ void MainWindowUi::setupMenus(QMainWindow *window)
 {
     mm1 = named(new QMenuBar(window), "mm1");
     window->setMenuBar(mm1);
+    // Every menu and item has its key (Alt and the letter); the texts are
+    // the program's own with the key added after them.
 
-    mnSystem = named(mm1->addMenu(QStringLiteral("系统功能")), "mnSystem");
-    mniUser = addItem(mnSystem, "mniUser", QStringLiteral("用户管理"), 1);
-    mniSwitchUser = addItem(mnSystem, "mniSwitchUser", QStringLiteral("切换用户"), 7);
-    mniBackup = addItem(mnSystem, "mniBackup", QStringLiteral("备份数据"), 2);
-    mniRestore = addItem(mnSystem, "mniRestore", QStringLiteral("还原数据"), 3);
-    mniLanguage = named(mnSystem->addMenu(QStringLiteral("切换语言")), "mniLanguage");
-    mniTranslate = addItem(mnSystem, "mniTranslate", QStringLiteral("自定义文字"), 4);
-    mniSkin = addItem(mnSystem, "mniSkin", QStringLiteral("启用美化功能"), 9999);
+    mnSystem = named(mm1->addMenu(QStringLiteral("系统功能(&S)")), "mnSystem");
+    mniUser = addItem(mnSystem, "mniUser", QStringLiteral("用户管理(&U)"), 1);
+    mniSwitchUser = addItem(mnSystem, "mniSwitchUser", QStringLiteral("切换用户(&W)"), 7);
+    mniBackup = addItem(mnSystem, "mniBackup", QStringLiteral("备份数据(&B)"), 2);
+    mniRestore = addItem(mnSystem, "mniRestore", QStringLiteral("还原数据(&R)"), 3);
+    mniLanguage = named(mnSystem->addMenu(QStringLiteral("切换语言(&L)")), "mniLanguage");
+    mniTranslate = addItem(mnSystem, "mniTranslate", QStringLiteral("自定义文字(&T)"), 4);
+    mniSkin = addItem(mnSystem, "mniSkin", QStringLiteral("启用美化功能(&K)"), 9999);
     mniSkin->setCheckable(true);
-    mniOpenBackupDir = addItem(mnSystem, "mniOpenBackupDir", QStringLiteral("打开备份目录"), 5);
-    mniDesktopShortcut = addItem(mnSystem, "mniDesktopShortcut", QStringLiteral("创建桌面快捷方式"), 6);
+    mniOpenBackupDir = addItem(mnSystem, "mniOpenBackupDir", QStringLiteral("打开备份目录(&O)"), 5);
+    mniDesktopShortcut = addItem(mnSystem, "mniDesktopShortcut", QStringLiteral("创建桌面快捷方式(&D)"), 6);
 
-    mniSqlServer = named(mm1->addAction(QStringLiteral("远程连接")), "mniSqlServer");
+    mniSqlServer = named(mm1->addAction(QStringLiteral("远程连接(&R)")), "mniSqlServer");
 
-    mnBaseData = named(mm1->addMenu(QStringLiteral("基础资料")), "mnBaseData");
-    mniReceiptNO = addItem(mnBaseData, "mniReceiptNO", QStringLiteral("收据编号"), 1);
-    mniProduct = addItem(mnBaseData, "mniProduct", QStringLiteral("产品信息"), 2);
-    mniProductUnit = addItem(mnBaseData, "mniProductUnit", QStringLiteral("产品单位"), 3);
-    mniPayUnit = addItem(mnBaseData, "mniPayUnit", QStringLiteral("交款单位"), 4);
-    mniPayType = addItem(mnBaseData, "mniPayType", QStringLiteral("付款方式"), 5);
-    mniAccountant = addItem(mnBaseData, "mniAccountant", QStringLiteral("会计"), 6);
-    mniPayee = addItem(mnBaseData, "mniPayee", QStringLiteral("收款人"), 7);
-    mniRemark = addItem(mnBaseData, "mniRemark", QStringLiteral("备注"), 8);
+    mnBaseData = named(mm1->addMenu(QStringLiteral("基础资料(&B)")), "mnBaseData");
+    mniReceiptNO = addItem(mnBaseData, "mniReceiptNO", QStringLiteral("收据编号(&N)"), 1);
+    mniProduct = addItem(mnBaseData, "mniProduct", QStringLiteral("产品信息(&P)"), 2);
+    mniProductUnit = addItem(mnBaseData, "mniProductUnit", QStringLiteral("产品单位(&U)"), 3);
+    mniPayUnit = addItem(mnBaseData, "mniPayUnit", QStringLiteral("交款单位(&C)"), 4);
+    mniPayType = addItem(mnBaseData, "mniPayType", QStringLiteral("付款方式(&F)"), 5);
+    mniAccountant = addItem(mnBaseData, "mniAccountant", QStringLiteral("会计(&A)"), 6);
+    mniPayee = addItem(mnBaseData, "mniPayee", QStringLiteral("收款人(&S)"), 7);
+    mniRemark = addItem(mnBaseData, "mniRemark", QStringLiteral("备注(&M)"), 8);
 
-    mniPrintSetting = named(mm1->addAction(QStringLiteral("打印设置")), "mniPrintSetting");
-    mniTemplate = named(mm1->addAction(QStringLiteral("设计打印模板")), "mniTemplate");
-    mniStatReceipt = named(mm1->addAction(QStringLiteral("收据统计")), "mniStatReceipt");
+    mniPrintSetting = named(mm1->addAction(QStringLiteral("打印设置(&P)")), "mniPrintSetting");
+    mniTemplate = named(mm1->addAction(QStringLiteral("设计打印模板(&T)")), "mniTemplate");
+    mniStatReceipt = named(mm1->addAction(QStringLiteral("收据统计(&J)")), "mniStatReceipt");
     mniStatReceipt->setData(1);
-    mniStatSale = named(mm1->addAction(QStringLiteral("销量统计")), "mniStatSale");
+    mniStatSale = named(mm1->addAction(QStringLiteral("销量统计(&X)")), "mniStatSale");
     mniStatSale->setData(2);
 
-    mnHelp = named(mm1->addMenu(QStringLiteral("帮助")), "mnHelp");
-    mniHelp = addItem(mnHelp, "mniHelp", QStringLiteral("使用说明"), 1);
-    mniCalculator = named(mm1->addAction(QStringLiteral("计算器")), "mniCalculator");
+    mnHelp = named(mm1->addMenu(QStringLiteral("帮助(&H)")), "mnHelp");
+    mniHelp = addItem(mnHelp, "mniHelp", QStringLiteral("使用说明(&U)"), 1);
+    mniCalculator = named(mm1->addAction(QStringLiteral("计算器(&C)")), "mniCalculator");
 }
 
 void MainWindowUi::setupStatusBar(QMainWindow *window)
@@ -86,9 +88,13 @@ void MainWindowUi::setupStatusBar(QMainWindow *window)
     statUser->setMinimumWidth(200);
     statProgramDir = named(new QLabel(QStringLiteral("程序目录:"), stat1), "statProgramDir");
     statProgramDir->setMinimumWidth(500);
+    statDatabase = named(new QLabel(stat1), "statDatabase");
+    statDatabase->setMinimumWidth(160);
     // Status texts are written by the program, in the current language.
     statUser->setProperty("translate", false);
     statProgramDir->setProperty("translate", false);
+    statDatabase->setProperty("translate", false);
     stat1->addWidget(statUser);
+    stat1->addWidget(statDatabase);
     stat1->addWidget(statProgramDir, 1);
 }

@@ -52,6 +52,7 @@ struct MainWindowUi
     QStatusBar *stat1 = nullptr;
     QLabel *statUser = nullptr; // status panel 0
     QLabel *statProgramDir = nullptr; // status panel 1
+    QLabel *statDatabase = nullptr; // where the data is: this computer or a server
 
     // The pages "【收据编辑】" and "【收据记录】".
     ReceiptEntryPageUi entry;

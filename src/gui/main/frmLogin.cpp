@@ -4,6 +4,7 @@
 #include "core/data/Database.h"
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
+#include "core/remote/RemoteSettings.h"
 #include "core/settings/IniHelper.h"
 #include "core/users/Login.h"
 #include "core/users/Session.h"
@@ -94,6 +95,11 @@ TfrmLogin::TfrmLogin(QWidget *parent)
     lblSqlServer->setCursor(Qt::PointingHandCursor);
     lblSqlServer->installEventFilter(this);
 
+    // Shown while a server is being asked (up to the connection timeout).
+    lblConnecting = whiteLabel(QStringLiteral("lblConnecting"), QString(), spnlLoginUI);
+    lblConnecting->setProperty("translate", false);
+    lblConnecting->setGeometry(40, 250, 200, 20);
+
     connect(imgLogin, &ClickableImage::clicked, this, &TfrmLogin::actLoginExecute);
     connect(imgExit, &ClickableImage::clicked, this, &QDialog::reject);
 
@@ -128,9 +134,29 @@ void TfrmLogin::centrePanel()
 void TfrmLogin::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (ConnectDatabase(3))
+    if (connectShowingProgress())
         BindActiveUserCombo();
     edtPWD->setFocus();
+}
+
+bool TfrmLogin::connectShowingProgress()
+{
+    if (Database::server() && !Database::isOpen()) {
+        lblConnecting->setText(tx("正在连接…"));
+        // Painted now: the connection blocks the window until it answers.
+        lblConnecting->repaint();
+    }
+    const bool connected = ConnectDatabase(3);
+    lblConnecting->clear();
+    return connected;
+}
+
+void TfrmLogin::useSavedDatabaseChoice()
+{
+    applyDatabaseChoice();
+    cbUserName->clear();
+    if (connectShowingProgress())
+        BindActiveUserCombo();
 }
 
 void TfrmLogin::BindActiveUserCombo()
@@ -139,8 +165,10 @@ void TfrmLogin::BindActiveUserCombo()
     cbUserName->clear();
     if (names)
         cbUserName->addItems(*names);
-    cbUserName->setEditText(
-        IniReadString(QStringLiteral("Main"), QStringLiteral("LastLogin"), QStringLiteral("admin")));
+    const QString last = IniReadString(QStringLiteral("Main"), QStringLiteral("LastLogin"), QStringLiteral("admin"));
+    // An unreadable settings file gives no name: the first account then.
+    const bool unreadable = last.isEmpty() && !SettingsFileProblem().isEmpty();
+    cbUserName->setEditText(unreadable && cbUserName->count() > 0 ? cbUserName->itemText(0) : last);
 }
 
 bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
@@ -166,10 +194,12 @@ bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmLogin::actLoginExecute()
 {
-    if (!ConnectDatabase(3)) {
+    if (!connectShowingProgress()) {
         // The message names the file and the cause, so the user knows
-        // whether to restore, move the file back or ask for help.
-        ShowError(tx("连接数据库失败") + QStringLiteral("\r") + Database::lastError());
+        // whether to restore, move the file back or ask for help; a
+        // server's own words wait behind 详细信息.
+        ShowErrorWithDetails(tx("连接数据库失败") + QStringLiteral("\r") + Database::lastError(),
+                             Database::lastErrorDetail());
         // The connection settings are where the user looks next.
         lblSqlServerClick();
         return;
@@ -197,7 +227,8 @@ void TfrmLogin::actLoginExecute()
 void TfrmLogin::lblSqlServerClick()
 {
     if (!m_sqlServer) {
-        m_sqlServer = new TfrmSqlServer(this);
+        m_sqlServer = new TfrmSqlServer(this, TfrmSqlServer::Opener::Login);
+        connect(m_sqlServer, &TfrmSqlServer::databaseChoiceSaved, this, &TfrmLogin::useSavedDatabaseChoice);
         // This window stays on top of everything; the settings must not
         // open behind it.
         m_sqlServer->setWindowFlag(Qt::WindowStaysOnTopHint);

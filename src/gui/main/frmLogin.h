@@ -31,6 +31,12 @@ protected:
 
 private:
     void BindActiveUserCombo();
+    // Opens the database the settings choose, "正在连接…" showing while a
+    // server is asked; lists its users when it opens.
+    bool connectShowingProgress();
+    // The remote settings were saved here: the database they choose is the
+    // one logged into, at once.
+    void useSavedDatabaseChoice();
     void centrePanel();
 
     QLabel *imgBackground = nullptr;
@@ -40,6 +46,7 @@ private:
     ClickableImage *imgLogin = nullptr;
     ClickableImage *imgExit = nullptr;
     QLabel *lblSqlServer = nullptr;
+    QLabel *lblConnecting = nullptr;
     TfrmSqlServer *m_sqlServer = nullptr;
 
     QString FUserName;

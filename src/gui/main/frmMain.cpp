@@ -1,5 +1,6 @@
 #include "gui/main/frmMain.h"
 
+#include "core/backup/DatabaseBackup.h"
 #include "core/base/AppPaths.h"
 #include "core/basedata/BaseDataChanges.h"
 #include "core/data/Database.h"
@@ -26,6 +27,7 @@
 #include "gui/stats/frmStatSale.h"
 #include "gui/users/frmUser.h"
 #include "gui/widgets/Desktop.h"
+#include "gui/widgets/ShortcutTips.h"
 #include "gui/widgets/Skin.h"
 
 #include <QAction>
@@ -37,7 +39,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -63,7 +68,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     m_history = new ReceiptHistoryPage(m_ui.history, m_ui.pgc1, this);
     connect(m_entry, &ReceiptEntryPage::receiptsChanged, m_history, &ReceiptHistoryPage::RefreshReceiptList);
     connect(m_entry, &ReceiptEntryPage::receiptStored, m_history, &ReceiptHistoryPage::selectReceipt);
-    connect(m_entry, &ReceiptEntryPage::newestReceiptToPreview, m_history, &ReceiptHistoryPage::previewNewestReceipt);
+    connect(m_entry, &ReceiptEntryPage::storedReceiptToPreview, m_history, &ReceiptHistoryPage::previewReceipt);
     connect(m_entry, &ReceiptEntryPage::receiptNODialogRequested, this, &TfrmMain::showReceiptNODialog);
     connect(m_history, &ReceiptHistoryPage::receiptOpened, m_entry, &ReceiptEntryPage::openReceipt);
     connect(m_history, &ReceiptHistoryPage::receiptsDeleted, m_entry, &ReceiptEntryPage::receiptsDeleted);
@@ -119,6 +124,26 @@ TfrmMain::TfrmMain(QWidget *parent)
     }
 
     TranslateForm(this);
+    addKeys();
+}
+
+void TfrmMain::addKeys()
+{
+    // The desk's main actions have the keys of their kind in other programs.
+    ShortcutTips::setShortcut(m_ui.entry.btnOnlyAdd, QKeySequence::New);
+    ShortcutTips::setShortcut(m_ui.entry.btnAddAndPrint, QKeySequence::Print);
+    ShortcutTips::setShortcut(m_ui.entry.btnClean, QKeySequence(Qt::CTRL | Qt::Key_L));
+    ShortcutTips::showInToolTips(this);
+    // F10 opens the first menu, as on other desktops.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        for (QAction *menu : m_ui.mm1->actions()) {
+            if (menu->isVisible()) {
+                m_ui.mm1->setActiveAction(menu);
+                break;
+            }
+        }
+    });
 }
 
 void TfrmMain::connectMenuWindows()
@@ -209,12 +234,19 @@ void TfrmMain::FormShow()
     // current language.
     m_ui.statUser->setText(tx("当前用户: %1 [ %2 ]").arg(Session::CurrentRealName, tx(Session::CurrentUserPower)));
     m_ui.statProgramDir->setText(tx("程序目录: %1").arg(AppPaths::ownDir()));
+    // Whether this desk writes into its own file or the shared server.
+    const std::optional<ServerAddress> server = Database::server();
+    m_ui.statDatabase->setText(server ? tx("服务器 %1").arg(server->host + QLatin1Char('/') + server->database)
+                                      : tx("本机数据"));
+    m_ui.statDatabase->setToolTip(server ? server->displayName() : QDir::toNativeSeparators(Database::filePath()));
 
     m_ui.entry.chkUpdateCurTime->setChecked(IniReadBool(Main, QStringLiteral("UpdateCurTime"), true));
     m_entry->FormShow();
     m_history->FormShow();
 
     Session::CurrentBackupPath = IniReadString(Main, QStringLiteral("DatabaseBackupPath"), defaultBackupPath());
+    // What a backup cut short last time (the program killed) left there.
+    DatabaseBackup::removeStaleFiles(Session::CurrentBackupPath);
 }
 
 void TfrmMain::tmrUpdateCurTimeTimer()

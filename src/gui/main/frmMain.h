@@ -66,6 +66,8 @@ private:
     void connectMenuWindows();
     // Whether window is doing work that switching the user must not cut short.
     static bool isBusy(const QWidget *window);
+    // The keys of the desk's main actions, named in their tool tips, and F10.
+    void addKeys();
 
     // Shell
     void FormShow();

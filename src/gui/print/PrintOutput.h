@@ -2,6 +2,7 @@
 
 #include "core/print/PrintJob.h"
 
+#include <QList>
 #include <QPageLayout>
 #include <QStringList>
 
@@ -23,20 +24,32 @@ bool printPages(const PreparedPrint &print, QPrinter &printer, const std::option
 // What the print button does: asks printDialogs() for a printer, with the
 // printer chosen last preselected when it still exists (LastPrinter), the
 // job's first page as paper, the copies preset from print and its pages as
-// the page range. Prints with what was chosen there: the copies, the page
-// range, and a paper other than the job's (the pages are then placed on
-// it). The chosen printer is remembered. False on cancel, without pages,
-// or when printing failed (then reported with ShowError).
+// the page range. Prints the pages chosen there (a range or a list), the
+// copies repeating them. The paper is the template's, whatever the dialog
+// shows: a PDF file gets every page on its own paper; a printer gets the
+// page's own paper when it has one of that size or takes custom sizes,
+// otherwise the paper chosen for that printer once (asked with
+// printDialogs().choosePaper() and remembered, PrinterPaper). A queue that
+// refuses jobs is said before printing, a refused job after. The chosen
+// printer is remembered. False on cancel, without pages, or when printing
+// failed (then reported with ShowError).
 bool choosePrinterAndPrint(const PreparedPrint &print, QWidget *parent, const QString &documentName = {});
 
 // The printer choosePrinterAndPrint() preselects: the one remembered, when
 // printDialogs() still lists it; else empty (the system's default).
 QString printerToPreselect();
 
-// The pages the printer's page range selects (from its fromPage() to its
-// toPage(), counted from 1 over the whole set, clamped to it); every page
-// unless the range is QPrinter::PageRange.
-PreparedPrint selectedPages(const PreparedPrint &print, const QPrinter &printer);
+// The pages the print dialog chose, counted from 1 over the whole set, in
+// order: the printer's page range (from–to, or a list), or the list the
+// dialog handed to the print system itself (Qt's dialog passes a typed
+// list as the CUPS options "page-ranges" and "page-set"). Those options
+// are taken off the printer, so the print system does not select again
+// among pages repeated for copies. Every page when nothing was chosen.
+QList<int> takeChosenPages(QPrinter &printer, int pageCount);
+
+// The pages of print numbered in pages (from 1; numbers outside the set are
+// left out).
+PreparedPrint selectedPages(const PreparedPrint &print, const QList<int> &pages);
 
 // Where a page of size pageMm goes on a sheet of paperMm, in millimetres:
 // at true size from the top-left corner when it fits (as on its own
@@ -47,15 +60,37 @@ QRectF placeOnPaper(const QSizeF &pageMm, const QSizeF &paperMm);
 QPageLayout pageLayout(const PreparedPage &page);
 
 // For a printer that takes no paper of the page's own size: the smallest
-// of its papers the page fits on at true size, turned as the page needs
+// of its papers the page fits on at true size, laid as layPaper() lays it
 // (no margins, full-page mode); the largest one, scaled, when it fits on
 // none. nullopt without papers.
 std::optional<QPageLayout> fittingPaper(const QSizeF &pageMm, const QList<QPageSize> &papers);
 
+// A printer's papers as the print system lists them.
+struct PrinterPapers
+{
+    QList<QPageSize> papers;
+    bool customSizes = false;
+};
+
+// The paper a page of pageMm goes on: one of the printer's papers of the
+// page's size (within a millimetre), lying as the page lies; else the
+// page's own size as a custom size when the printer takes custom sizes;
+// else the remembered paper (a key of one of the papers), turned so the
+// page fits best. nullopt when none of these is there: the clerk must
+// choose.
+std::optional<QPageLayout> paperForPage(const QSizeF &pageMm, const PrinterPapers &printer,
+                                        const QString &rememberedPaper);
+
+// The paper laid so that a page of pageMm fits on it best: the way that
+// holds the page at true size, or shrinks it least; where both ways hold
+// it alike, lying as the page lies (wide under a wide page).
+QPageLayout layPaper(const QPageSize &paper, const QSizeF &pageMm);
+
 } // namespace PrintOutput
 
-// What printing asks of the user: choosing a printer (Qt's print dialog) and
-// a PDF file. Tests replace it so nothing modal opens.
+// What printing asks of the user: choosing a printer (Qt's print dialog), a
+// paper for a printer without the template's, and a PDF file. Tests
+// replace it so nothing modal opens.
 class PrintDialogs
 {
 public:
@@ -65,6 +100,11 @@ public:
     virtual bool choosePrinter(QPrinter &printer, QWidget *parent);
     // The printers the system offers.
     virtual QStringList printerNames();
+    // Tells that printerName has no paper of pageMm and takes no custom
+    // size, and asks which of papers it holds; preselected is an index into
+    // papers. The index chosen, or nullopt on cancel.
+    virtual std::optional<int> choosePaper(const QString &printerName, const QSizeF &pageMm,
+                                           const QList<QPageSize> &papers, int preselected, QWidget *parent);
     // A PDF file name to export to, or empty on cancel.
     virtual QString choosePdfFile(const QString &suggestedName, QWidget *parent);
 };

@@ -6,6 +6,7 @@
 #include "core/report/ReportRenderer.h"
 #include "gui/print/PrintOutput.h"
 #include "gui/widgets/Desktop.h"
+#include "gui/widgets/ShortcutTips.h"
 
 #include <QAction>
 #include <QDir>
@@ -128,17 +129,6 @@ void TfrmPreview::FormCreate()
     tbPreview->addSeparator();
     actClose = addAction(tbPreview, "actClose", tx("关闭"), {});
 
-    // Why the pages differ from what the settings ask, above the pages so
-    // that it is read before printing.
-    lblNotice = new QLabel(m_print.notice, this);
-    lblNotice->setObjectName(QStringLiteral("lblNotice"));
-    lblNotice->setWordWrap(true);
-    lblNotice->setContentsMargins(8, 6, 8, 6);
-    lblNotice->setStyleSheet(QStringLiteral("background: #fff3c4; color: #5c4400;"));
-    lblNotice->setProperty("translate", false);
-    lblNotice->setVisible(!m_print.notice.isEmpty());
-    layout->addWidget(lblNotice);
-
     // Until a shop has chosen the style of the capital amount once, a
     // receipt written digit by digit (贰佰陆拾零元零角零分) says where the
     // standard style (贰佰陆拾元整) is chosen.
@@ -195,6 +185,7 @@ void TfrmPreview::FormCreate()
     connect(sbPages->verticalScrollBar(), &QScrollBar::valueChanged, this, &TfrmPreview::scrolled);
 
     applyZoom(m_zoom, ZoomMode::FitWidth);
+    ShortcutTips::showInToolTips(this);
 }
 
 QSizeF TfrmPreview::trueSizePixels(int index) const

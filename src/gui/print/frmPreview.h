@@ -15,8 +15,7 @@ class QWidget;
 // below the other on a grey desk, a toolbar to zoom, move between pages,
 // print ("打印", the set `copies` times) and export a PDF ("导出PDF", every
 // page once). Pages are painted only when they come into view, so a long
-// report opens at once. A notice of the print job (the paper was not turned
-// as the settings ask) stands in a line above the pages. Esc closes it.
+// report opens at once. Esc closes it.
 class TfrmPreview : public QDialog
 {
     Q_OBJECT
@@ -32,6 +31,8 @@ public:
     // The file name offered for the PDF export and the printer's document
     // name, without extension ("收据" unless set).
     void setDocumentName(const QString &name) { m_documentName = name; }
+    QString documentName() const { return m_documentName; }
+    const PreparedPrint &preparedPrint() const { return m_print; }
 
     // Asks for a printer and prints; false on cancel or failure.
     bool printPages();
@@ -95,7 +96,6 @@ private:
     QAction *actClose = nullptr;
     QLabel *lblPage = nullptr;
     QLabel *lblZoom = nullptr;
-    QLabel *lblNotice = nullptr;
     QLabel *lblMoneyStyleHint = nullptr;
     QScrollArea *sbPages = nullptr;
     QWidget *pnlPages = nullptr;

@@ -1,10 +1,14 @@
 #include "gui/print/frmPrintSetting.h"
 
+#include "core/base/AtomicFile.h"
 #include "core/base/Clock.h"
+#include "core/data/Database.h"
+#include "core/data/DbResult.h"
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
 #include "core/print/PrintSettings.h"
 #include "core/print/ProgramImages.h"
+#include "core/settings/IniHelper.h"
 #include "gui/i18n/LanguageHelper.h"
 #include "gui/widgets/ClickableImage.h"
 #include "gui/widgets/FileDialogs.h"
@@ -106,6 +110,7 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget *owner)
     connect(chkLian2, &QCheckBox::clicked, this, &TfrmPrintSetting::chkLian2Click);
     connect(chkLian3, &QCheckBox::clicked, this, &TfrmPrintSetting::chkLian3Click);
     connect(btnSaveLian, &QPushButton::clicked, this, &TfrmPrintSetting::btnSaveLianClick);
+    connect(btnForgetPrinterPapers, &QPushButton::clicked, this, [this] { showSaveMessage(ForgetPrinterPapers()); });
     edtPrintCopies->installEventFilter(this);
 
     tmrAutoHideMsg = new QTimer(this);
@@ -201,6 +206,11 @@ void TfrmPrintSetting::buildLianPage(QWidget *page)
     rbtnPortrait = named(new QRadioButton(QStringLiteral("纵向"), page), "rbtnPortrait");
     rbtnLandscape = named(new QRadioButton(QStringLiteral("横向"), page), "rbtnLandscape");
     rbtnPortrait->setChecked(true);
+    // Each template prints on its own paper, lying as designed; the setting
+    // is where a new template's paper starts.
+    for (QWidget *orientationControl : std::initializer_list<QWidget *>{sLabel2, rbtnPortrait, rbtnLandscape})
+        orientationControl->setToolTip(
+            tx("新建模板的纸张方向。每个模板按它自己的纸张打印，纸张和方向在模板设计器中修改。"));
     // The orientation buttons are a group of their own, apart from the
     // method buttons.
     auto *orientation = new QButtonGroup(page);
@@ -228,6 +238,10 @@ void TfrmPrintSetting::buildLianPage(QWidget *page)
     cbbMoneyBigStyle->addItem(tx("逐位（贰佰伍拾伍元零角零分）"), int(MoneyBigStyle::Boxed));
     cbbMoneyBigStyle->addItem(tx("标准（贰佰伍拾伍元整）"), int(MoneyBigStyle::Standard));
     btnSaveLian = named(new QPushButton(QStringLiteral("保存"), page), "btnSaveLian");
+    btnForgetPrinterPapers =
+        named(new QPushButton(QStringLiteral("重新选择打印机纸张"), page), "btnForgetPrinterPapers");
+    btnForgetPrinterPapers->setToolTip(
+        tx("打印机没有模板的纸张时，打印时选择的纸张会被记住。点击后，下次打印时重新询问。"));
 
     auto *fields = new QGridLayout;
     fields->addWidget(sLabel2, 0, 0);
@@ -249,6 +263,7 @@ void TfrmPrintSetting::buildLianPage(QWidget *page)
     fields->setColumnStretch(1, 1);
 
     auto *bottom = new QHBoxLayout;
+    bottom->addWidget(btnForgetPrinterPapers);
     bottom->addStretch(1);
     bottom->addWidget(btnSaveLian);
 
@@ -343,7 +358,8 @@ void TfrmPrintSetting::btnSaveBaseClick()
     base.bottomRemark = mmBottomRemark->toPlainText().trimmed();
     // Without row 1 nothing is changed, and that is reported as a failure.
     const DbResult saved = SavePrintBaseSettings(base);
-    saved.reportError();
+    if (!saved)
+        ShowError(notSavedLine(saved));
     showSaveMessage(saved.ok);
     showMissingPictures();
 }
@@ -374,7 +390,20 @@ void TfrmPrintSetting::btnSaveLianClick()
     if (m_moneyBigStylePicked || style != ReadMoneyBigStyle())
         saved &= WriteMoneyBigStyleChosen();
     saved &= WriteMoneyBigStyle(style);
+    if (!saved)
+        TellSettingNotStored();
     showSaveMessage(saved);
+}
+
+QString TfrmPrintSetting::notSavedLine(const DbResult &saved)
+{
+    if (const QString plain = saved.plainCause(); !plain.isEmpty())
+        return plain;
+    // The driver's report is English and names SQL; what the user can act
+    // on is the state of the disk the database lies on.
+    if (Database::backend() == SqlBackend::SQLite)
+        return tx("打印设置没有保存：%1").arg(AtomicFile::reasonIn(QFileInfo(Database::filePath()).absolutePath()));
+    return tx("打印设置没有保存，请稍后重试。");
 }
 
 void TfrmPrintSetting::showSaveMessage(bool saved)

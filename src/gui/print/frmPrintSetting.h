@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+struct DbResult;
+
 class ClickableImage;
 class QCheckBox;
 class QComboBox;
@@ -59,6 +61,8 @@ private:
     // fields (hidden when every picture is there).
     void showMissingPictures();
     void showSaveMessage(bool saved);
+    // Why the base settings were not stored, in one plain line.
+    static QString notSavedLine(const DbResult &saved);
 
     QTabWidget *pcPrintSetting = nullptr;
 
@@ -99,6 +103,8 @@ private:
     QLabel *lblMoneyBigStyle = nullptr;
     QComboBox *cbbMoneyBigStyle = nullptr;
     QPushButton *btnSaveLian = nullptr;
+    // Forgets the papers chosen for printers without a template's paper.
+    QPushButton *btnForgetPrinterPapers = nullptr;
 
     QTimer *tmrAutoHideMsg = nullptr;
     int m_messageCount = MessageCount;

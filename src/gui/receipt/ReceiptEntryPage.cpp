@@ -451,6 +451,7 @@ bool ReceiptEntryPage::btnOnlyAddClick()
         showNotStored(stored.result);
         return false;
     }
+    m_storedReceiptNO = stored.receiptNO;
     emit receiptsChanged();
     emit receiptStored(stored.receiptNO);
     // On a shared server another desk often stores first; the stored number
@@ -467,8 +468,9 @@ bool ReceiptEntryPage::btnOnlyAddClick()
 
 void ReceiptEntryPage::btnAddAndPrintClick()
 {
+    // The receipt just stored, whatever the list's filter shows.
     if (btnOnlyAddClick())
-        emit newestReceiptToPreview();
+        emit storedReceiptToPreview(m_storedReceiptNO);
 }
 
 void ReceiptEntryPage::btnCleanClick() { ClearReceiptForm(); }

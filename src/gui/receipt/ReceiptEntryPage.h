@@ -61,8 +61,8 @@ signals:
     void receiptsChanged();
     // A new receipt was stored under this number.
     void receiptStored(const QString &number);
-    // "新增并打印" stored a receipt, which now heads the list.
-    void newestReceiptToPreview();
+    // "新增并打印" stored the receipt of this number, to be previewed.
+    void storedReceiptToPreview(const QString &number);
     // The number field was double-clicked.
     void receiptNODialogRequested();
 
@@ -95,4 +95,6 @@ private:
     // The date and time shown are a stored receipt's own: the clock leaves
     // them alone until the page is cleared.
     bool m_showsStoredDate = false;
+    // The number the last "新增" stored its receipt under.
+    QString m_storedReceiptNO;
 };

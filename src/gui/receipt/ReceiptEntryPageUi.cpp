@@ -5,6 +5,7 @@
 #include "gui/widgets/FormWidgets.h"
 #include "gui/widgets/GridLook.h"
 #include "gui/widgets/Named.h"
+#include "gui/widgets/Skin.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -61,6 +62,8 @@ void ReceiptEntryPageUi::setupUi(QTabWidget *pages)
     edtTotalMoney->setReadOnly(true);
     edtTotalMoney->setEnabled(false);
     edtTotalMoney->setText(QStringLiteral("0.00"));
+    for (QLineEdit *total : {edtTotalMoneyBig, edtTotalMoney})
+        Skin::keepReadableWhenDisabled(total);
 
     cbbRemarkMain = fieldComboBox("cbbRemarkMain", true, p);
     cbbRemarkMain->setToolTip(tx("当收据模板不支持每个产品分别备注时使用"));

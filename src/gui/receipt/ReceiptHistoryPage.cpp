@@ -243,6 +243,11 @@ void ReceiptHistoryPage::PrintReceipt(bool preview)
         ShowTip(tx("请先选择要打印的收据！"));
         return;
     }
+    printReceiptNO(number, preview);
+}
+
+void ReceiptHistoryPage::printReceiptNO(const QString &number, bool preview)
+{
     const auto print = PrintJob::prepareReceipt(number, m_ui.cbbTemplate->currentText());
     if (!print)
         return;
@@ -266,11 +271,8 @@ void ReceiptHistoryPage::btnPreviewReceiptClick() { PrintReceipt(true); }
 
 void ReceiptHistoryPage::btnPrintReceiptClick() { PrintReceipt(false); }
 
-void ReceiptHistoryPage::previewNewestReceipt()
+void ReceiptHistoryPage::previewReceipt(const QString &number)
 {
-    // The receipt just stored is row 1 when the list's filter shows it.
-    if (m_list->count() == 0)
-        return;
-    selectListRow(0);
-    btnPreviewReceiptClick();
+    selectReceipt(number);
+    printReceiptNO(number, true);
 }

@@ -39,8 +39,9 @@ public:
     void selectListRow(int row);
     // Selects the listed receipt with this number, when the list shows it.
     void selectReceipt(const QString &number);
-    // Previews the receipt in row 1, when the list shows one.
-    void previewNewestReceipt();
+    // Previews the receipt of this number through the chosen template,
+    // whether or not the list's filter shows it (selected when it does).
+    void previewReceipt(const QString &number);
 
 signals:
     // A stored receipt was opened to be changed on the entry page.
@@ -57,6 +58,7 @@ private:
     // Previews or prints the receipt selected in the list through the
     // chosen template.
     void PrintReceipt(bool preview);
+    void printReceiptNO(const QString &number, bool preview);
 
     ReceiptHistoryPageUi &m_ui;
     QTimer *m_searchPause = nullptr;

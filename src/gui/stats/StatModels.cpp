@@ -243,6 +243,14 @@ void StatLineModel::setLines(const QString &receiptNO, QList<ReceiptLine> lines)
 
 int StatLineModel::resultCount() const { return int(m_lines.size()); }
 
+Decimal StatLineModel::sum() const
+{
+    Decimal sum;
+    for (const ReceiptLine &line : m_lines)
+        sum += line.subTotal;
+    return sum;
+}
+
 QString StatLineModel::text(int resultRow, int column) const
 {
     const ReceiptLine &l = m_lines.at(resultRow);

@@ -134,6 +134,8 @@ public:
 
     // The lines of the receipt numbered receiptNO.
     void setLines(const QString &receiptNO, QList<ReceiptLine> lines);
+    // The lines' amounts added up.
+    Decimal sum() const;
 
 protected:
     int resultCount() const override;

@@ -9,6 +9,7 @@
 #include "gui/stats/StatModels.h"
 #include "gui/widgets/ClickableImage.h"
 #include "gui/widgets/ComboHelper.h"
+#include "gui/widgets/Desktop.h"
 #include "gui/widgets/FileDialogs.h"
 #include "gui/widgets/NameComboFollower.h"
 #include "gui/widgets/Named.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -119,24 +121,25 @@ TfrmStatBase::TfrmStatBase(const QString &caption, const ControlNames &names, QW
         button->setAutoDefault(false);
     btnStat->setDefault(true);
 
+    // Two conditions a row, so the window fits a small or scaled screen.
     auto *fields = new QGridLayout(grpCondition);
     fields->setHorizontalSpacing(8);
     fields->addWidget(chkReceiptDate, 0, 0);
     fields->addWidget(row(g, {deBegin, lblTo, deEnd}), 0, 1);
     fields->addWidget(chkReceiptNO, 0, 2);
     fields->addWidget(row(g, {edtReceiptNO}), 0, 3);
-    fields->addWidget(chkPayUnit, 0, 4);
-    fields->addWidget(row(g, {cbPayUnit, imgRefreshPayUnit}), 0, 5);
-    fields->addWidget(chkPayType, 1, 0);
-    fields->addWidget(row(g, {cbPayType, imgRefreshPayType}), 1, 1);
-    fields->addWidget(chkAccountant, 1, 2);
-    fields->addWidget(row(g, {cbAccountant, imgRefreshAccountant}), 1, 3);
-    fields->addWidget(chkPayee, 1, 4);
-    fields->addWidget(row(g, {cbPayee, imgRefreshPayee}), 1, 5);
-    fields->addWidget(lblShowStyle, 2, 0);
-    fields->addWidget(row(g, {cbShowStyle}), 2, 1);
-    fields->addWidget(row(g, {btnStat, btnExportExcel, btnExportDoc, btnExportHtml}), 2, 2, 1, 4);
-    fields->setColumnStretch(5, 1);
+    fields->addWidget(chkPayUnit, 1, 0);
+    fields->addWidget(row(g, {cbPayUnit, imgRefreshPayUnit}), 1, 1);
+    fields->addWidget(chkPayType, 1, 2);
+    fields->addWidget(row(g, {cbPayType, imgRefreshPayType}), 1, 3);
+    fields->addWidget(chkAccountant, 2, 0);
+    fields->addWidget(row(g, {cbAccountant, imgRefreshAccountant}), 2, 1);
+    fields->addWidget(chkPayee, 2, 2);
+    fields->addWidget(row(g, {cbPayee, imgRefreshPayee}), 2, 3);
+    fields->addWidget(lblShowStyle, 3, 0);
+    fields->addWidget(row(g, {cbShowStyle}), 3, 1);
+    fields->addWidget(row(g, {btnStat, btnExportExcel, btnExportDoc, btnExportHtml}), 3, 2, 1, 2);
+    fields->setColumnStretch(3, 1);
 
     dbcht1 = named(new QChartView(this), "dbcht1");
     dbcht1->setRenderHint(QPainter::Antialiasing);
@@ -209,8 +212,9 @@ void TfrmStatBase::LoadConditions()
         {chkAccountant, {QStringLiteral("tb_Accountant"), cbAccountant}},
         {chkPayee, {QStringLiteral("tb_Payee"), cbPayee}},
     };
+    // On first use only the dates count: this month's receipts.
     for (const Condition &condition : std::as_const(m_conditions)) {
-        condition.box->setChecked(IniReadBool(Main, condition.key, true));
+        condition.box->setChecked(IniReadBool(Main, condition.key, condition.box == chkReceiptDate));
         for (QWidget *input : condition.inputs)
             input->setEnabled(condition.box->isChecked());
         if (lists.contains(condition.box))
@@ -265,7 +269,8 @@ StatConditions TfrmStatBase::conditions() const
 void TfrmStatBase::btnStatClick()
 {
     showRunning();
-    runStatistics(conditions());
+    m_runConditions = conditions();
+    runStatistics(m_runConditions);
 }
 
 bool TfrmStatBase::isRunning() const { return m_runner->isRunning(); }
@@ -281,7 +286,11 @@ void TfrmStatBase::refreshChart()
     delete old;
 }
 
-void TfrmStatBase::showSum(const QString &text) { lblSum->setText(text); }
+void TfrmStatBase::showSum(const QString &text)
+{
+    m_shownConditions = m_runConditions;
+    lblSum->setText(text);
+}
 
 void TfrmStatBase::showRunning() { lblSum->setText(tx("正在统计…")); }
 
@@ -298,9 +307,57 @@ QString TfrmStatBase::statTimeFileName() const
            + QLatin1Char(')');
 }
 
-void TfrmStatBase::exportGrid(ExportFormat format, const QAbstractItemModel *model, const QList<int> &widths,
-                              const QString &suggestedName, const QString &title)
+QString TfrmStatBase::exportTimeNote()
 {
+    return tx("导出时间：%1").arg(Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+ExportTable TfrmStatBase::statTable(const QAbstractItemModel *model, const QList<int> &widths) const
+{
+    ExportTable table;
+    table.title = windowTitle();
+    table.model = model;
+    table.widths = widths;
+    table.rawValueRole = StatTableModel::RawValueRole;
+    return table;
+}
+
+QStringList TfrmStatBase::resultNotes() const
+{
+    QStringList notes;
+    if (m_shownConditions) {
+        const StatConditions &c = *m_shownConditions;
+        notes << (c.begin && c.end ? tx("统计期间：%1 至 %2")
+                                         .arg(c.begin->toString(QStringLiteral("yyyy-MM-dd")),
+                                              c.end->toString(QStringLiteral("yyyy-MM-dd")))
+                                   : tx("统计期间：全部日期"));
+        QStringList others;
+        if (c.receiptNO)
+            others << tx("收据编号包含“%1”").arg(*c.receiptNO);
+        const QList<QPair<QString, std::optional<QString>>> names = {{tx("交款单位"), c.payUnit},
+                                                                     {tx("付款方式"), c.payType},
+                                                                     {tx("会计"), c.accountant},
+                                                                     {tx("收款人"), c.payee}};
+        for (const auto &[label, value] : names) {
+            if (value)
+                others << label + QStringLiteral("：") + *value;
+        }
+        notes << tx("其他条件：%1").arg(others.isEmpty() ? tx("无") : others.join(QStringLiteral("；")));
+    }
+    notes << exportTimeNote();
+    return notes;
+}
+
+void TfrmStatBase::exportGrid(ExportFormat format, const ExportTable &table, const QString &suggestedName)
+{
+    // LibreOffice took three minutes to open a Word table of 3,000 rows; a
+    // workbook of a million rows opens at once.
+    constexpr int WordRowLimit = 1000;
+    const int rows = table.model->rowCount();
+    if (format == ExportFormat::Word && rows > WordRowLimit
+        && !ShowConfirmDefaultNo(tx("要导出的表格有 %1 行，这样大的Word文档打开很慢，甚至打不开。").arg(rows)
+                                 + QStringLiteral("\r") + tx("建议改用“导出Excel”。仍要导出Word吗？")))
+        return;
     const QString extension = exportExtension(format);
     QString file = fileDialogs().saveFileName(this, suggestedName, extension, exportFilter(format));
     if (file.isEmpty())
@@ -310,18 +367,21 @@ void TfrmStatBase::exportGrid(ExportFormat format, const QAbstractItemModel *mod
 
     // Long exports show their progress and can be stopped; the window
     // keeps painting meanwhile.
-    QProgressDialog progress(tx("正在导出…"), tx("取消"), 0, model->rowCount(), this);
+    QProgressDialog progress(tx("正在导出…"), tx("取消"), 0, rows, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
     progress.setAutoClose(false);
-    const ExportOutcome outcome =
-        exportTable(format, {title, model, widths, StatTableModel::RawValueRole}, file, [&progress](int done, int) {
-            progress.setValue(done);
-            return !progress.wasCanceled();
-        });
+    const ExportOutcome outcome = exportTable(format, table, file, [&progress](int done, int) {
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
     progress.close();
-    if (outcome.ok)
-        ShowInfo(tx("导出成功！"));
-    else if (!outcome.cancelled)
+    if (outcome.ok) {
+        // Nothing else shows where the file went; it is usually wanted at once.
+        if (ShowConfirm(tx("导出成功！") + QStringLiteral("\r") + QDir::toNativeSeparators(file) + QStringLiteral("\r")
+                        + tx("是否现在打开？")))
+            Desktop::openFile(file);
+    } else if (!outcome.cancelled) {
         ShowError(tx("导出失败：%1").arg(outcome.error));
+    }
 }

@@ -84,9 +84,18 @@ protected:
 
     // Shows the chart of the current result when a chart style is chosen.
     void refreshChart();
-    // Writes model to a file the user chooses; the outcome is reported.
-    void exportGrid(ExportFormat format, const QAbstractItemModel *model, const QList<int> &widths,
-                    const QString &suggestedName, const QString &title);
+    // Writes table to a file the user chooses; the outcome is reported and
+    // the file offered to be opened. A Word document too large to be opened
+    // in reasonable time is said first, Excel suggested.
+    void exportGrid(ExportFormat format, const ExportTable &table, const QString &suggestedName);
+    // What the grid shows: the period and the other conditions of the run
+    // shown, and the time of the export.
+    QStringList resultNotes() const;
+    // A grid to export under the window's caption, its raw values read.
+    ExportTable statTable(const QAbstractItemModel *model, const QList<int> &widths) const;
+    static QString exportTimeNote();
+    // Shows the sum line of a result just arrived; the result is the one
+    // of the conditions the last run started with.
     void showSum(const QString &text);
     void showRunning();
     void showFailure(const QString &error);
@@ -136,4 +145,7 @@ private:
 
     QList<Condition> m_conditions;
     StatRunner *m_runner = nullptr;
+    // The conditions of the run going on, and of the result shown.
+    StatConditions m_runConditions;
+    std::optional<StatConditions> m_shownConditions;
 };

@@ -73,6 +73,9 @@ TfrmStatReceipt::TfrmStatReceipt(QWidget *owner)
     detailLayout->addWidget(btnExportDetailExcel);
     detailLayout->addWidget(sgDetail, 1);
 
+    // Both lists may become low, so the window fits a small or scaled screen.
+    for (QTableView *list : {sgMain, sgDetail})
+        list->setMinimumHeight(48);
     spl1 = new QSplitter(Qt::Vertical, gbResult);
     spl1->setObjectName(QStringLiteral("spl1"));
     spl1->addWidget(gbReceipt);
@@ -86,6 +89,8 @@ TfrmStatReceipt::TfrmStatReceipt(QWidget *owner)
     layOut(gbResult);
 
     connect(sgMain, &QTableView::clicked, this, &TfrmStatReceipt::sgMainClick);
+    // The lines follow the current receipt, moved by the keys as well.
+    connect(sgMain->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmStatReceipt::sgMainClick);
     connect(btnExportExcel, &QPushButton::clicked, this, &TfrmStatReceipt::btnExportExcelClick);
     connect(btnExportDoc, &QPushButton::clicked, this, &TfrmStatReceipt::btnExportDocClick);
     connect(btnExportHtml, &QPushButton::clicked, this, &TfrmStatReceipt::btnExportHtmlClick);
@@ -129,7 +134,11 @@ std::optional<ChartData> TfrmStatReceipt::chartData() const
 void TfrmStatReceipt::sgMainClick()
 {
     const ReceiptHeader *receipt = m_receipts->receiptAt(sgMain->currentIndex().row());
-    FReceiptNO = receipt ? receipt->receiptNO() : QString();
+    const QString number = receipt ? receipt->receiptNO() : QString();
+    // A click on the row whose lines are shown reads nothing again.
+    if (receipt && number == FReceiptNO && m_lines->rowCount() > 0)
+        return;
+    FReceiptNO = number;
     // On a failed query the line grid keeps what it showed (the error has
     // been reported).
     if (auto lines = ReceiptStore::loadLines(FReceiptNO)) {
@@ -138,20 +147,22 @@ void TfrmStatReceipt::sgMainClick()
     }
 }
 
-void TfrmStatReceipt::btnExportExcelClick()
+void TfrmStatReceipt::exportReceipts(ExportFormat format)
 {
-    exportGrid(ExportFormat::Excel, m_receipts, widthsOf(sgMain), statTimeFileName(), windowTitle());
+    ExportTable table = statTable(m_receipts, widthsOf(sgMain));
+    table.notes = resultNotes();
+    if (const auto result = m_receipts->result()) {
+        table.totalLabel = tx("合计：共 %1 张收据").arg(result->rows.size());
+        table.totals.insert(ReceiptStatModel::ColTotalMoney, result->sum);
+    }
+    exportGrid(format, table, statTimeFileName());
 }
 
-void TfrmStatReceipt::btnExportDocClick()
-{
-    exportGrid(ExportFormat::Word, m_receipts, widthsOf(sgMain), statTimeFileName(), windowTitle());
-}
+void TfrmStatReceipt::btnExportExcelClick() { exportReceipts(ExportFormat::Excel); }
 
-void TfrmStatReceipt::btnExportHtmlClick()
-{
-    exportGrid(ExportFormat::Html, m_receipts, widthsOf(sgMain), statTimeFileName(), windowTitle());
-}
+void TfrmStatReceipt::btnExportDocClick() { exportReceipts(ExportFormat::Word); }
+
+void TfrmStatReceipt::btnExportHtmlClick() { exportReceipts(ExportFormat::Html); }
 
 QString TfrmStatReceipt::detailFileName() const
 {
@@ -160,5 +171,10 @@ QString TfrmStatReceipt::detailFileName() const
 
 void TfrmStatReceipt::btnExportDetailExcelClick()
 {
-    exportGrid(ExportFormat::Excel, m_lines, widthsOf(sgDetail), detailFileName(), detailFileName());
+    ExportTable table = statTable(m_lines, widthsOf(sgDetail));
+    table.title = detailFileName();
+    table.notes = QStringList{tx("收据编号：%1").arg(FReceiptNO), exportTimeNote()};
+    table.totalLabel = tx("合计：共 %1 行").arg(m_lines->rowCount());
+    table.totals.insert(StatLineModel::ColSubTotal, m_lines->sum());
+    exportGrid(ExportFormat::Excel, table, detailFileName());
 }

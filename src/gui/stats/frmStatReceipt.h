@@ -12,7 +12,8 @@ struct ReceiptStatResult;
 
 // The receipt statistics window "收据统计": the receipts that meet the
 // conditions, newest first, with their count and total; the lines of the
-// receipt clicked; exports of either list. Created once, modeless; Esc hides
+// receipt current in the list (clicked or reached with the keys); exports
+// of either list. Created once, modeless; Esc hides
 // it and a later showing keeps what it held.
 class TfrmStatReceipt : public TfrmStatBase
 {
@@ -25,7 +26,8 @@ public:
     // The receipt whose lines are shown; empty before the first click.
     QString receiptNO() const { return FReceiptNO; }
 
-    // Loads the lines of the receipt in the grid's current row.
+    // Loads the lines of the receipt in the grid's current row (unless
+    // they are shown already).
     void sgMainClick();
     void btnExportExcelClick();
     void btnExportDocClick();
@@ -41,6 +43,7 @@ protected:
 private:
     void InitGrid();
     void showReceipts(std::shared_ptr<const ReceiptStatResult> result);
+    void exportReceipts(ExportFormat format);
 
     QGroupBox *gbResult = nullptr;
     QGroupBox *gbReceipt = nullptr;

@@ -81,7 +81,13 @@ void TfrmStatSale::exportSales(ExportFormat format)
     QList<int> widths;
     for (int c = 0; c < m_sales->columnCount(); ++c)
         widths << sg1->columnWidth(c);
-    exportGrid(format, m_sales, widths, statTimeFileName(), windowTitle());
+    ExportTable table = statTable(m_sales, widths);
+    table.notes = resultNotes();
+    if (const auto result = m_sales->result()) {
+        table.totalLabel = tx("合计：共 %1 种产品").arg(result->rows.size());
+        table.totals.insert(SaleStatModel::ColAmount, result->sum);
+    }
+    exportGrid(format, table, statTimeFileName());
 }
 
 void TfrmStatSale::btnExportExcelClick() { exportSales(ExportFormat::Excel); }

@@ -2,12 +2,12 @@
 
 #include "core/base/AppInfo.h"
 #include "core/base/AppPaths.h"
+#include "core/base/AtomicFile.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -65,11 +65,7 @@ QString createDesktopShortcut(const QString &dir)
                               .arg(desktopEntryQuoted(program), AppPaths::programDir(), AppInfo::ProductName);
     if (!QDir().mkpath(dir))
         return QString();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(entry.toUtf8());
-    if (!file.commit())
+    if (!AtomicFile::write(path, entry.toUtf8()))
         return QString();
     // Desktops only offer to start launchers that are executable.
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -38,6 +39,25 @@ void DialogPrompter::message(MessageKind kind, const QString &text)
         break;
     }
     }
+}
+
+void DialogPrompter::messageWithDetails(MessageKind kind, const QString &text, const QString &details)
+{
+    const bool error = kind == MessageKind::Error;
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information,
+                    error                       ? tx("错误")
+                    : kind == MessageKind::Info ? tx("完成")
+                                                : tx("提示"),
+                    displayText(text), QMessageBox::Ok, QApplication::activeWindow());
+    QPushButton *more = box.addButton(tx("详细信息"), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    if (box.clickedButton() != more)
+        return;
+    // The same box again, the server's or system's own words under the text.
+    box.removeButton(more);
+    box.setInformativeText(displayText(details));
+    box.exec();
 }
 
 bool DialogPrompter::confirm(const QString &text)

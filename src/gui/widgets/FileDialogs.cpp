@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -10,7 +11,7 @@ class RealFileDialogs final : public FileDialogs
 public:
     QString openFileName(QWidget *parent, const QString &title, const QString &filter) override
     {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        return openFileNameIn(parent, title, filter, QString());
     }
 
     QString openFileNameIn(QWidget *parent, const QString &title, const QString &folder, const QString &filter) override
@@ -20,9 +21,33 @@ public:
 
     QString existingDirectory(QWidget *parent, const QString &title) override
     {
+        return existingDirectoryIn(parent, title, QString());
+    }
+
+    QString openFileNameIn(QWidget *parent, const QString &title, const QString &filter, const QString &folder) override
+    {
+        return QFileDialog::getOpenFileName(parent, title, existing(folder), filter);
+    }
+
+    QString existingDirectoryIn(QWidget *parent, const QString &title, const QString &folder) override
+    {
         // Read-only takes away the button for making a new folder.
-        return QFileDialog::getExistingDirectory(parent, title, QString(),
+        return QFileDialog::getExistingDirectory(parent, title, existing(folder),
                                                  QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+    }
+
+private:
+    // A folder that is not there would leave the dialog nowhere in
+    // particular; its nearest existing parent is where the user looks.
+    static QString existing(QString folder)
+    {
+        while (!folder.isEmpty() && !QDir(folder).exists()) {
+            const QString parent = QFileInfo(folder).path();
+            if (parent == folder)
+                return QString();
+            folder = parent;
+        }
+        return folder;
     }
 
     QString saveFileName(QWidget *parent, const QString &suggestedName, const QString &defaultSuffix,

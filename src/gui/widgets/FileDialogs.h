@@ -14,17 +14,24 @@ public:
     // The file picked in an open dialog with the given title and filter
     // (Qt's syntax, "jpg (*.jpg);;png (*.png)"); empty when cancelled.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
-    // The same, starting in folder (the dialog's own choice when it is empty
-    // or missing).
-    virtual QString openFileNameIn(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
-    {
-        Q_UNUSED(folder)
-        return openFileName(parent, title, filter);
-    }
     // The folder picked in a folder chooser with the given title, showing
     // folders only and offering no new folder; empty when cancelled (also
     // for dialogs that do not know folder choosers).
     virtual QString existingDirectory(QWidget *parent, const QString &title);
+
+    // The same two, opening in folder where it exists (the working folder
+    // otherwise). Dialogs that do not care where they open ask the two
+    // above.
+    virtual QString openFileNameIn(QWidget *parent, const QString &title, const QString &filter, const QString &folder)
+    {
+        Q_UNUSED(folder)
+        return openFileName(parent, title, filter);
+    }
+    virtual QString existingDirectoryIn(QWidget *parent, const QString &title, const QString &folder)
+    {
+        Q_UNUSED(folder)
+        return existingDirectory(parent, title);
+    }
 
     // The file named in a save dialog that suggests suggestedName and adds
     // defaultSuffix to a name typed without one; filter is in the form
