@@ -87,9 +87,9 @@ void MainWindowUi::setupStatusBar(QMainWindow *window)
     // At least the panel width; a longer text in another language widens it.
     statUser->setMinimumWidth(200);
     statProgramDir = named(new QLabel(QStringLiteral("程序目录:"), stat1), "statProgramDir");
-    statProgramDir->setMinimumWidth(500);
+    statProgramDir->setMinimumWidth(400);
     statDatabase = named(new QLabel(stat1), "statDatabase");
-    statDatabase->setMinimumWidth(160);
+    statDatabase->setMinimumWidth(120);
     // Status texts are written by the program, in the current language.
     statUser->setProperty("translate", false);
     statProgramDir->setProperty("translate", false);
