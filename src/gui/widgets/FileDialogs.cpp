@@ -14,11 +14,6 @@ public:
         return openFileNameIn(parent, title, filter, QString());
     }
 
-    QString openFileNameIn(QWidget *parent, const QString &title, const QString &folder, const QString &filter) override
-    {
-        return QFileDialog::getOpenFileName(parent, title, QDir(folder).exists() ? folder : QString(), filter);
-    }
-
     QString existingDirectory(QWidget *parent, const QString &title) override
     {
         return existingDirectoryIn(parent, title, QString());
