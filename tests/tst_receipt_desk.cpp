@@ -3,7 +3,6 @@
 #include "core/base/Clock.h"
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
-#include "core/data/Database.h"
 #include "core/print/PrintSettings.h"
 #include "core/receipt/ReceiptLinesModel.h"
 #include "core/settings/IniHelper.h"
