@@ -146,8 +146,10 @@ void TfrmDatabaseRestore::prepared(const DatabaseBackup::Outcome &outcome)
 
 void TfrmDatabaseRestore::showFailure(const QString &reason)
 {
-    m_c.lblMsg->setText(tx("提示：还原数据失败！（%1）").arg(reason));
-    m_c.lblMsg->setToolTip(reason);
+    QString details;
+    const QString plain = plainReason(reason, &details);
+    m_c.lblMsg->setText(tx("提示：还原数据失败！（%1）").arg(plain));
+    m_c.lblMsg->setToolTip(details.isEmpty() ? plain : details);
     emit restoreFinished(false);
 }
 
