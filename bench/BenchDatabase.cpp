@@ -1,9 +1,8 @@
 #include "BenchDatabase.h"
 
-#include "core/receipt/ReceiptSearch.h"
-
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
+#include "core/receipt/ReceiptSearch.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -181,18 +180,12 @@ std::optional<Filled> fill(int n)
         found.header.setRemark(remark);
         found.header.total = total;
         found.lines = lines;
-        const QVariantList header = {number,
-                                     ReceiptStore::storedDateText(date),
-                                     u.name,
-                                     u.phone,
-                                     u.address,
-                                     payType,
-                                     accountant,
-                                     payee,
-                                     total.toDouble(),
-                                     MoneyToBig(total),
-                                     remark,
-                                     ReceiptSearch::searchText(found)};
+        const QVariantList header = {number,           ReceiptStore::storedDateText(date),
+                                     u.name,           u.phone,
+                                     u.address,        payType,
+                                     accountant,       payee,
+                                     total.toDouble(), MoneyToBig(total),
+                                     remark,           ReceiptSearch::searchText(found)};
         if (!execWith(main, header))
             return std::nullopt;
         int index = 0;

@@ -156,20 +156,19 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
     // list, across all receipts or within one month. Long words go through
     // the trigram index; a two-character word reads the newest receipts
     // until it has found 200.
-    const std::pair<QString, QString> searches[] = {
-        {QStringLiteral("number"), filled->middleReceiptNO},
-        {QStringLiteral("number part"), filled->middleReceiptNO.right(4)},
-        {QStringLiteral("paying party"), QStringLiteral("远航物业")},
-        {QStringLiteral("product"), TypicalSearch},
-        {QStringLiteral("product, 2 characters"), QStringLiteral("硒鼓")},
-        {QStringLiteral("remark, 2 characters"), QStringLiteral("押金")},
-        {QStringLiteral("two words"), QStringLiteral("北京 打印机")},
-        {QStringLiteral("nothing found"), QStringLiteral("不存在的单位")}};
+    const std::pair<QString, QString> searches[] = {{QStringLiteral("number"), filled->middleReceiptNO},
+                                                    {QStringLiteral("number part"), filled->middleReceiptNO.right(4)},
+                                                    {QStringLiteral("paying party"), QStringLiteral("远航物业")},
+                                                    {QStringLiteral("product"), TypicalSearch},
+                                                    {QStringLiteral("product, 2 characters"), QStringLiteral("硒鼓")},
+                                                    {QStringLiteral("remark, 2 characters"), QStringLiteral("押金")},
+                                                    {QStringLiteral("two words"), QStringLiteral("北京 打印机")},
+                                                    {QStringLiteral("nothing found"), QStringLiteral("不存在的单位")}};
     for (const auto &[name, words] : searches) {
         ReceiptListModel list;
         list.setSearch(words);
-        results.push_back(measure(n, QStringLiteral("search ") + name + QStringLiteral(" \"") + words
-                                         + QLatin1Char('"'),
+        results.push_back(measure(n,
+                                  QStringLiteral("search ") + name + QStringLiteral(" \"") + words + QLatin1Char('"'),
                                   SearchTargetMs, [&]() -> qint64 {
                                       if (!list.refresh(ReceiptListFilter::All))
                                           return -1;
@@ -182,8 +181,9 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
     {
         ReceiptListModel list;
         list.setSearch(TypicalSearch);
-        results.push_back(measure(n, QStringLiteral("search product this month"), SearchTargetMs,
-                                  [&]() -> qint64 { return list.refresh(ReceiptListFilter::ThisMonth) ? list.count() : -1; }));
+        results.push_back(measure(n, QStringLiteral("search product this month"), SearchTargetMs, [&]() -> qint64 {
+            return list.refresh(ReceiptListFilter::ThisMonth) ? list.count() : -1;
+        }));
     }
 
     // Opening: the lines read and written into the grid, as a double click

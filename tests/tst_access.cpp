@@ -94,6 +94,8 @@ private slots:
     void bindComboKeepsItemsOnError();
     void setComboItem_data();
     void setComboItem();
+    void refreshNameCombo_data();
+    void refreshNameCombo();
 
 private:
     std::unique_ptr<BackendDatabase> m_database;
@@ -557,16 +559,20 @@ void TestAccess::setComboItem_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("shown");
 
+    // A stored text the list does not hold is shown as it is, never replaced
+    // by the first item: typed into an editable drop-down, an item of its
+    // own at the end of a list.
     const QStringList items{"现金", "Card", "转账", "Card"};
     for (bool editable : {false, true}) {
         const QByteArray kind = editable ? "editable " : "list ";
+        const int own = editable ? -1 : int(items.size());
         QTest::newRow(kind + "in list") << items << editable << "转账" << 2 << "转账";
         QTest::newRow(kind + "first of equal items") << items << editable << "Card" << 1 << "Card";
-        QTest::newRow(kind + "case counts") << items << editable << "card" << 0 << "现金";
-        QTest::newRow(kind + "not in list") << items << editable << "支票" << 0 << "现金";
+        QTest::newRow(kind + "case counts") << items << editable << "card" << own << "card";
+        QTest::newRow(kind + "not in list") << items << editable << "支票" << own << "支票";
         QTest::newRow(kind + "empty not in list") << items << editable << "" << -1 << "";
         QTest::newRow(kind + "empty in list") << QStringList{"a", ""} << editable << "" << 1 << "";
-        QTest::newRow(kind + "no items") << QStringList{} << editable << "x" << -1 << "";
+        QTest::newRow(kind + "no items") << QStringList{} << editable << "x" << (editable ? -1 : 0) << "x";
         QTest::newRow(kind + "no items, empty") << QStringList{} << editable << "" << -1 << "";
     }
 }
@@ -590,6 +596,108 @@ void TestAccess::setComboItem()
     QCOMPARE(combo.currentIndex(), index);
     QCOMPARE(combo.currentText(), shown);
     QCOMPARE(changed.count(), 0);
+}
+
+// How a drop-down was left before its list changed, and what a refill then
+// shows: the clerk's choice and stored texts stay, a renamed entry chosen
+// from the list follows its new name, and only a drop-down that had nothing
+// to choose from takes the newest entry.
+void TestAccess::refreshNameCombo_data()
+{
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("changed");
+
+    const QStringList names{"甲", "乙", "丙"};
+    for (bool editable : {false, true}) {
+        const QByteArray kind = editable ? "editable, " : "list, ";
+        QTest::newRow(kind + "chosen entry kept when one is added") << editable << names << "choose 乙"
+                                                                    << "add 丁"
+                                                                    << "乙" << false;
+        QTest::newRow(kind + "chosen entry follows its rename") << editable << names << "choose 乙"
+                                                                << "rename 乙"
+                                                                << "乙二" << true;
+        QTest::newRow(kind + "stored text kept through a rename") << editable << names << "stored 乙"
+                                                                  << "rename 乙"
+                                                                  << "乙" << false;
+        QTest::newRow(kind + "stored text picked again follows its rename") << editable << names << "repick 乙"
+                                                                            << "rename 乙"
+                                                                            << "乙二" << true;
+        QTest::newRow(kind + "chosen entry kept when deleted") << editable << names << "choose 乙"
+                                                               << "delete 乙"
+                                                               << "乙" << false;
+        QTest::newRow(kind + "newest shown at start kept") << editable << names << ""
+                                                           << "add 丁"
+                                                           << "丙" << false;
+        QTest::newRow(kind + "empty list takes the newest") << editable << QStringList{} << ""
+                                                            << "add 丁"
+                                                            << "丁" << true;
+        QTest::newRow(kind + "emptied stays empty") << editable << names << "stored "
+                                                    << "add 丁"
+                                                    << "" << false;
+        QTest::newRow(kind + "nothing changed") << editable << names << "choose 甲"
+                                                << ""
+                                                << "甲" << false;
+    }
+    QTest::newRow("editable, typed text kept") << true << names << "type 手写"
+                                               << "add 丁"
+                                               << "手写" << false;
+}
+
+void TestAccess::refreshNameCombo()
+{
+    QFETCH(bool, editable);
+    QFETCH(QStringList, names);
+    QFETCH(QString, before);
+    QFETCH(QString, change);
+    QFETCH(QString, shown);
+    QFETCH(bool, changed);
+    RecordingPrompter prompter;
+    for (const QString &name : names)
+        QVERIFY(ExecSql("insert into tb_Payee (Name) values (?)", {name}));
+    QComboBox combo;
+    combo.setEditable(editable);
+    QCOMPARE(BindNameCombo("tb_Payee", &combo), int(names.size()));
+
+    const QString how = before.section(' ', 0, 0);
+    const QString what = before.section(' ', 1);
+    if (how == "choose")
+        combo.setCurrentIndex(combo.findText(what));
+    else if (how == "stored")
+        SetComboBoxItemIndex(&combo, what);
+    else if (how == "repick") {
+        // Opened with a stored text, then picked from the list by the user.
+        SetComboBoxItemIndex(&combo, what);
+        emit combo.activated(combo.currentIndex());
+    } else if (how == "type")
+        combo.setEditText(what);
+
+    const QString action = change.section(' ', 0, 0);
+    const QString name = change.section(' ', 1);
+    if (action == "add")
+        QVERIFY(ExecSql("insert into tb_Payee (Name) values (?)", {name}));
+    else if (action == "rename")
+        QVERIFY(ExecSql("update tb_Payee set Name = ? where Name = ?", {name + "二", name}));
+    else if (action == "delete")
+        QVERIFY(ExecSql("delete from tb_Payee where Name = ?", {name}));
+
+    QSignalSpy textChanged(&combo, &QComboBox::currentTextChanged);
+    QCOMPARE(RefreshNameCombo("tb_Payee", &combo), changed);
+    QCOMPARE(combo.currentText(), shown);
+    QCOMPARE(textChanged.count(), 0);
+    // The list itself is the table's, newest first, with a kept text that
+    // is no entry at the end of a list without typing.
+    QStringList listed;
+    for (int i = 0; i < combo.count(); ++i)
+        listed << combo.itemText(i);
+    QStringList expected = *GetStringList("select Name from tb_Payee order by ID desc");
+    if (!editable && !shown.isEmpty() && !expected.contains(shown))
+        expected << shown;
+    QCOMPARE(listed, expected);
+    QVERIFY(prompter.messages.isEmpty());
 }
 
 QTEST_MAIN(TestAccess)

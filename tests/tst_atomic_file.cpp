@@ -343,10 +343,16 @@ private slots:
             const ExportFormat format = kind == Kind::ExportExcel  ? ExportFormat::Excel
                                         : kind == Kind::ExportWord ? ExportFormat::Word
                                                                    : ExportFormat::Html;
-            const ExportOutcome outcome = exportTable(
-                format,
-                {QStringLiteral("销量统计"), &model, {50, 200, 100, 100, 100, 100}, StatTableModel::RawValueRole},
-                disk.path(QStringLiteral("exports/old.") + exportExtension(format)));
+            const ExportOutcome outcome =
+                exportTable(format,
+                            {QStringLiteral("销量统计"),
+                             &model,
+                             {50, 200, 100, 100, 100, 100},
+                             StatTableModel::RawValueRole,
+                             {},
+                             {},
+                             {}},
+                            disk.path(QStringLiteral("exports/old.") + exportExtension(format)));
             QVERIFY(!outcome.ok);
             message = outcome.error;
             break;

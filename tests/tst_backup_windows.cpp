@@ -330,7 +330,7 @@ private slots:
         QCOMPARE(prompts.messages.size(), 1);
     }
 
-    void fileChooserFillsThePath()
+    void fileChooserStartsInTheBackupFolderAndFillsThePath()
     {
         TempProgram program;
         FakeFileDialogs dialogs;
@@ -346,6 +346,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(window, "edtPath")->text(),
                  QDir::toNativeSeparators(program.path(QStringLiteral("备份/x.bak"))));
         QCOMPARE(dialogs.titles.size(), 2);
+        QCOMPARE(dialogs.startFolders, QStringList(2, Session::CurrentBackupPath));
     }
 
     void normalUserIsRefusedBeforeTheQuestion()
@@ -375,9 +376,13 @@ private slots:
         prompts.answers.enqueue(false);
         child<QPushButton>(window, "btnRestore")->click();
 
+        // The question names the copy of the current data kept first.
         QCOMPARE(prompts.questions,
-                 QStringList(QStringLiteral("还原数据会将当前软件中所有的数据恢复到备份时的状态，且不能恢复！\r\r"
-                                            "选【是】执行操作，选【否】取消操作")));
+                 QStringList(QStringLiteral("还原数据会将当前软件中所有的数据恢复到备份时的状态！\r\r"
+                                            "还原前，当前数据会先备份为 Data_还原前_2017_05_11_09：05：07.bak"
+                                            "（在备份目录 %1 中），需要时可以用它还原回来。\r\r"
+                                            "选【是】执行操作，选【否】取消操作")
+                                 .arg(QDir::toNativeSeparators(Session::CurrentBackupPath))));
         QCOMPARE(message(window), QStringLiteral("提示"));
         QVERIFY(!window.isRestoring());
         QVERIFY(finished.isEmpty());

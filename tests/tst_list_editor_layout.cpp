@@ -1,6 +1,7 @@
 // The list editors from the keyboard and on the screen: Tab walks the
 // fields as they are read, then the buttons, then the list, and leaves the
 // list again; a window reopens where it was left; the product list fits.
+#include "core/data/AdoHelper.h"
 #include "core/users/Session.h"
 #include "gui/basedata/frmNameList.h"
 #include "gui/basedata/frmPayUnit.h"
@@ -123,6 +124,46 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *list = child<QTableView>(window, "sgList");
         QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    }
+
+    // A click on any cell, or the arrow keys, never move the list sideways:
+    // the names stay in sight.
+    void clickingARowKeepsTheListInPlace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("name list") << "TfrmRemark"
+                                   << "tb_Remark";
+        QTest::newRow("pay unit") << "TfrmPayUnit"
+                                  << "tb_PayUnit";
+    }
+    void clickingARowKeepsTheListInPlace()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, table);
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(ExecSql(QStringLiteral("insert into %1 (Name) values (?)").arg(table),
+                            {QStringLiteral("名称%1").arg(i)}));
+        auto window = makeWindow(kind);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto *list = child<QTableView>(*window, "sgList");
+        QScrollBar *across = list->horizontalScrollBar();
+        QCOMPARE(across->value(), 0);
+        const QAbstractItemModel *model = list->model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (list->isColumnHidden(column))
+                continue;
+            const QRect cell = list->visualRect(model->index(0, column));
+            // The visible part of the cell, however wide the column.
+            const QPoint at = cell.intersected(list->viewport()->rect()).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(across->value(), 0);
+        }
+        for (int step = 0; step < 30; ++step)
+            QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(across->value(), 0);
+        QVERIFY(list->verticalScrollBar()->value() > 0);
     }
 
     void loginCloseIconStandsOut_data()

@@ -3,8 +3,12 @@
 #include "core/base/AppPaths.h"
 #include "core/base/Clock.h"
 #include "core/i18n/UiText.h"
+#include "core/receipt/ReceiptLinesModel.h"
 #include "core/settings/IniHelper.h"
 #include "core/users/Session.h"
+#include "core/users/UserStore.h"
+#include "gui/main/DeskRun.h"
+#include "gui/main/frmLogin.h"
 #include "gui/main/frmMain.h"
 #include "gui/receipt/ReceiptEntryPage.h"
 #include "gui/widgets/Desktop.h"
@@ -22,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -29,6 +34,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -241,8 +247,119 @@ private slots:
         child<QLineEdit>(*editor, "edtName")->setText(QStringLiteral("新客户"));
         child<QLineEdit>(*editor, "edtPhone")->setText(QStringLiteral("123"));
         child<QPushButton>(*editor, "btnAdd")->click();
+        QCoreApplication::processEvents();
+        // The receipt had no party to show yet: it shows the new one.
         QCOMPARE(child<QComboBox>(window, "cbbPayUnit")->currentText(), QStringLiteral("新客户"));
         QCOMPARE(child<QLineEdit>(window, "edtPayUnitPhone")->text(), QStringLiteral("123"));
+    }
+
+    // 切换用户 closes the windows and forgets the user; a receipt not stored
+    // yet is cleared only after a Yes.
+    void switchUserClosesTheWindowsAndForgetsTheUser_data()
+    {
+        QTest::addColumn<QStringList>("line"); // product, quantity, price
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("switched");
+        QTest::newRow("empty page") << QStringList() << false << true;
+        QTest::newRow("receipt written, Yes") << QStringList{"纸", "2", "5"} << true << true;
+        QTest::newRow("receipt written, No") << QStringList{"纸", "2", "5"} << false << false;
+        QTest::newRow("line without amount, No") << QStringList{"纸", "", ""} << false << false;
+    }
+    void switchUserClosesTheWindowsAndForgetsTheUser()
+    {
+        QFETCH(QStringList, line);
+        QFETCH(bool, answer);
+        QFETCH(bool, switched);
+        TempProgram program;
+        RecordingPrompter prompts;
+        prompts.answers.enqueue(answer);
+        TfrmMain window;
+        window.show();
+        const bool receiptWritten = !line.isEmpty();
+        if (receiptWritten) {
+            QAbstractItemModel *lines = child<QTableView>(window, "sgAdd")->model();
+            const int columns[] = {ReceiptLinesModel::ColProduct, ReceiptLinesModel::ColNum,
+                                   ReceiptLinesModel::ColPrice};
+            for (int i = 0; i < 3; ++i)
+                lines->setData(lines->index(0, columns[i]), line.at(i));
+        }
+        child<QAction>(window, "mniPayee")->trigger();
+        auto *editor = child<QDialog>(window, "frmPayee");
+        QVERIFY(editor->isVisible());
+        QSignalSpy asked(&window, &TfrmMain::switchUserRequested);
+        child<QAction>(window, "mniSwitchUser")->trigger();
+
+        QCOMPARE(prompts.questions,
+                 receiptWritten
+                     ? QStringList(QStringLiteral("收据编辑页上的收据还没有保存，切换用户会清空它。仍要切换用户吗？"))
+                     : QStringList());
+        QCOMPARE(asked.count(), switched ? 1 : 0);
+        QCOMPARE(editor->isVisible(), !switched);
+        QCOMPARE(Session::CurrentUserName.isEmpty(), switched);
+        QCOMPARE(Session::CurrentRealName.isEmpty(), switched);
+        QCOMPARE(Session::CurrentUserPower.isEmpty(), switched);
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    // The whole run: admin logs in, switches user, a clerk logs in on a new
+    // main window with her own rights, and closing that window ends the run.
+    void switchUserReturnsToTheLoginWithoutEndingTheProgram()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        QVERIFY(IniWriteString(QStringLiteral("Main"), QStringLiteral("DatabaseBackupPath"),
+                               program.path(QStringLiteral("备份"))));
+        QVERIFY(UserStore::insert(
+            Session::actor(), {QStringLiteral("clerk"), QStringLiteral("李娜"), Roles::PowerUser, Roles::StatusActive},
+            QStringLiteral("pw")));
+        Session::CurrentUserName.clear();
+
+        QList<QPointer<TfrmMain>> mainWindows;
+        QStringList users;
+        // Each step waits, turn by turn of the event loop, for its window.
+        std::function<void(std::function<void(TfrmLogin *)>)> atLogin = [&](auto step) {
+            if (auto *login = qobject_cast<TfrmLogin *>(QApplication::activeModalWidget()))
+                step(login);
+            else
+                QTimer::singleShot(0, [&, step] { atLogin(step); });
+        };
+        std::function<void(std::function<void(TfrmMain *)>)> atMainWindow = [&](auto step) {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *main = qobject_cast<TfrmMain *>(widget);
+                if (main && main->isVisible() && !mainWindows.contains(main)) {
+                    mainWindows << main;
+                    users << child<QLabel>(*main, "statUser")->text();
+                    step(main);
+                    return;
+                }
+            }
+            QTimer::singleShot(0, [&, step] { atMainWindow(step); });
+        };
+        const auto logIn = [](TfrmLogin *login, const QString &user, const QString &password) {
+            child<QComboBox>(*login, "cbUserName")->setEditText(user);
+            child<QLineEdit>(*login, "edtPWD")->setText(password);
+            login->actLoginExecute();
+        };
+        atLogin([&](TfrmLogin *login) {
+            logIn(login, QStringLiteral("admin"), QString());
+            atMainWindow([&](TfrmMain *main) {
+                child<QAction>(*main, "mniSwitchUser")->trigger();
+                atLogin([&](TfrmLogin *again) {
+                    logIn(again, QStringLiteral("clerk"), QStringLiteral("pw"));
+                    atMainWindow([](TfrmMain *second) { second->close(); });
+                });
+            });
+        });
+        QCOMPARE(runLoginAndMainWindow(), 0);
+
+        QCOMPARE(mainWindows.size(), 2);
+        // The first main window is gone with its user; the second was new.
+        QVERIFY(!mainWindows.first());
+        QCOMPARE(users, QStringList({QStringLiteral("当前用户: 管理员 [ 管理员 ]"),
+                                     QStringLiteral("当前用户: 李娜 [ 普通用户 ]")}));
+        QCOMPARE(Session::CurrentUserName, QStringLiteral("clerk"));
+        QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.texts().join('|')));
+        logInAsAdmin();
     }
 
     void enterOnTheEmptyReceiptQuestionAnswersNo()

@@ -2,6 +2,7 @@
 // check, the signal that lets the main window follow, renaming, deleting
 // and 刷新.
 #include "core/base/AppPaths.h"
+#include "core/basedata/BaseDataChanges.h"
 #include "core/data/AdoHelper.h"
 #include "gui/basedata/frmPayUnit.h"
 #include "support/TestSupport.h"
@@ -43,7 +44,7 @@ struct PayUnitWindow
         , btnDelete(child<QPushButton>(window, "btnDelete"))
         , gbList(child<QGroupBox>(window, "gbList"))
         , sgList(child<QTableView>(window, "sgList"))
-        , added(&window, &TfrmPayUnit::payUnitAdded)
+        , told(&BaseDataChanges::instance(), &BaseDataChanges::changed)
     {
         window.show();
     }
@@ -78,7 +79,13 @@ struct PayUnitWindow
     QPushButton *btnDelete;
     QGroupBox *gbList;
     QTableView *sgList;
-    QSignalSpy added;
+    // The changes of paying parties the other windows hear of.
+    QSignalSpy told;
+    int toldCount()
+    {
+        QCoreApplication::processEvents();
+        return int(told.size());
+    }
 };
 
 } // namespace
@@ -147,7 +154,7 @@ private slots:
         QCOMPARE(w.lblMsg->text(), message);
         QCOMPARE(storedPayUnits().value(0), newest);
         QCOMPARE(storedPayUnits().size(), addedOne ? 2 : 1);
-        QCOMPARE(w.added.size(), addedOne ? 1 : 0);
+        QCOMPARE(w.toldCount(), addedOne ? 1 : 0);
         QCOMPARE(w.listRow(0), newest);
         QCOMPARE(w.gbList->title(), addedOne ? QStringLiteral("记录总数: 2") : QStringLiteral("记录总数: 1"));
         // The fields are cleared only after a success.
@@ -164,7 +171,7 @@ private slots:
         w.fill(QStringLiteral("ABC公司"), QString(), QString());
         w.window.btnAddClick();
         QCOMPARE(w.lblMsg->text(), QStringLiteral("提示: 增加失败！"));
-        QCOMPARE(w.added.size(), 0);
+        QCOMPARE(w.toldCount(), 0);
         QCOMPARE(w.edtName->text(), QStringLiteral("ABC公司"));
         QVERIFY(prompts.messages.isEmpty());
     }
@@ -213,7 +220,10 @@ private slots:
         w.window.btnUpdateClick();
         QCOMPARE(w.lblMsg->text(), QStringLiteral("提示: 修改失败！"));
 
-        QCOMPARE(w.added.size(), 0);
+        // The rename and the delete, not the refused writes, told the other
+        // windows, once for both.
+        QCOMPARE(w.toldCount(), 1);
+        QCOMPARE(w.told.first().first().toString(), QStringLiteral("tb_PayUnit"));
         QVERIFY(prompts.messages.isEmpty());
     }
 };

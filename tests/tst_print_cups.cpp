@@ -5,6 +5,7 @@
 // the PDF the queue writes (pdfinfo, pdftoppm).
 #include "core/print/PrintSettings.h"
 #include "gui/print/PrintOutput.h"
+#include "support/PageChecks.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -426,25 +427,6 @@ public:
 bool near(const QSizeF &a, const QSizeF &b)
 {
     return qAbs(a.width() - b.width()) < 1.5 && qAbs(a.height() - b.height()) < 1.5;
-}
-
-QString sizesText(const QList<QSizeF> &sizes)
-{
-    QStringList parts;
-    for (const QSizeF &size : sizes)
-        parts << QStringLiteral("%1x%2").arg(size.width(), 0, 'f', 1).arg(size.height(), 0, 'f', 1);
-    return parts.join(QLatin1Char(' '));
-}
-
-int darkPixels(const QImage &image, const QRect &area)
-{
-    int dark = 0;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-    }
-    return dark;
 }
 
 const QString A4Queue = QStringLiteral("office_a4");

@@ -4,6 +4,7 @@
 #include "core/report/ReportRenderer.h"
 #include "gui/print/PrintOutput.h"
 #include "gui/print/frmPreview.h"
+#include "support/PageChecks.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -88,25 +89,6 @@ QList<QSizeF> pdfPageSizes(const QByteArray &pdf)
 bool sameSize(const QSizeF &a, const QSizeF &b)
 {
     return qAbs(a.width() - b.width()) < 0.5 && qAbs(a.height() - b.height()) < 0.5;
-}
-
-QString sizesText(const QList<QSizeF> &sizes)
-{
-    QStringList parts;
-    for (const QSizeF &size : sizes)
-        parts << QStringLiteral("%1x%2").arg(size.width(), 0, 'f', 1).arg(size.height(), 0, 'f', 1);
-    return parts.join(QLatin1Char(' '));
-}
-
-int darkPixels(const QImage &image, const QRect &area)
-{
-    int dark = 0;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-    }
-    return dark;
 }
 
 // Stands in for the print dialog and the save dialog: the printer becomes a

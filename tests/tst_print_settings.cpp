@@ -7,6 +7,7 @@
 #include "core/data/Database.h"
 #include "core/print/PrintSettings.h"
 #include "core/settings/IniHelper.h"
+#include "gui/print/frmPreview.h"
 #include "gui/print/frmPrintSetting.h"
 #include "gui/widgets/FileDialogs.h"
 #include "support/TestSupport.h"
@@ -532,6 +533,54 @@ private slots:
         QTEST(stored("MoneyBigStyle"), "stored");
         QCOMPARE(ReadMoneyBigStyle(), chosen == 1 ? MoneyBigStyle::Standard : MoneyBigStyle::Boxed);
         QCOMPARE(window.windowTitle(), savedCaption(true));
+    }
+
+    // Until the style has been chosen once, a preview in the boxed style
+    // says where the standard style is chosen; picking in the drop-down or
+    // changing the style ends that, saving the page untouched does not.
+    void previewHintUntilTheStyleIsChosen_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("choice"); // in the settings window before saving
+        QTest::addColumn<bool>("hintBefore");
+        QTest::addColumn<bool>("hintAfter");
+        QTest::newRow("saved untouched") << ""
+                                         << "" << true << true;
+        QTest::newRow("the boxed style picked again") << ""
+                                                      << "pick 0" << true << false;
+        QTest::newRow("changed to the standard style") << ""
+                                                       << "set 1" << true << false;
+        QTest::newRow("standard style stored") << "MoneyBigStyle=1\n"
+                                               << "" << false << false;
+        QTest::newRow("changed back to the boxed style") << "MoneyBigStyle=1\n"
+                                                         << "set 0" << false << false;
+        QTest::newRow("chosen before") << "MoneyBigStyleChosen=1\n"
+                                       << "" << false << false;
+    }
+    void previewHintUntilTheStyleIsChosen()
+    {
+        QFETCH(QString, config);
+        QFETCH(QString, choice);
+        TempProgram program;
+        writeConfig(program, config);
+        // Whether a preview shows the hint, which names where to choose.
+        const auto hintShown = [] {
+            TfrmPreview preview{PreparedPrint()};
+            preview.show();
+            auto *hint = child<QLabel>(preview, "lblMoneyStyleHint");
+            return hint->isVisible() && hint->text().contains(QStringLiteral("打印设置 → 多联打印 → 大写金额样式"));
+        };
+        QTEST(hintShown(), "hintBefore");
+        TfrmPrintSetting window(nullptr);
+        auto *style = child<QComboBox>(window, "cbbMoneyBigStyle");
+        const int index = choice.section(' ', 1).toInt();
+        if (choice.startsWith(QLatin1String("pick")))
+            emit style->activated(index);
+        else if (choice.startsWith(QLatin1String("set")))
+            style->setCurrentIndex(index);
+        window.btnSaveLianClick();
+        QCOMPARE(window.windowTitle(), savedCaption(true));
+        QTEST(hintShown(), "hintAfter");
     }
 
     void cancellingWithNothingRememberedLeavesTheEdit()

@@ -311,29 +311,28 @@ private slots:
         QCOMPARE(storedProducts().value(0).value(3).toDouble(), 4.5);
     }
 
-    void deletedUnitFallsBackToTheNewest()
+    void deletedUnitIsKept()
     {
         TempProgram program;
         QVERIFY(ExecSql(QStringLiteral("insert into tb_Product (Code, Name, Unit, Price, Remark)"
                                        " values ('', 'Box', '箱', 5, '')")));
         QVERIFY(ExecSql(QStringLiteral("delete from tb_ProductUnit where Name = '箱'")));
         ProductWindow w;
-        const QString newest = newestName("tb_ProductUnit");
-        QVERIFY(!newest.isEmpty());
-
         w.clickRow(0);
-        QCOMPARE(w.cbUnit->currentText(), newest);
+        QCOMPARE(w.cbUnit->currentText(), QStringLiteral("箱"));
         // An empty remark leaves the remark field empty.
         QCOMPARE(w.cbRemark->currentText(), QString());
         w.window.btnUpdateClick();
         QCOMPARE(w.lblMsg->text(), QStringLiteral("提示: 修改成功！"));
-        QCOMPARE(storedProducts().value(0).value(2), newest);
+        QCOMPARE(storedProducts().value(0), QStringList({"Box", "", "箱", "5", ""}));
         QVERIFY(!w.btnUpdate->isEnabled() && !w.btnDelete->isEnabled());
         QCOMPARE(w.edtName->text(), QString());
-        QCOMPARE(w.cbUnit->currentText(), newest);
+        QCOMPARE(w.cbUnit->currentText(), QStringLiteral("箱"));
+        // Stored again, the unit is in the list of units once more.
+        QCOMPARE(newestName("tb_ProductUnit"), QStringLiteral("箱"));
     }
 
-    void everyShowingSelectsTheNewestUnitAndRemark()
+    void firstShowingOffersTheNewestUnitAndRemark()
     {
         TempProgram program;
         QVERIFY(ExecSql(QStringLiteral("insert into tb_Remark (Name) values ('加急'), ('含税')")));
@@ -341,20 +340,25 @@ private slots:
         QCOMPARE(w.cbUnit->currentText(), QStringLiteral("个"));
         QCOMPARE(w.cbRemark->currentText(), QStringLiteral("含税"));
 
+        // Showing the window again keeps what the fields hold.
         w.cbUnit->setEditText(QStringLiteral("打"));
         w.cbRemark->setEditText(QStringLiteral("自提"));
         w.window.hide();
         QVERIFY(ExecSql(QStringLiteral("insert into tb_ProductUnit (Name) values ('卷')")));
         w.window.show();
-        QCOMPARE(w.cbUnit->currentText(), QStringLiteral("卷"));
-        QCOMPARE(w.cbRemark->currentText(), QStringLiteral("含税"));
+        QCOMPARE(w.cbUnit->currentText(), QStringLiteral("打"));
+        QCOMPARE(w.cbRemark->currentText(), QStringLiteral("自提"));
+        QCOMPARE(w.cbUnit->itemText(0), QStringLiteral("卷"));
 
         w.fill(QStringLiteral("胶带"), QStringLiteral("3"));
         w.window.btnAddClick();
-        QCOMPARE(storedProducts().value(0), QStringList({"胶带", "", "卷", "3", "含税"}));
+        QCOMPARE(storedProducts().value(0), QStringList({"胶带", "", "打", "3", "自提"}));
+        // A new unit and remark join their lists when the product is stored.
+        QCOMPARE(newestName("tb_ProductUnit"), QStringLiteral("打"));
+        QCOMPARE(newestName("tb_Remark"), QStringLiteral("自提"));
     }
 
-    void refreshPicturesReloadTheDropDowns()
+    void refreshPicturesReloadTheDropDownsKeepingTheFields()
     {
         TempProgram program;
         ProductWindow w;
@@ -363,7 +367,9 @@ private slots:
         w.cbUnit->setEditText(QStringLiteral("打"));
         QTest::mouseClick(child<QLabel>(w.window, "imgRefreshProUnit"), Qt::LeftButton);
         QTest::mouseClick(child<QLabel>(w.window, "imgRefreshRemark"), Qt::LeftButton);
-        QCOMPARE(w.cbUnit->currentText(), QStringLiteral("卷"));
+        QCOMPARE(w.cbUnit->currentText(), QStringLiteral("打"));
+        QCOMPARE(w.cbUnit->itemText(0), QStringLiteral("卷"));
+        // The remark field had nothing to choose from: it takes the newest.
         QCOMPARE(w.cbRemark->currentText(), QStringLiteral("加急"));
     }
 

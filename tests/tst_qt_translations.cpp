@@ -2,6 +2,7 @@
 // belongs to which language file, and that installing them reaches Qt's
 // dialogs.
 #include "core/i18n/QtTranslations.h"
+#include "core/i18n/UiText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -63,6 +64,41 @@ private slots:
         QVERIFY(printDialogTitle() != QStringLiteral("打印"));
         QVERIFY(!installQtTranslations(QStringLiteral("English")));
         QCOMPARE(printDialogTitle(), QStringLiteral("Print"));
+    }
+
+    // Every part of Qt that formats or names things (the calendar of a date
+    // field, the file dialogs' type column) follows the program's language,
+    // whatever the system's locale.
+    void localeFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("january");
+        QTest::newRow("simplified Chinese") << "简体中文"
+                                            << "zh_CN"
+                                            << "一月";
+        QTest::newRow("traditional Chinese") << "繁體中文"
+                                             << "zh_TW"
+                                             << "1月";
+        QTest::newRow("English") << "English"
+                                 << "en_US"
+                                 << "January";
+        QTest::newRow("a language of the user's own keeps the system's")
+            << "自定义" << QLocale::system().name() << QLocale::system().standaloneMonthName(1);
+    }
+    void localeFollowsTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, locale);
+        QFETCH(QString, january);
+        // Another language first, so the one under test must replace it.
+        useLanguage(language == QLatin1String("English") ? QStringLiteral("简体中文") : QStringLiteral("English"));
+        useLanguage(language);
+        QCOMPARE(currentLanguage(), language);
+        QCOMPARE(QLocale().name(), locale);
+        QCOMPARE(QLocale().standaloneMonthName(1), january);
+        QLocale::setDefault(QLocale::system());
+        installQtTranslations(QStringLiteral("English"));
     }
 
     void missingTranslationsKeepEnglish()

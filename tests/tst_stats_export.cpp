@@ -304,7 +304,7 @@ private slots:
                               + QStringLiteral("明细)");
         const QString file = m_dir.filePath(QStringLiteral("awkward.") + exportExtension(format));
         const ExportOutcome outcome =
-            exportTable(format, {title, &m_model, Widths, StatTableModel::RawValueRole}, file);
+            exportTable(format, {title, &m_model, Widths, StatTableModel::RawValueRole, {}, {}, {}}, file);
         QVERIFY2(outcome.ok, qPrintable(outcome.error));
 
         QList<QStringList> cells;
@@ -327,9 +327,16 @@ private slots:
             cells = xmlTable(body, QStringLiteral("tr"), QStringLiteral("td"), QStringLiteral("td"));
             cells.prepend(QStringList());
         }
-        QCOMPARE(cells.value(1).value(1), QStringLiteral("前后"));
-        QCOMPARE(cells.value(1).value(2), QStringLiteral("abcd\te"));
-        QCOMPARE(cells.value(2).value(1), QStringLiteral("xy𠀀z"));
+        // The rows after the column titles (a workbook has the title block
+        // above them).
+        int titles = 0;
+        while (titles < cells.size() && cells.at(titles).value(1) != QStringLiteral("产品名称"))
+            ++titles;
+        if (titles == cells.size())
+            titles = 0;
+        QCOMPARE(cells.value(titles + 1).value(1), QStringLiteral("前后"));
+        QCOMPARE(cells.value(titles + 1).value(2), QStringLiteral("abcd\te"));
+        QCOMPARE(cells.value(titles + 2).value(1), QStringLiteral("xy𠀀z"));
     }
 
     void sheetNames_data()
@@ -352,7 +359,7 @@ private slots:
         QFETCH(QString, sheet);
         const QString file = m_dir.filePath(QStringLiteral("sheet.xlsx"));
         const ExportOutcome outcome =
-            exportTable(ExportFormat::Excel, {title, &m_model, Widths, StatTableModel::RawValueRole}, file);
+            exportTable(ExportFormat::Excel, {title, &m_model, Widths, StatTableModel::RawValueRole, {}, {}, {}}, file);
         QVERIFY2(outcome.ok, qPrintable(outcome.error));
         const QByteArray workbook = zipEntry(file, "xl/workbook.xml");
         QVERIFY2(workbook.contains("<sheet name=\"" + sheet.toHtmlEscaped().toUtf8() + "\""), workbook.constData());

@@ -649,10 +649,24 @@ private slots:
         for (const auto &list : lists) {
             QVERIFY(ExecSql(QStringLiteral("insert into %1 (Name) values (?)").arg(QLatin1String(list.second.first)),
                             {QStringLiteral("新的")}));
-            QVERIFY(list.second.second->currentText() != QStringLiteral("新的"));
+            QComboBox *combo = list.second.second;
+            const QString before = combo->currentText();
+            QVERIFY(before != QStringLiteral("新的"));
             QTest::mouseClick(child<QWidget>(*w.window, list.first), Qt::LeftButton);
-            QCOMPARE(list.second.second->currentText(), QStringLiteral("新的"));
+            QCOMPARE(combo->itemText(0), QStringLiteral("新的"));
+            // A condition chosen stays; a list that had nothing offers the new entry.
+            QCOMPARE(combo->currentText(), before.isEmpty() ? QStringLiteral("新的") : before);
         }
+    }
+
+    void receiptTotalsAreSeenWholeAtTheFirstSize()
+    {
+        TempProgram program;
+        StatWindow w(false);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        const int total = 9;
+        QCOMPARE(w.grid->model()->headerData(total, Qt::Horizontal).toString(), QStringLiteral("总金额"));
+        QVERIFY(w.grid->columnViewportPosition(total) + w.grid->columnWidth(total) <= w.grid->viewport()->width());
     }
 
     void escapeHidesTheWindow_data() { bothWindows_data(); }

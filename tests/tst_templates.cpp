@@ -157,6 +157,12 @@ private slots:
                 rows += n;
             }
             QCOMPARE(rows, qMax(lines, 1));
+            // Each page says which it is, so a first page never looks whole.
+            for (int i = 0; i < pages.size(); ++i) {
+                const PreparedItem *pageNo = pages.at(i).itemNamed("mmPageNo");
+                QVERIFY(pageNo);
+                QCOMPARE(pageNo->text, QStringLiteral("第 %1 页 / 共 %2 页").arg(i + 1).arg(pages.size()));
+            }
         } else {
             QCOMPARE(pages.size(), 1);
             QCOMPARE(pages.first().itemNamed("mmTotalMoney")->text, QStringLiteral("￥123456.78"));

@@ -350,15 +350,15 @@ void TestTranslation::writeTranslationReplacesValue()
     writeLanguage("English", "[Translations]\r\n文件=File\r\n保存=\r\n");
     IniWriteString("Main", "CurrentLanguage", "English");
 
-    WriteTranslation("Translations", "保存", "Save");
-    WriteTranslation("translations", "文件", "Datei");
+    IniWriteString("Translations", "保存", "Save", currentLanguageFile());
+    IniWriteString("translations", "文件", "Datei", currentLanguageFile());
     QCOMPARE(m_program->readFile("Data/Language/English.ini"),
              QStringLiteral("[Translations]\r\n文件=Datei\r\n保存=Save\r\n").toUtf8());
     QCOMPARE(GetTranslationValues(), QStringList({"Datei", "Save"}));
 
     // No folder for the file: nothing happens.
     IniWriteString("Main", "CurrentLanguage", "../../NoSuchFolder/x");
-    WriteTranslation("Translations", "保存", "Save");
+    IniWriteString("Translations", "保存", "Save", currentLanguageFile());
     QVERIFY(!QFileInfo::exists(m_program->path("NoSuchFolder")));
 }
 
@@ -367,7 +367,7 @@ void TestTranslation::unreadableLanguageFileGivesNoEntries()
     QVERIFY(QDir().mkpath(m_program->path("Data/Language/简体中文.ini")));
     QCOMPARE(GetTranslationKeys(), QStringList());
     QCOMPARE(GetTranslationValues(), QStringList());
-    WriteTranslation("Translations", "a", "b");
+    IniWriteString("Translations", "a", "b", currentLanguageFile());
     QVERIFY(QFileInfo(m_program->path("Data/Language/简体中文.ini")).isDir());
 
     setCurrentLanguage("简体中文");

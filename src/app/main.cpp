@@ -11,9 +11,8 @@
 #include "core/setup/StaleFiles.h"
 #include "core/setup/VerifyCommand.h"
 #include "core/users/Session.h"
-#include "gui/main/RecordAdoption.h"
+#include "gui/main/DeskRun.h"
 #include "gui/main/frmLogin.h"
-#include "gui/main/frmMain.h"
 #include "gui/widgets/DialogPrompter.h"
 #include "gui/widgets/WindowPlacement.h"
 
@@ -132,32 +131,25 @@ int main(int argc, char *argv[])
     // left its temporary file behind; the files themselves are whole.
     removeStaleTempFiles(AppPaths::dataDir());
 
-    // Loaded before the first window so the login window is translated too.
-    setCurrentLanguage(ReadCurrentLanguage());
-    // Qt's own dialogs (files, printing) speak the program's language.
-    installQtTranslations(currentLanguage());
+    // The language of the settings, before anything is said.
+    useLanguage(ReadCurrentLanguage());
     // A settings file that cannot be read would otherwise show up as odd
     // defaults and a login that fails for no visible reason.
     if (const QString problem = SettingsFileProblem(); !problem.isEmpty() && !quitAfterStart())
         ShowError(problem);
     // The shared server when the remote settings ask for it, else Data.db.
     applyDatabaseChoice();
-    {
+    if (quitAfterStart()) {
+        // Set before the first window so the login window is translated too;
+        // Qt's own dialogs and the locale follow the program's language.
+        useLanguage(ReadCurrentLanguage());
         TfrmLogin login;
-        if (quitAfterStart()) {
-            QTimer::singleShot(0, &login, &QDialog::reject);
-            login.exec();
-            return Database::isOpen() ? 0 : 1;
-        }
-        if (login.exec() != QDialog::Accepted)
-            return 0;
+        QTimer::singleShot(0, &login, &QDialog::reject);
+        login.exec();
+        return Database::isOpen() ? 0 : 1;
     }
 
-    // Once after the upgrade: the receipts stored before the record existed.
-    sealStoredReceipts();
-    TfrmMain mainWindow;
-    mainWindow.show();
-    const int result = app.exec();
+    const int result = runLoginAndMainWindow();
     setPrompter(nullptr);
     return result;
 }

@@ -26,9 +26,9 @@
 #include "core/users/Session.h"
 #include "gui/main/frmLogin.h"
 #include "gui/main/frmMain.h"
-#include "gui/widgets/WindowPlacement.h"
 #include "gui/remote/frmAdminCheck.h"
 #include "gui/remote/frmSqlServer.h"
+#include "gui/widgets/WindowPlacement.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

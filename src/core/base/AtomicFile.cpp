@@ -1,7 +1,5 @@
 #include "core/base/AtomicFile.h"
 
-#include "core/i18n/UiText.h"
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -14,6 +12,22 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+QString (*lentTranslator)(const QString &) = nullptr;
+
+// The reasons in the user's language, through the lookup the language layer
+// lends (it lies above this one); Chinese until it has.
+QString tx(const char *text)
+{
+    const QString chinese = QString::fromUtf8(text);
+    return lentTranslator ? lentTranslator(chinese) : chinese;
+}
+
+} // namespace
+
+void AtomicFile::setTranslator(QString (*translate)(const QString &)) { lentTranslator = translate; }
 
 namespace {
 

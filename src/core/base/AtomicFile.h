@@ -55,6 +55,9 @@ public:
 
     // The plain words for a system error number (errno) of a file operation.
     static QString reasonOf(int errorNumber);
+    // The lookup that gives the reasons in the user's language; the
+    // language layer, which lies above this one, lends its own at start.
+    static void setTranslator(QString (*translate)(const QString &));
     // For a writer that failed without saying why (a library): what the
     // folder shows now (full, read-only, gone), or a general failure.
     static QString reasonIn(const QString &folder);

@@ -1,6 +1,5 @@
 #include "core/basedata/BaseDataNames.h"
 
-#include "core/basedata/NameListStore.h"
 #include "core/basedata/PayUnitStore.h"
 
 namespace BaseDataNames {
@@ -10,13 +9,20 @@ bool isNameTable(const QString &table)
     return NameListStore::fromTable(table) || table == QLatin1String("tb_PayUnit");
 }
 
-std::optional<QStringList> newestFirst(const QString &table)
+std::optional<QList<NameRow>> entriesNewestFirst(const QString &table, ReadFailure failure)
 {
     if (const auto list = NameListStore::fromTable(table))
-        return NameListStore::names(*list);
-    if (table == QLatin1String("tb_PayUnit"))
-        return PayUnitStore::names();
-    return std::nullopt;
+        return NameListStore::load(*list, failure);
+    if (table != QLatin1String("tb_PayUnit"))
+        return std::nullopt;
+    const auto parties = PayUnitStore::load(failure);
+    if (!parties)
+        return std::nullopt;
+    QList<NameRow> entries;
+    entries.reserve(parties->size());
+    for (const PayUnitRow &party : *parties)
+        entries.append({party.id, party.name});
+    return entries;
 }
 
 } // namespace BaseDataNames

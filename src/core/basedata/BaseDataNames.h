@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/basedata/BaseDataRead.h"
+#include "core/basedata/NameListStore.h"
+
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -12,6 +15,8 @@ namespace BaseDataNames {
 
 // Whether the table is one of those lists.
 bool isNameTable(const QString &table);
-std::optional<QStringList> newestFirst(const QString &table);
+// The names with the ID of their row, so a drop-down can follow a renamed
+// entry.
+std::optional<QList<NameRow>> entriesNewestFirst(const QString &table, ReadFailure failure = ReadFailure::Report);
 
 } // namespace BaseDataNames

@@ -1,18 +1,29 @@
 #include "core/basedata/PayUnitStore.h"
 
+#include "core/basedata/BaseDataChanges.h"
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
 #include "core/data/SqlDialect.h"
 
 namespace {
+
 const QString Table = QStringLiteral("tb_PayUnit");
+
+DbResult told(const DbResult &result)
+{
+    if (result && result.rowsAffected > 0)
+        BaseDataChanges::tableChanged(Table);
+    return result;
 }
+
+} // namespace
 
 namespace PayUnitStore {
 
-std::optional<QList<PayUnitRow>> load()
+std::optional<QList<PayUnitRow>> load(ReadFailure failure)
 {
-    QSqlQuery query = GetQuery(QStringLiteral("select ID, Name, Phone, Address from tb_PayUnit order by ID desc"));
+    QSqlQuery query =
+        readBaseData(QStringLiteral("select ID, Name, Phone, Address from tb_PayUnit order by ID desc"), failure);
     if (!query.isActive())
         return std::nullopt;
     QList<PayUnitRow> rows;
@@ -21,11 +32,6 @@ std::optional<QList<PayUnitRow>> load()
                      query.value(3).toString()});
     }
     return rows;
-}
-
-std::optional<QStringList> names()
-{
-    return GetStringList(QStringLiteral("select Name from tb_PayUnit order by ID desc"));
 }
 
 std::optional<PayUnitRow> findByName(const QString &name)
@@ -54,27 +60,27 @@ bool exists(const QString &name) { return NameExists(Table, name); }
 
 DbResult insert(const QString &name, const QString &phone, const QString &address)
 {
-    return RunWrite(QStringLiteral("insert into tb_PayUnit (Name, Phone, Address) values (?, ?, ?)"),
-                    {name, phone, address});
+    return told(RunWrite(QStringLiteral("insert into tb_PayUnit (Name, Phone, Address) values (?, ?, ?)"),
+                         {name, phone, address}));
 }
 
 DbResult insertWhenNew(const QString &name, const QString &phone, const QString &address)
 {
     // One statement, so a store inside a transaction never stops for a
     // message box between the check and the insert.
-    return RunStatement(QStringLiteral("ExecSql"),
-                        QStringLiteral("insert into tb_PayUnit (Name, Phone, Address) select ?, ?, ?"
-                                       " where not exists (select 1 from tb_PayUnit where %1)")
-                            .arg(Database::dialect().equalsIgnoringCase(QStringLiteral("Name"))),
-                        {name, phone, address, name});
+    return told(RunStatement(QStringLiteral("ExecSql"),
+                             QStringLiteral("insert into tb_PayUnit (Name, Phone, Address) select ?, ?, ?"
+                                            " where not exists (select 1 from tb_PayUnit where %1)")
+                                 .arg(Database::dialect().equalsIgnoringCase(QStringLiteral("Name"))),
+                             {name, phone, address, name}));
 }
 
 DbResult update(qint64 id, const QString &name, const QString &phone, const QString &address)
 {
-    return RunWrite(QStringLiteral("update tb_PayUnit set Name = ?, Phone = ?, Address = ? where ID = ?"),
-                    {name, phone, address, id});
+    return told(RunWrite(QStringLiteral("update tb_PayUnit set Name = ?, Phone = ?, Address = ? where ID = ?"),
+                         {name, phone, address, id}));
 }
 
-DbResult remove(qint64 id) { return RunWrite(QStringLiteral("delete from tb_PayUnit where ID = ?"), {id}); }
+DbResult remove(qint64 id) { return told(RunWrite(QStringLiteral("delete from tb_PayUnit where ID = ?"), {id})); }
 
 } // namespace PayUnitStore

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/basedata/BaseDataRead.h"
 #include "core/data/DbResult.h"
 
 #include <QList>
@@ -20,10 +21,9 @@ struct PayUnitRow
 
 namespace PayUnitStore {
 
-// Every party, newest first; nullopt (after the error report) when unreadable.
-std::optional<QList<PayUnitRow>> load();
-// The names alone, newest first.
-std::optional<QStringList> names();
+// Every party, newest first; nullopt (after the error report, unless
+// silent) when unreadable.
+std::optional<QList<PayUnitRow>> load(ReadFailure failure = ReadFailure::Report);
 
 // The party stored under exactly this name; nullopt when there is none.
 std::optional<PayUnitRow> findByName(const QString &name);
@@ -33,6 +33,7 @@ std::optional<PayUnitRow> findByNameIgnoringCase(const QString &name);
 // Whether a party has this name, ignoring the letter case of A-Z.
 bool exists(const QString &name);
 
+// Every write that changes rows tells BaseDataChanges.
 DbResult insert(const QString &name, const QString &phone, const QString &address);
 // Adds the party unless one has this name already (ignoring the letter case
 // of A-Z); succeeds either way when nothing failed.

@@ -1,5 +1,7 @@
 #include "core/basedata/ProductStore.h"
 
+#include "core/basedata/BaseDataChanges.h"
+#include "core/basedata/NameListStore.h"
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
 #include "core/data/SqlDialect.h"
@@ -43,6 +45,35 @@ std::optional<QVariant> priceValue(const QString &price)
     return QVariant(value->toDouble());
 }
 
+DbResult told(const DbResult &result)
+{
+    if (result && result.rowsAffected > 0)
+        BaseDataChanges::tableChanged(QStringLiteral("tb_Product"));
+    return result;
+}
+
+// Runs the product's own write and adds its unit and remark to their lists
+// when they are new there, all or nothing.
+DbResult storeWithNames(const ProductInput &product, const QString &sql, const QVariantList &params)
+{
+    const DbResult stored = runInTransaction(Transaction::Lock::Write, [&] {
+        const DbResult written = RunWrite(sql, params);
+        if (!written)
+            return written;
+        const QList<QPair<NameList, QString>> names = {{NameList::ProductUnit, product.unit},
+                                                       {NameList::Remark, product.remark}};
+        for (const auto &[list, text] : names) {
+            const QString name = NameListStore::trimmedName(text);
+            if (name.isEmpty())
+                continue;
+            if (const DbResult added = NameListStore::insertWhenNew(list, name); !added)
+                return added;
+        }
+        return written;
+    });
+    return told(stored);
+}
+
 } // namespace
 
 namespace ProductStore {
@@ -69,8 +100,9 @@ DbResult insert(const ProductInput &product)
     const std::optional<QVariant> price = priceValue(product.price);
     if (!price)
         return DbResult::refused();
-    return RunWrite(QStringLiteral("insert into tb_Product (Code, Name, Unit, Price, Remark) values (?, ?, ?, ?, ?)"),
-                    {product.code, product.name, product.unit, *price, product.remark});
+    return storeWithNames(
+        product, QStringLiteral("insert into tb_Product (Code, Name, Unit, Price, Remark) values (?, ?, ?, ?, ?)"),
+        {product.code, product.name, product.unit, *price, product.remark});
 }
 
 DbResult update(qint64 id, const ProductInput &product)
@@ -78,11 +110,12 @@ DbResult update(qint64 id, const ProductInput &product)
     const std::optional<QVariant> price = priceValue(product.price);
     if (!price)
         return DbResult::refused();
-    return RunWrite(QStringLiteral("update tb_Product set Code = ?, Name = ?, Unit = ?, Price = ?, Remark = ?"
-                                   " where ID = ?"),
-                    {product.code, product.name, product.unit, *price, product.remark, id});
+    return storeWithNames(product,
+                          QStringLiteral("update tb_Product set Code = ?, Name = ?, Unit = ?, Price = ?, Remark = ?"
+                                         " where ID = ?"),
+                          {product.code, product.name, product.unit, *price, product.remark, id});
 }
 
-DbResult remove(qint64 id) { return RunWrite(QStringLiteral("delete from tb_Product where ID = ?"), {id}); }
+DbResult remove(qint64 id) { return told(RunWrite(QStringLiteral("delete from tb_Product where ID = ?"), {id})); }
 
 } // namespace ProductStore

@@ -44,6 +44,10 @@ std::optional<QList<ProductRow>> search(const QString &text);
 // Whether a product has this name, ignoring the letter case of A-Z.
 bool exists(const QString &name);
 
+// Storing a product also adds its unit and remark to the lists of product
+// units and remarks when they are new there (trimmed, ignoring the letter
+// case of A-Z), in the same transaction, so the receipt grid offers them.
+// Every write that changes rows tells BaseDataChanges.
 DbResult insert(const ProductInput &product);
 // Rewrites every column of the product with that ID.
 DbResult update(qint64 id, const ProductInput &product);

@@ -1,5 +1,7 @@
 #include "core/i18n/QtTranslations.h"
 
+#include "core/i18n/UiText.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -37,4 +39,22 @@ bool installQtTranslations(const QString &language, const QString &dir)
         return false;
     installed = std::move(translator);
     return true;
+}
+
+std::optional<QLocale> programLocale(const QString &language)
+{
+    if (const QString chinese = qtTranslationLocale(language); !chinese.isEmpty())
+        return QLocale(chinese);
+    if (language.trimmed().compare(QLatin1String("English"), Qt::CaseInsensitive) == 0)
+        return QLocale(QStringLiteral("en"));
+    return std::nullopt;
+}
+
+void useLanguage(const QString &language)
+{
+    setCurrentLanguage(language);
+    installQtTranslations(language);
+    // A language of the user's making keeps the system's locale, also after
+    // a run that used another language.
+    QLocale::setDefault(programLocale(language).value_or(QLocale::system()));
 }

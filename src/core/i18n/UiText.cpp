@@ -1,5 +1,6 @@
 #include "core/i18n/UiText.h"
 
+#include "core/base/AtomicFile.h"
 #include "core/i18n/Translator.h"
 
 #include <QDateTime>
@@ -66,3 +67,11 @@ void setCurrentLanguage(const QString &language) { currentTranslator().setLangua
 QString tx(const QString &text) { return currentTranslator().translate(text); }
 
 QString tx(const char *text) { return tx(QString::fromUtf8(text)); }
+
+namespace {
+
+// What goes wrong writing a file is said in the user's language too.
+[[maybe_unused]] const bool lentToFiles =
+    (AtomicFile::setTranslator(static_cast<QString (*)(const QString &)>(&tx)), true);
+
+} // namespace

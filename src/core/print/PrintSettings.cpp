@@ -18,6 +18,7 @@ const QString KeyLian1 = QStringLiteral("Lian1");
 const QString KeyLian2 = QStringLiteral("Lian2");
 const QString KeyLian3 = QStringLiteral("Lian3");
 const QString KeyMoneyBigStyle = QStringLiteral("MoneyBigStyle");
+const QString KeyMoneyBigStyleChosen = QStringLiteral("MoneyBigStyleChosen");
 const QString KeyLastPrinter = QStringLiteral("LastPrinter");
 const QString PrinterPaper = QStringLiteral("PrinterPaper");
 
@@ -103,6 +104,10 @@ MoneyBigStyle ReadMoneyBigStyle()
 }
 
 bool WriteMoneyBigStyle(MoneyBigStyle style) { return IniWriteInteger(Main, KeyMoneyBigStyle, int(style)); }
+
+bool ReadMoneyBigStyleChosen() { return IniReadBool(Main, KeyMoneyBigStyleChosen, false); }
+
+bool WriteMoneyBigStyleChosen() { return IniWriteBool(Main, KeyMoneyBigStyleChosen, true); }
 
 QString ReadLastPrinter() { return IniReadString(Main, KeyLastPrinter, QString()); }
 

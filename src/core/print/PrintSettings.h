@@ -75,6 +75,11 @@ int ReadPrintCopies();
 // boxed style of the paper form.
 MoneyBigStyle ReadMoneyBigStyle();
 bool WriteMoneyBigStyle(MoneyBigStyle style);
+// "MoneyBigStyleChosen": whether the style has been chosen in the print
+// settings once. Until then a preview in the boxed style says where the
+// standard style is chosen.
+bool ReadMoneyBigStyleChosen();
+bool WriteMoneyBigStyleChosen();
 
 // "LastPrinter": the printer chosen last in the print dialog, or empty.
 QString ReadLastPrinter();

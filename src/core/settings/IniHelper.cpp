@@ -206,8 +206,3 @@ QString currentLanguageFile() { return AppPaths::languageDir() + ReadCurrentLang
 QStringList GetTranslationKeys() { return translationParts(true); }
 
 QStringList GetTranslationValues() { return translationParts(false); }
-
-bool WriteTranslation(const QString &section, const QString &key, const QString &value)
-{
-    return writeValue(section, key, value, currentLanguageFile());
-}

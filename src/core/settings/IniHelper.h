@@ -67,4 +67,3 @@ QString ReadCurrentLanguage();
 QString currentLanguageFile();
 QStringList GetTranslationKeys();
 QStringList GetTranslationValues();
-bool WriteTranslation(const QString &section, const QString &key, const QString &value);

@@ -2,6 +2,8 @@
 
 #include "core/backup/BackupTask.h"
 #include "core/base/Clock.h"
+#include "core/data/Database.h"
+#include "core/data/ServerError.h"
 #include "core/i18n/UiText.h"
 #include "gui/widgets/Named.h"
 
@@ -85,6 +87,16 @@ BackupWindowControls buildBackupWindow(QDialog *window, QSize size, const QStrin
 
     QObject::connect(c.btnClose, &QPushButton::clicked, window, &QDialog::close);
     return c;
+}
+
+QString plainReason(const QString &reason, QString *details)
+{
+    details->clear();
+    // Only a server's refusals are in English; a file's path may hold
+    // Latin letters and is the program's own text.
+    if (Database::backend() != SqlBackend::PostgreSQL)
+        return reason;
+    return plainServerMessage(reason, details);
 }
 
 QString messageTime() { return Clock::now().toString(QStringLiteral("HH:mm:ss")); }

@@ -36,6 +36,10 @@ BackupWindowControls buildBackupWindow(QDialog *window, QSize size, const QStrin
 // The time appended to the messages, "HH:mm:ss".
 QString messageTime();
 
+// Why a backup or restore failed, in a plain line; on a server its own
+// words (English) go to *details instead of the line.
+QString plainReason(const QString &reason, QString *details);
+
 // Lets bar follow task: the bar shows once work has run for a moment (call
 // after each start) and hides when the work ends.
 void followProgress(BackupTask *task, QProgressBar *bar);

@@ -109,10 +109,12 @@ void TfrmDatabaseBackup::showOutcome(const DatabaseBackup::Outcome &outcome)
         m_c.lblMsg->setText(tx("提示：备份数据成功") + QLatin1Char(' ') + messageTime());
         m_c.lblMsg->setToolTip(QDir::toNativeSeparators(outcome.file));
     } else {
-        // The reason in the line itself: a tool tip is read by nobody.
-        m_c.lblMsg->setText(tx("提示：备份数据失败") + QLatin1Char(' ') + messageTime()
-                            + tx("（%1）").arg(outcome.error));
-        m_c.lblMsg->setToolTip(outcome.error);
+        // The reason in the line itself: a tool tip is read by nobody. A
+        // server's own words stay in the tool tip.
+        QString details;
+        const QString reason = plainReason(outcome.error, &details);
+        m_c.lblMsg->setText(tx("提示：备份数据失败") + QLatin1Char(' ') + messageTime() + tx("（%1）").arg(reason));
+        m_c.lblMsg->setToolTip(details.isEmpty() ? reason : details);
     }
     emit backupFinished(outcome.ok);
 }

@@ -84,8 +84,14 @@ void TfrmDatabaseRestore::btnRestoreClick()
         m_c.lblMsg->setText(tx("提示：只有管理员才能还原数据") + QLatin1Char(' ') + messageTime());
         return;
     }
-    if (!ShowConfirm(tx("还原数据会将当前软件中所有的数据恢复到备份时的状态，且不能恢复！") + QStringLiteral("\r\r")
-                     + tx("选【是】执行操作，选【否】取消操作")))
+    // The current data is not lost: it is kept as a backup first, under the
+    // name the question gives.
+    const QString folder = Session::CurrentBackupPath;
+    const QString safetyName = DatabaseBackup::safetyFileName(Clock::now());
+    if (!ShowConfirm(tx("还原数据会将当前软件中所有的数据恢复到备份时的状态！") + QStringLiteral("\r\r")
+                     + tx("还原前，当前数据会先备份为 %1（在备份目录 %2 中），需要时可以用它还原回来。")
+                           .arg(safetyName, QDir::toNativeSeparators(folder))
+                     + QStringLiteral("\r\r") + tx("选【是】执行操作，选【否】取消操作")))
         return;
     const QString path = m_c.edtPath->text().trimmed();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -95,8 +101,6 @@ void TfrmDatabaseRestore::btnRestoreClick()
 
     const Actor actor = Session::actor();
     const QString database = Database::filePath();
-    const QString folder = Session::CurrentBackupPath;
-    const QString safetyName = DatabaseBackup::safetyFileName(Clock::now());
     // An earlier failure is no longer what the line says.
     m_c.lblMsg->setText(tx("提示：正在还原数据…"));
     m_c.lblMsg->setToolTip(QString());
@@ -142,8 +146,10 @@ void TfrmDatabaseRestore::prepared(const DatabaseBackup::Outcome &outcome)
 
 void TfrmDatabaseRestore::showFailure(const QString &reason)
 {
-    m_c.lblMsg->setText(tx("提示：还原数据失败！（%1）").arg(reason));
-    m_c.lblMsg->setToolTip(reason);
+    QString details;
+    const QString plain = plainReason(reason, &details);
+    m_c.lblMsg->setText(tx("提示：还原数据失败！（%1）").arg(plain));
+    m_c.lblMsg->setToolTip(details.isEmpty() ? plain : details);
     emit restoreFinished(false);
 }
 

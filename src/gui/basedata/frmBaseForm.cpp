@@ -1,11 +1,13 @@
 #include "gui/basedata/frmBaseForm.h"
 
+#include "core/basedata/BaseDataChanges.h"
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
 #include "gui/i18n/LanguageHelper.h"
 #include "gui/widgets/AutoHideMessage.h"
 #include "gui/widgets/GridLook.h"
 #include "gui/widgets/RecordListModel.h"
+#include "gui/widgets/RowListView.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -80,7 +82,7 @@ TfrmBaseForm::TfrmBaseForm(QWidget *owner)
 
     gbList = new QGroupBox(QStringLiteral("记录总数: 0"), this);
     gbList->setObjectName(QStringLiteral("gbList"));
-    sgList = new QTableView(gbList);
+    sgList = new RowListView(gbList);
     sgList->setObjectName(QStringLiteral("sgList"));
     applyListLook(sgList);
     auto *list = new QVBoxLayout(gbList);
@@ -136,6 +138,14 @@ bool TfrmBaseForm::finishWrite(EditAction action, const DbResult &result)
         setRowButtonsEnabled(false);
     ClearInput();
     return true;
+}
+
+void TfrmBaseForm::followTable(const QString &table)
+{
+    connect(&BaseDataChanges::instance(), &BaseDataChanges::changed, this, [this, table](const QString &changed) {
+        if (isVisible() && (changed.isEmpty() || changed == table))
+            LoadList();
+    });
 }
 
 void TfrmBaseForm::addSideWidget(QWidget *widget)

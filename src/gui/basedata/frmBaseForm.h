@@ -75,6 +75,10 @@ protected:
     // Puts widget at the right of the fields and buttons, inside the edit area.
     void addSideWidget(QWidget *widget);
 
+    // The list follows every change of table (BaseDataChanges) while the
+    // window is shown; a hidden window reloads when it is shown again.
+    void followTable(const QString &table);
+
     // Asks before 删除 removes the row called name; true to go on.
     bool confirmDelete(const QString &name) const;
     // Writes a message into the message line.

@@ -6,22 +6,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-namespace {
-// Blanks of any kind and control characters never belong to a name.
-bool isTrimmed(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
-
-QString trimName(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimmed(text.at(begin)))
-        ++begin;
-    while (end > begin && isTrimmed(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-} // namespace
-
 TfrmNameList::TfrmNameList(QWidget *owner, const QString &objectName, const QString &caption, NameList list,
                            const QString &nameTitle, RowButtonsAfterChange afterChange)
     : TfrmBaseForm(owner)
@@ -31,6 +15,7 @@ TfrmNameList::TfrmNameList(QWidget *owner, const QString &objectName, const QStr
     setWindowTitle(caption);
     setRowButtonsAfterChange(afterChange);
     InitGrid(nameTitle);
+    followTable(table());
     FormCreate();
 }
 
@@ -56,7 +41,7 @@ void TfrmNameList::LoadList()
 
 bool TfrmNameList::CheckInput()
 {
-    FName = trimName(edtName->text());
+    FName = NameListStore::trimmedName(edtName->text());
     if (!FName.isEmpty())
         return true;
     showMessage(tx("提示: 请填写名称！"));

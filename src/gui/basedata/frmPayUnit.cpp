@@ -56,6 +56,7 @@ TfrmPayUnit::TfrmPayUnit(QWidget *owner)
     connect(btnRefreshStudent, &QPushButton::clicked, this, &TfrmPayUnit::btnRefreshStudentClick);
 
     InitGrid();
+    followTable(QStringLiteral("tb_PayUnit"));
     FormCreate();
 }
 
@@ -105,8 +106,8 @@ void TfrmPayUnit::btnAddClick()
         showMessage(tx("提示: 名称已存在: %1").arg(quoted(FName)));
         return;
     }
-    if (finishWrite(EditAction::Add, PayUnitStore::insert(FName, FPhone, FAddress)))
-        emit payUnitAdded();
+    // Every open list of paying parties follows by itself (BaseDataChanges).
+    finishWrite(EditAction::Add, PayUnitStore::insert(FName, FPhone, FAddress));
 }
 
 void TfrmPayUnit::btnUpdateClick()

@@ -22,10 +22,6 @@ public:
     void sgListClick(int row) override;
     void btnRefreshStudentClick();
 
-signals:
-    // A pay unit was added; the main window refreshes its pay-unit field.
-    void payUnitAdded();
-
 protected:
     void FormShow() override;
     void LoadList() override;

@@ -4,6 +4,7 @@
 #include "core/i18n/UiText.h"
 #include "gui/widgets/ClickableImage.h"
 #include "gui/widgets/ComboHelper.h"
+#include "gui/widgets/NameComboFollower.h"
 #include "gui/widgets/Named.h"
 #include "gui/widgets/RecordListModel.h"
 
@@ -94,8 +95,14 @@ TfrmProduct::TfrmProduct(QWidget *owner)
 
     connect(imgRefreshProUnit, &ClickableImage::clicked, this, &TfrmProduct::imgRefreshProUnitClick);
     connect(imgRefreshRemark, &ClickableImage::clicked, this, &TfrmProduct::imgRefreshRemarkClick);
+    // Units and remarks added or renamed anywhere show at once; the fields
+    // keep what they hold.
+    auto *follower = new NameComboFollower(this);
+    follower->follow(QStringLiteral("tb_ProductUnit"), cbUnit);
+    follower->follow(QStringLiteral("tb_Remark"), cbRemark, WhenNothingChosen::StayEmpty);
 
     InitGrid();
+    followTable(QStringLiteral("tb_Product"));
     FormCreate();
 }
 
@@ -117,10 +124,13 @@ void TfrmProduct::InitGrid()
     m_rows->setColumnAlignment(ColRemark, Qt::AlignCenter);
 }
 
+// The first showing offers the newest unit and remark; later showings and
+// the refresh pictures keep what the fields hold (a product's own unit and
+// remark above all).
 void TfrmProduct::FormShow()
 {
-    BindNameCombo(QStringLiteral("tb_ProductUnit"), cbUnit);
-    BindNameCombo(QStringLiteral("tb_Remark"), cbRemark);
+    RefreshNameCombo(QStringLiteral("tb_ProductUnit"), cbUnit);
+    RefreshNameCombo(QStringLiteral("tb_Remark"), cbRemark);
     LoadList();
 }
 
@@ -133,9 +143,9 @@ void TfrmProduct::LoadList()
     gbList->setTitle(tx("产品列表 （产品总数: %1 ）").arg(m_rows->rowCount()));
 }
 
-void TfrmProduct::imgRefreshProUnitClick() { BindNameCombo(QStringLiteral("tb_ProductUnit"), cbUnit); }
+void TfrmProduct::imgRefreshProUnitClick() { RefreshNameCombo(QStringLiteral("tb_ProductUnit"), cbUnit); }
 
-void TfrmProduct::imgRefreshRemarkClick() { BindNameCombo(QStringLiteral("tb_Remark"), cbRemark); }
+void TfrmProduct::imgRefreshRemarkClick() { RefreshNameCombo(QStringLiteral("tb_Remark"), cbRemark); }
 
 bool TfrmProduct::eventFilter(QObject *watched, QEvent *event)
 {

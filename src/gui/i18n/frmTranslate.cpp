@@ -112,7 +112,7 @@ TfrmTranslate::TfrmTranslate(QWidget *owner)
 
     connect(btnRefresh, &QPushButton::clicked, this, &TfrmTranslate::LoadTranslations);
     // Said once, however many edits fail after it, until one lands again.
-    connect(m_model, &TranslationsModel::writeFailed, this, [] { TellSettingNotStored(currentLanguageFile()); });
+    connect(m_model, &TranslationsModel::writeFailed, this, [this] { TellSettingNotStored(m_model->file()); });
     connect(sg, &QTableView::doubleClicked, this, &TfrmTranslate::sgDblClick);
 
     InitGrid();

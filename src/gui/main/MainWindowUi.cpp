@@ -45,6 +45,7 @@ void MainWindowUi::setupMenus(QMainWindow *window)
 
     mnSystem = named(mm1->addMenu(QStringLiteral("系统功能(&S)")), "mnSystem");
     mniUser = addItem(mnSystem, "mniUser", QStringLiteral("用户管理(&U)"), 1);
+    mniSwitchUser = addItem(mnSystem, "mniSwitchUser", QStringLiteral("切换用户(&W)"), 7);
     mniBackup = addItem(mnSystem, "mniBackup", QStringLiteral("备份数据(&B)"), 2);
     mniRestore = addItem(mnSystem, "mniRestore", QStringLiteral("还原数据(&R)"), 3);
     mniLanguage = named(mnSystem->addMenu(QStringLiteral("切换语言(&L)")), "mniLanguage");
@@ -87,9 +88,9 @@ void MainWindowUi::setupStatusBar(QMainWindow *window)
     // At least the panel width; a longer text in another language widens it.
     statUser->setMinimumWidth(200);
     statProgramDir = named(new QLabel(QStringLiteral("程序目录:"), stat1), "statProgramDir");
-    statProgramDir->setMinimumWidth(500);
+    statProgramDir->setMinimumWidth(400);
     statDatabase = named(new QLabel(stat1), "statDatabase");
-    statDatabase->setMinimumWidth(160);
+    statDatabase->setMinimumWidth(120);
     // Status texts are written by the program, in the current language.
     statUser->setProperty("translate", false);
     statProgramDir->setProperty("translate", false);

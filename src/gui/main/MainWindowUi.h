@@ -22,6 +22,7 @@ struct MainWindowUi
     QMenuBar *mm1 = nullptr;
     QMenu *mnSystem = nullptr;
     QAction *mniUser = nullptr;
+    QAction *mniSwitchUser = nullptr;
     QAction *mniBackup = nullptr;
     QAction *mniRestore = nullptr;
     QMenu *mniLanguage = nullptr;

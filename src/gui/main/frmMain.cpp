@@ -2,9 +2,11 @@
 
 #include "core/backup/DatabaseBackup.h"
 #include "core/base/AppPaths.h"
+#include "core/basedata/BaseDataChanges.h"
 #include "core/data/Database.h"
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
+#include "core/receipt/ReceiptLinesModel.h"
 #include "core/settings/IniHelper.h"
 #include "core/users/Session.h"
 #include "gui/backup/frmDatabaseBackup.h"
@@ -46,6 +48,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+
+#include <chrono>
 
 namespace {
 
@@ -89,6 +93,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     connectMenuWindows();
     connect(m_ui.mniSkin, &QAction::triggered, this, &TfrmMain::mniSkinClick);
     connect(m_ui.mniVerifyData, &QAction::triggered, this, [this] { checkDataWithProgress(this); });
+    connect(m_ui.mniSwitchUser, &QAction::triggered, this, &TfrmMain::mniSwitchUserClick);
     connect(m_ui.mniOpenBackupDir, &QAction::triggered, this, &TfrmMain::openBackupFolder);
     connect(m_ui.mniDesktopShortcut, &QAction::triggered, this, &TfrmMain::createDesktopShortcut);
     connect(m_ui.mniCalculator, &QAction::triggered, this, &TfrmMain::startCalculator);
@@ -105,6 +110,20 @@ TfrmMain::TfrmMain(QWidget *parent)
     tmrUpdateCurTime->setInterval(1000);
     connect(tmrUpdateCurTime, &QTimer::timeout, this, &TfrmMain::tmrUpdateCurTimeTimer);
     tmrUpdateCurTime->start();
+
+    // Other desks on a shared server change base data without this program
+    // hearing of it: the lists are read again now and then, and whenever the
+    // main window is come back to (event()).
+    if (Database::backend() == SqlBackend::PostgreSQL) {
+        auto *tmrSharedLists = new QTimer(this);
+        tmrSharedLists->setObjectName(QStringLiteral("tmrSharedLists"));
+        tmrSharedLists->setInterval(std::chrono::seconds(30));
+        connect(tmrSharedLists, &QTimer::timeout, this, [this] {
+            if (m_shown)
+                BaseDataChanges::othersMayHaveChanged();
+        });
+        tmrSharedLists->start();
+    }
 
     TranslateForm(this);
     addKeys();
@@ -150,13 +169,8 @@ void TfrmMain::connectMenuWindows()
     connect(m_ui.mniStatSale, &QAction::triggered, this, [this] { openWindow<TfrmStatSale>(); });
     connect(m_ui.mniTranslate, &QAction::triggered, this, [this] { openWindow<TfrmTranslate>(); });
     connect(m_ui.mniSqlServer, &QAction::triggered, this, [this] { openWindow<TfrmSqlServer>(); });
-    connect(m_ui.mniPayUnit, &QAction::triggered, this, [this] {
-        bool created = false;
-        auto *editor = openWindow<TfrmPayUnit>(&created);
-        // A pay unit added there shows at once on the receipt being written.
-        if (created)
-            connect(editor, &TfrmPayUnit::payUnitAdded, m_entry, &ReceiptEntryPage::refreshPayUnits);
-    });
+    // A pay unit added there reaches the entry page's list by itself.
+    connect(m_ui.mniPayUnit, &QAction::triggered, this, [this] { openWindow<TfrmPayUnit>(); });
 }
 
 void TfrmMain::showReceiptNODialog()
@@ -280,6 +294,14 @@ void TfrmMain::storeWindowState()
     m_storedWindowState = state;
 }
 
+bool TfrmMain::event(QEvent *event)
+{
+    // Coming back to the main window reads the shared server's lists again.
+    if (event->type() == QEvent::WindowActivate && m_shown && Database::backend() == SqlBackend::PostgreSQL)
+        BaseDataChanges::othersMayHaveChanged();
+    return QMainWindow::event(event);
+}
+
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick
@@ -314,6 +336,42 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         window = new TfrmDatabaseBackup(this);
     static_cast<TfrmDatabaseBackup *>(window)->backupBeforeExit();
     QMainWindow::closeEvent(event);
+}
+
+bool TfrmMain::isBusy(const QWidget *window)
+{
+    if (const auto *backup = qobject_cast<const TfrmDatabaseBackup *>(window))
+        return backup->isBackingUp();
+    if (const auto *restore = qobject_cast<const TfrmDatabaseRestore *>(window))
+        return restore->isRestoring();
+    if (const auto *remote = qobject_cast<const TfrmSqlServer *>(window))
+        return remote->isUploading();
+    return false;
+}
+
+void TfrmMain::mniSwitchUserClick()
+{
+    // A backup, restore or upload under way is never cut short.
+    for (const auto &[kind, window] : m_windows) {
+        if (window && isBusy(window)) {
+            ShowTip(tx("“%1”正在进行，请等它完成后再切换用户。").arg(window->windowTitle()));
+            return;
+        }
+    }
+    // The receipt being written goes with this main window.
+    const ReceiptLinesModel *lines = m_entry->lines();
+    const bool written = lines->hasUsedLines() || !lines->linesWithoutAmount().isEmpty();
+    if (written && !ShowConfirmDefaultNo(tx("收据编辑页上的收据还没有保存，切换用户会清空它。仍要切换用户吗？")))
+        return;
+    for (const auto &[kind, window] : m_windows) {
+        if (window)
+            window->close();
+    }
+    // Nothing of this user may act for the next one.
+    Session::CurrentUserName.clear();
+    Session::CurrentRealName.clear();
+    Session::CurrentUserPower.clear();
+    emit switchUserRequested();
 }
 
 void TfrmMain::createDesktopShortcut()

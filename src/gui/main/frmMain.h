@@ -26,11 +26,23 @@ public:
 
     // One tick of the clock that keeps the receipt date and time current.
     void tmrUpdateCurTimeTimer();
+    // 切换用户: closes every window opened from this one, forgets who was
+    // logged in and asks for the login window (switchUserRequested); the
+    // program goes on. A backup, restore or upload still running keeps the
+    // user logged in, with a tip; so does No to the question that a receipt
+    // not stored yet would be cleared.
+    void mniSwitchUserClick();
+
+signals:
+    // The logged-in user is to change: this window is to be destroyed and
+    // the login window shown.
+    void switchUserRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -52,6 +64,8 @@ private:
         return static_cast<Window *>(window);
     }
     void connectMenuWindows();
+    // Whether window is doing work that switching the user must not cut short.
+    static bool isBusy(const QWidget *window);
     // The keys of the desk's main actions, named in their tool tips, and F10.
     void addKeys();
 

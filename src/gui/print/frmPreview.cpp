@@ -2,6 +2,7 @@
 
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
+#include "core/print/PrintSettings.h"
 #include "core/report/ReportRenderer.h"
 #include "gui/print/PrintOutput.h"
 #include "gui/widgets/Desktop.h"
@@ -127,6 +128,20 @@ void TfrmPreview::FormCreate()
     actLast = addAction(tbPreview, "actLast", tx("末页"), QKeySequence(Qt::CTRL | Qt::Key_End));
     tbPreview->addSeparator();
     actClose = addAction(tbPreview, "actClose", tx("关闭"), {});
+
+    // Until a shop has chosen the style of the capital amount once, a
+    // receipt written digit by digit (贰佰陆拾零元零角零分) says where the
+    // standard style (贰佰陆拾元整) is chosen.
+    lblMoneyStyleHint = new QLabel(
+        tx("大写金额现为逐位样式（如 贰佰陆拾零元零角零分）；如需标准样式（如 贰佰陆拾元整），请在 打印设置 → 多联打印 → 大写金额样式 中选择。"),
+        this);
+    lblMoneyStyleHint->setObjectName(QStringLiteral("lblMoneyStyleHint"));
+    lblMoneyStyleHint->setWordWrap(true);
+    lblMoneyStyleHint->setContentsMargins(8, 6, 8, 6);
+    lblMoneyStyleHint->setStyleSheet(QStringLiteral("background: #e3efff; color: #1d3d66;"));
+    lblMoneyStyleHint->setProperty("translate", false);
+    lblMoneyStyleHint->setVisible(ReadMoneyBigStyle() == MoneyBigStyle::Boxed && !ReadMoneyBigStyleChosen());
+    layout->addWidget(lblMoneyStyleHint);
 
     sbPages = new QScrollArea(this);
     sbPages->setObjectName(QStringLiteral("sbPages"));

@@ -96,6 +96,7 @@ private:
     QAction *actClose = nullptr;
     QLabel *lblPage = nullptr;
     QLabel *lblZoom = nullptr;
+    QLabel *lblMoneyStyleHint = nullptr;
     QScrollArea *sbPages = nullptr;
     QWidget *pnlPages = nullptr;
     QList<QWidget *> m_pageWidgets;

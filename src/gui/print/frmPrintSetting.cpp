@@ -289,6 +289,7 @@ void TfrmPrintSetting::FormCreate()
     edtLian2->setEnabled(chkLian2->isChecked());
     edtLian3->setEnabled(chkLian3->isChecked());
     cbbMoneyBigStyle->setCurrentIndex(cbbMoneyBigStyle->findData(int(ReadMoneyBigStyle())));
+    connect(cbbMoneyBigStyle, &QComboBox::activated, this, [this] { m_moneyBigStylePicked = true; });
 
     // Without row 1 the design texts stay.
     if (const std::optional<PrintBaseSettings> base = LoadPrintBaseSettings()) {
@@ -383,7 +384,12 @@ void TfrmPrintSetting::btnSaveLianClick()
     lian.lian3 = edtLian3->text();
     // A settings file that cannot be written is a failure, not a success.
     bool saved = SavePrintLianSettings(lian);
-    saved &= WriteMoneyBigStyle(MoneyBigStyle(cbbMoneyBigStyle->currentData().toInt()));
+    // A style chosen once (changed, or picked in the drop-down) ends the
+    // preview's hint about the standard style.
+    const MoneyBigStyle style = MoneyBigStyle(cbbMoneyBigStyle->currentData().toInt());
+    if (m_moneyBigStylePicked || style != ReadMoneyBigStyle())
+        saved &= WriteMoneyBigStyleChosen();
+    saved &= WriteMoneyBigStyle(style);
     if (!saved)
         TellSettingNotStored();
     showSaveMessage(saved);

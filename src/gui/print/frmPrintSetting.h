@@ -113,4 +113,6 @@ private:
     // Plain paths, never quoted: loaded, chosen or saved last.
     QString m_logoPath;
     QString m_qrCodePath;
+    // The style drop-down was used since the window was made.
+    bool m_moneyBigStylePicked = false;
 };

@@ -20,6 +20,7 @@
 #include "gui/receipt/frmVoidReceipt.h"
 #include "gui/widgets/ClickableImage.h"
 #include "gui/widgets/ComboHelper.h"
+#include "gui/widgets/NameComboFollower.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimeEdit>
@@ -71,22 +71,6 @@ void showNotStored(const DbResult &result)
         ShowError(result.hasError() ? notStoredText() + QStringLiteral("\r\r")
                                           + errorReportText(result.function, QStringLiteral("QSqlError"), result.error)
                                     : notStoredText());
-}
-
-// Shows a stored receipt's value in its drop-down even when the base data no
-// longer lists it, so saving the opened receipt again keeps the value.
-void showStoredValue(QComboBox *combo, const QString &text)
-{
-    SetComboBoxItemIndex(combo, text);
-    if (combo->currentText() == text)
-        return;
-    const QSignalBlocker quiet(combo);
-    if (combo->isEditable()) {
-        combo->setEditText(text);
-    } else {
-        combo->addItem(text);
-        combo->setCurrentIndex(combo->count() - 1);
-    }
 }
 
 } // namespace
@@ -143,11 +127,24 @@ ReceiptEntryPage::ReceiptEntryPage(ReceiptEntryPageUi &ui, QTabWidget *pages, QW
         {m_ui.imgRefreshAccountant, {QStringLiteral("tb_Accountant"), m_ui.cbbAccountant}},
         {m_ui.imgRefreshPayee, {QStringLiteral("tb_Payee"), m_ui.cbbPayee}},
     };
+    // Base data changed in any window (or by a stored receipt's new paying
+    // party) shows at once; what the clerk chose stays. A remark is never
+    // put on a receipt by a list that changed.
+    auto *follower = new NameComboFollower(this);
+    follower->follow(QStringLiteral("tb_PayUnit"), m_ui.cbbPayUnit);
     for (const auto &refresher : refreshers) {
         const QString table = refresher.second.first;
         QComboBox *combo = refresher.second.second;
-        connect(refresher.first, &ClickableImage::clicked, this, [table, combo] { BindNameCombo(table, combo); });
+        const WhenNothingChosen empty =
+            combo == m_ui.cbbRemarkMain ? WhenNothingChosen::StayEmpty : WhenNothingChosen::TakeNewest;
+        connect(refresher.first, &ClickableImage::clicked, this,
+                [table, combo, empty] { RefreshNameCombo(table, combo, ReadFailure::Report, empty); });
+        follower->follow(table, combo, empty);
     }
+    connect(follower, &NameComboFollower::shownTextChanged, this, [this](QComboBox *combo) {
+        if (combo == m_ui.cbbPayUnit)
+            cbbPayUnitChange();
+    });
 
     connect(m_ui.btnOnlyAdd, &QPushButton::clicked, this, &ReceiptEntryPage::btnOnlyAddClick);
     connect(m_ui.btnAddAndPrint, &QPushButton::clicked, this, &ReceiptEntryPage::btnAddAndPrintClick);
@@ -252,8 +249,10 @@ void ReceiptEntryPage::edtReceiptNODblClick()
 
 void ReceiptEntryPage::refreshPayUnits()
 {
-    BindNameCombo(QStringLiteral("tb_PayUnit"), m_ui.cbbPayUnit);
-    cbbPayUnitChange();
+    // Phone and address are those of a party newly shown; a party kept (an
+    // opened receipt's above all) keeps the page's own.
+    if (RefreshNameCombo(QStringLiteral("tb_PayUnit"), m_ui.cbbPayUnit))
+        cbbPayUnitChange();
 }
 
 void ReceiptEntryPage::cbbPayUnitChange()
@@ -399,11 +398,11 @@ void ReceiptEntryPage::openReceipt(const Receipt &receipt)
     m_ui.stmpckrReceiptTime->setTime(header.date.time());
     m_ui.sgSelectProduct->hide();
     m_ui.sgAdd->setCurrentIndex(this->lines()->index(0, ReceiptLinesModel::ColNum));
-    showStoredValue(m_ui.cbbPayUnit, header.payUnit());
-    showStoredValue(m_ui.cbbPayType, header.payType());
-    showStoredValue(m_ui.cbbAccountant, header.accountant());
-    showStoredValue(m_ui.cbbPayee, header.payee());
-    showStoredValue(m_ui.cbbRemarkMain, header.remark());
+    SetComboBoxItemIndex(m_ui.cbbPayUnit, header.payUnit());
+    SetComboBoxItemIndex(m_ui.cbbPayType, header.payType());
+    SetComboBoxItemIndex(m_ui.cbbAccountant, header.accountant());
+    SetComboBoxItemIndex(m_ui.cbbPayee, header.payee());
+    SetComboBoxItemIndex(m_ui.cbbRemarkMain, header.remark());
     // The receipt's own phone and address, after the party's drop-down.
     m_ui.edtPayUnitPhone->setText(header.payUnitPhone());
     m_ui.edtPayUnitAddress->setText(header.payUnitAddress());

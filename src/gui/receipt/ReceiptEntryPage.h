@@ -49,8 +49,8 @@ public:
     void edtReceiptNOClick();
     void edtReceiptNODblClick();
 
-    // Refills the pay-unit drop-down (newest first) and fills in its phone
-    // and address.
+    // Refills the pay-unit drop-down (newest first), keeping the party shown;
+    // a party newly shown brings its phone and address.
     void refreshPayUnits();
     // Shows a stored receipt to be changed and makes this the active page.
     void openReceipt(const Receipt &receipt);

@@ -70,17 +70,23 @@ void ReceiptHistoryPageUi::setupUi(QTabWidget *pages)
     bar->addSpacing(20);
     bar->addWidget(fieldLabel("lbl16", QStringLiteral("显示范围"), p));
     bar->addWidget(cbbListFilter);
-    bar->addWidget(chkDateRange);
-    bar->addWidget(dtpFrom);
-    bar->addWidget(named(new QLabel(QStringLiteral("至"), p), "lblDateTo"));
-    bar->addWidget(dtpTo);
     bar->addSpacing(20);
     bar->addWidget(btnPreviewReceipt);
     bar->addWidget(btnPrintReceipt);
     bar->addStretch(1);
 
+    // Finding a receipt gets a row of its own, so the page still fits a
+    // small or scaled screen.
+    auto *find = new QHBoxLayout;
+    find->addWidget(chkDateRange);
+    find->addWidget(dtpFrom);
+    find->addWidget(named(new QLabel(QStringLiteral("至"), p), "lblDateTo"));
+    find->addWidget(dtpTo);
+    find->addSpacing(20);
+    find->addWidget(edtSearch, 1);
+
     auto *page = new QVBoxLayout(tsHistory);
     page->addLayout(bar);
-    page->addWidget(edtSearch);
+    page->addLayout(find);
     page->addWidget(sgList, 1);
 }

@@ -11,6 +11,7 @@
 #include "gui/widgets/ComboHelper.h"
 #include "gui/widgets/Desktop.h"
 #include "gui/widgets/FileDialogs.h"
+#include "gui/widgets/NameComboFollower.h"
 #include "gui/widgets/Named.h"
 
 #include <QChart>
@@ -167,8 +168,12 @@ TfrmStatBase::TfrmStatBase(const QString &caption, const ControlNames &names, QW
     for (const auto &refresher : refreshers) {
         const QString table = refresher.second.first;
         QComboBox *combo = refresher.second.second;
-        connect(refresher.first, &ClickableImage::clicked, this, [table, combo] { BindNameCombo(table, combo); });
+        connect(refresher.first, &ClickableImage::clicked, this, [table, combo] { RefreshNameCombo(table, combo); });
     }
+    // Base data changed meanwhile shows at once; the conditions chosen stay.
+    auto *follower = new NameComboFollower(this);
+    for (const auto &refresher : refreshers)
+        follower->follow(refresher.second.first, refresher.second.second);
 
     connect(btnStat, &QPushButton::clicked, this, &TfrmStatBase::btnStatClick);
     m_runner = new StatRunner(this);

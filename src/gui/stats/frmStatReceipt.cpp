@@ -18,8 +18,9 @@
 
 namespace {
 
-// The date column is wide enough for the time as well.
-const QList<int> MainWidths = {50, 140, 150, 150, 100, 100, 100, 100, 100, 100, 120};
+// The date column is wide enough for the time as well; up to 总金额 the
+// columns fit the window's first size, so the amounts are seen whole.
+const QList<int> MainWidths = {50, 130, 150, 150, 100, 120, 80, 70, 70, 110, 150};
 const QList<int> DetailWidths = {50, 140, 250, 100, 100, 100, 100, 140};
 
 QTableView *grid(const char *name, QAbstractItemModel *model, QWidget *parent)
