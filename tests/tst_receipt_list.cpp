@@ -620,8 +620,8 @@ void TestReceiptList::summaryAndNumbers()
     QVERIFY(s.id < model.receipt(0).id);
 
     const QStringList shown{
-        "2",    "000001", "2024-02-29 10:30:00", "88.80", "甲公司", "010-1", "北京", "现金", "会计甲", "收款甲",
-        "备注", ""};
+        "2", "000001", "2024-02-29 10:30:00", "88.80", "甲公司", "010-1", "北京", "现金", "会计甲", "收款甲", "备注",
+        "",  "0"};
     for (int c = 0; c < ReceiptListModel::ColumnCount; ++c)
         QCOMPARE(cell(model, 1, c), shown.at(c));
 }
@@ -948,8 +948,8 @@ void TestReceiptList::failingRowReadReportsOnce()
 void TestReceiptList::titles()
 {
     ReceiptListModel model;
-    const QStringList titles{"序号",     "收据单号", "收据日期", "总金额", "交款单位", "联系方式",
-                             "详细地址", "付款方式", "会计",     "收款人", "收据备注", "状态"};
+    const QStringList titles{"序号",     "收据单号", "收据日期", "总金额",   "交款单位", "联系方式", "详细地址",
+                             "付款方式", "会计",     "收款人",   "收据备注", "状态",     "打印次数"};
     QCOMPARE(model.columnCount(), titles.size());
     for (int c = 0; c < titles.size(); ++c)
         QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), titles.at(c));
@@ -963,7 +963,7 @@ void TestReceiptList::titles()
     QCOMPARE(changed.count(), 2);
     QCOMPARE(changed.first().at(1).toInt(), 3);
 
-    QVERIFY(!model.setHeaderData(12, Qt::Horizontal, "x"));
+    QVERIFY(!model.setHeaderData(ReceiptListModel::ColumnCount, Qt::Horizontal, "x"));
     QVERIFY(!model.setHeaderData(0, Qt::Vertical, "x"));
     QVERIFY(!model.setHeaderData(0, Qt::Horizontal, "x", Qt::ToolTipRole));
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), titles.first());

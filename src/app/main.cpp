@@ -75,7 +75,7 @@ public:
     bool confirm(const QString &) override { return false; }
 };
 
-// --verify, answered without a display.
+// --verify and --verify-receipt, answered without a display.
 int verifyEarly(const CommandLine &line, int argc, char *argv[])
 {
     QCoreApplication core(argc, argv);
@@ -86,7 +86,8 @@ int verifyEarly(const CommandLine &line, int argc, char *argv[])
     setPrompter(&prompter);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int code = verifyDatabase(out, err);
+    const int code =
+        line.verifyReceiptGiven ? verifyReceiptCode(line.verifyReceipt, out, err) : verifyDatabase(out, err);
     setPrompter(nullptr);
     return code;
 }
@@ -101,7 +102,7 @@ int main(int argc, char *argv[])
     const CommandLine early = CommandLine::parse(arguments);
     if (early.help || early.version || !early.missingValue.isEmpty())
         return answerEarly(early, argc, argv);
-    if (early.verify && early.unknown.isEmpty())
+    if ((early.verify || early.verifyReceiptGiven) && early.unknown.isEmpty())
         return verifyEarly(early, argc, argv);
 
     QApplication app(argc, argv);

@@ -43,6 +43,14 @@ QString issuedBy(const RecordEntry &entry)
 
 Verdict verdict(Verdict::Kind kind, const QStringList &lines) { return Verdict{kind, lines}; }
 
+// The database's own words stay out: a busy or unreachable database is
+// said plainly, anything else as unreadable.
+Verdict unreadable(const DbResult &read)
+{
+    const QString cause = read.plainCause();
+    return verdict(Verdict::Kind::Unreadable,
+                   {cause.isEmpty() ? tx("数据无法读取，请稍后重试。") : tx("数据无法读取：%1").arg(cause)});
+}
 
 } // namespace
 
@@ -70,9 +78,8 @@ std::optional<PrintMarks> marksFor(const QString &receiptNO)
         Receipt receipt;
         if (!ReceiptStore::readReceipt(receiptNO, &receipt) || receipt.header.id == 0)
             break;
-        const QString date = receipt.header.date.isValid()
-                                 ? receipt.header.date.toString(QStringLiteral("yyyy-MM-dd"))
-                                 : receipt.header.unreadableDate();
+        const QString date = receipt.header.date.isValid() ? receipt.header.date.toString(QStringLiteral("yyyy-MM-dd"))
+                                                           : receipt.header.unreadableDate();
         marks.shortHash = QString::fromLatin1(entry.hash.left(ShortHashLength));
         marks.code = compose(receipt.header.receiptNO(), date, entry.total, entry.hash.left(ShortHashLength));
         break;
@@ -107,10 +114,11 @@ Verdict check(const QString &text)
 {
     const std::optional<Code> code = parse(text);
     if (!code)
-        return verdict(Verdict::Kind::NotACode, {tx("无法识别：核验码是收据号码、日期、金额和 16 位核验码，或收据号码和核验码")});
+        return verdict(Verdict::Kind::NotACode,
+                       {tx("无法识别：核验码是收据号码、日期、金额和 16 位核验码，或收据号码和核验码")});
     QList<RecordEntry> entries;
     if (const DbResult read = ReceiptLogStore::readEntries(code->receiptNO, &entries); !read)
-        return verdict(Verdict::Kind::Unreadable, {tx("数据无法读取：%1").arg(read.plainCause().isEmpty() ? read.error : read.plainCause())});
+        return unreadable(read);
 
     // The entry that set the printed content, in any life of the number.
     qsizetype printed = -1;
@@ -121,10 +129,11 @@ Verdict check(const QString &text)
             printed = i;
     }
     if (printed < 0) {
-        return verdict(Verdict::Kind::Unknown,
-                       {entries.isEmpty() ? tx("记录中没有收据 %1：不是本程序开出的收据").arg(code->receiptNO)
-                                          : tx("记录中没有收据 %1 的这一版本：核验码不符，收据或记录可能被伪造或改写")
-                                                .arg(code->receiptNO)});
+        return verdict(
+            Verdict::Kind::Unknown,
+            {entries.isEmpty()
+                 ? tx("记录中没有收据 %1：不是本程序开出的收据").arg(code->receiptNO)
+                 : tx("记录中没有收据 %1 的这一版本：核验码不符，收据或记录可能被伪造或改写").arg(code->receiptNO)});
     }
     const RecordEntry &origin = entries.at(printed);
     if (!code->total.isEmpty() && Decimal::parse(code->total) != Decimal::parse(origin.total)) {
@@ -136,8 +145,8 @@ Verdict check(const QString &text)
         const RecordEntry &entry = entries.at(i);
         switch (eventFromName(entry.event.toStdString()).value_or(RecordEvent::Printed)) {
         case RecordEvent::Changed:
-            return verdict(Verdict::Kind::Changed, {tx("收据 %1 在打印后被修改过").arg(origin.receiptNO),
-                                                    tx("修改：%1").arg(byWhom(entry))});
+            return verdict(Verdict::Kind::Changed,
+                           {tx("收据 %1 在打印后被修改过").arg(origin.receiptNO), tx("修改：%1").arg(byWhom(entry))});
         case RecordEvent::Voided:
             return verdict(Verdict::Kind::Voided,
                            {tx("收据 %1 已作废").arg(origin.receiptNO), tx("作废：%1").arg(byWhom(entry)),
@@ -145,8 +154,8 @@ Verdict check(const QString &text)
         case RecordEvent::Deleted:
         case RecordEvent::Stored:
         case RecordEvent::Adopted:
-            return verdict(Verdict::Kind::Deleted, {tx("收据 %1 已被删除").arg(origin.receiptNO),
-                                                    tx("删除：%1").arg(byWhom(entry))});
+            return verdict(Verdict::Kind::Deleted,
+                           {tx("收据 %1 已被删除").arg(origin.receiptNO), tx("删除：%1").arg(byWhom(entry))});
         case RecordEvent::Printed:
             break;
         }
@@ -155,10 +164,9 @@ Verdict check(const QString &text)
     // what was recorded.
     Receipt stored;
     if (const DbResult read = ReceiptStore::readReceipt(origin.receiptNO, &stored); !read)
-        return verdict(Verdict::Kind::Unreadable, {tx("数据无法读取：%1").arg(read.plainCause().isEmpty() ? read.error : read.plainCause())});
+        return unreadable(read);
     if (stored.header.id == 0) {
-        return verdict(Verdict::Kind::Deleted,
-                       {tx("收据 %1 已不在数据中：在程序之外被删除").arg(origin.receiptNO)});
+        return verdict(Verdict::Kind::Deleted, {tx("收据 %1 已不在数据中：在程序之外被删除").arg(origin.receiptNO)});
     }
     const ReceiptDigest::Digests now = ReceiptDigest::digestsOf(ReceiptDigest::ofReceipt(stored));
     if (now.header != origin.headerDigest || now.lines != origin.linesDigest) {
@@ -171,10 +179,9 @@ Verdict check(const QString &text)
         return verdict(Verdict::Kind::Unknown,
                        {tx("二维码上的日期 %1 与记录中的 %2 不符：收据可能被伪造").arg(code->date, date)});
     }
-    return verdict(Verdict::Kind::Unchanged,
-                   {tx("收据 %1 与记录一致，未修改、未作废").arg(origin.receiptNO),
-                    tx("日期 %1，合计 ￥%2").arg(date, formatMoney(stored.header.total)),
-                    issuedBy(entries.at(printed))});
+    return verdict(Verdict::Kind::Unchanged, {tx("收据 %1 与记录一致，未修改、未作废").arg(origin.receiptNO),
+                                              tx("日期 %1，合计 ￥%2").arg(date, formatMoney(stored.header.total)),
+                                              issuedBy(entries.at(printed))});
 }
 
 } // namespace ReceiptCode

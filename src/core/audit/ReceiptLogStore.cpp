@@ -95,10 +95,9 @@ DbResult lockHead(Head *head)
             return locked;
     }
     QSqlQuery query;
-    const DbResult result =
-        RunStatement(QStringLiteral("GetQuery"),
-                     QStringLiteral("select Seq, Hash, ReceiptNO from tb_ReceiptLog order by Seq desc limit 1"), {},
-                     &query);
+    const DbResult result = RunStatement(
+        QStringLiteral("GetQuery"),
+        QStringLiteral("select Seq, Hash, ReceiptNO from tb_ReceiptLog order by Seq desc limit 1"), {}, &query);
     if (!result)
         return result;
     *head = Head();
@@ -144,10 +143,11 @@ DbResult readRecordedNumbers(QStringList *numbers)
 DbResult readEntries(const QString &receiptNO, QList<RecordEntry> *entries)
 {
     QSqlQuery query;
-    const DbResult result = RunStatement(QStringLiteral("GetQuery"),
-                                         QStringLiteral("select ") + EntryColumns + QStringLiteral(" from tb_ReceiptLog")
-                                             + QStringLiteral(" where ") + sameNumber() + QStringLiteral(" order by Seq"),
-                                         {receiptNO}, &query);
+    const DbResult result =
+        RunStatement(QStringLiteral("GetQuery"),
+                     QStringLiteral("select ") + EntryColumns + QStringLiteral(" from tb_ReceiptLog")
+                         + QStringLiteral(" where ") + sameNumber() + QStringLiteral(" order by Seq"),
+                     {receiptNO}, &query);
     while (result && query.next())
         entries->append(readEntry(query));
     return result ? readToEnd(query, QStringLiteral("GetQuery")) : result;
@@ -166,10 +166,10 @@ std::optional<QList<RecordEntry>> entriesOf(const QString &receiptNO)
 DbResult readState(const QString &receiptNO, std::optional<ReceiptState> *state)
 {
     QSqlQuery query;
-    const DbResult result =
-        RunStatement(QStringLiteral("GetQuery"),
-                     QStringLiteral("select ") + StateColumns + QStringLiteral(" from tb_ReceiptState where ") + sameNumber(),
-                     {receiptNO}, &query);
+    const DbResult result = RunStatement(QStringLiteral("GetQuery"),
+                                         QStringLiteral("select ") + StateColumns
+                                             + QStringLiteral(" from tb_ReceiptState where ") + sameNumber(),
+                                         {receiptNO}, &query);
     if (!result)
         return result;
     state->reset();
@@ -210,11 +210,11 @@ std::optional<QHash<QString, ReceiptState>> statesOf(const QStringList &receiptN
     for (const QString &number : receiptNOs)
         params << number;
     QSqlQuery query;
-    const DbResult result = RunStatement(
-        QStringLiteral("GetQuery"),
-        QStringLiteral("select ") + StateColumns + QStringLiteral(" from tb_ReceiptState where ")
-            + Database::dialect().inIgnoringCase(QStringLiteral("ReceiptNO"), int(receiptNOs.size())),
-        params, &query);
+    const DbResult result =
+        RunStatement(QStringLiteral("GetQuery"),
+                     QStringLiteral("select ") + StateColumns + QStringLiteral(" from tb_ReceiptState where ")
+                         + Database::dialect().inIgnoringCase(QStringLiteral("ReceiptNO"), int(receiptNOs.size())),
+                     params, &query);
     if (!result)
         return std::nullopt;
     while (query.next()) {
@@ -249,6 +249,25 @@ std::optional<QList<StoredVersion>> versionsOf(const QString &receiptNO)
     return versions;
 }
 
+DbResult readVersionsReplacedBy(const QList<qint64> &logSeqs, QHash<qint64, QByteArray> *versions)
+{
+    versions->clear();
+    if (logSeqs.isEmpty())
+        return DbResult::success(0);
+    QVariantList params;
+    for (const qint64 seq : logSeqs)
+        params << seq;
+    QSqlQuery query;
+    const DbResult result =
+        RunStatement(QStringLiteral("GetQuery"),
+                     QStringLiteral("select LogSeq, Content from tb_ReceiptVersion where LogSeq in (")
+                         + marks(int(logSeqs.size())) + QLatin1Char(')'),
+                     params, &query);
+    while (result && query.next())
+        versions->insert(query.value(0).toLongLong(), query.value(1).toString().toUtf8());
+    return result ? readToEnd(query, QStringLiteral("GetQuery")) : result;
+}
+
 std::optional<QStringList> voidReasons()
 {
     // The newest void of each reason first.
@@ -262,8 +281,9 @@ std::optional<QStringList> voidReasons()
 DbResult adoptionPending(bool *pending)
 {
     QSqlQuery query;
-    const DbResult result = RunStatement(
-        QStringLiteral("GetQuery"), QStringLiteral("select AdoptPending from tb_ReceiptLogSetup where id = 1"), {}, &query);
+    const DbResult result =
+        RunStatement(QStringLiteral("GetQuery"),
+                     QStringLiteral("select AdoptPending from tb_ReceiptLogSetup where id = 1"), {}, &query);
     *pending = result && query.next() && query.value(0).toInt() != 0;
     return result;
 }

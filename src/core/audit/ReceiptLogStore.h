@@ -71,6 +71,8 @@ struct StoredVersion
 };
 DbResult insertVersion(const QString &receiptNO, qint64 logSeq, const QByteArray &content);
 std::optional<QList<StoredVersion>> versionsOf(const QString &receiptNO);
+// The versions the entries logSeqs replaced, by the entry's number.
+DbResult readVersionsReplacedBy(const QList<qint64> &logSeqs, QHash<qint64, QByteArray> *versions);
 
 // The reasons receipts were voided for, the most recent first, each once.
 std::optional<QStringList> voidReasons();

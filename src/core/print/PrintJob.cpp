@@ -197,6 +197,9 @@ std::optional<PreparedPrint> prepareLoaded(Report &report, const QString &receip
     print.pages = report.preparedPages();
     print.parts = partNames(report, lian);
     if (marks) {
+        const bool ownQrPicture = !settings.value(0, QStringLiteral("QRCode")).toString().trimmed().isEmpty();
+        if (!marks->code.isEmpty() && ReadPrintReceiptCode(ownQrPicture))
+            PrintMarks::addCode(print.pages, marks->code, marks->shortHash);
         if (marks->voided)
             PrintMarks::addVoidMark(print.pages);
         ReceiptOutput::markAsReprint(print, marks->printCount);

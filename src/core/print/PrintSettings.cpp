@@ -97,6 +97,17 @@ bool SavePrintLianSettings(const PrintLianSettings &settings)
 
 int ReadPrintCopies() { return IniReadInteger(Main, KeyPrintCopies, 1); }
 
+bool ReadPrintReceiptCode(bool hasOwnQrPicture)
+{
+    const int stored = IniReadInteger(Main, QStringLiteral("PrintReceiptCode"), -1);
+    return stored < 0 ? !hasOwnQrPicture : stored != 0;
+}
+
+bool WritePrintReceiptCode(bool print)
+{
+    return IniWriteInteger(Main, QStringLiteral("PrintReceiptCode"), print ? 1 : 0);
+}
+
 MoneyBigStyle ReadMoneyBigStyle()
 {
     const int stored = IniReadInteger(Main, KeyMoneyBigStyle, int(MoneyBigStyle::Boxed));

@@ -82,6 +82,13 @@ bool ReadMoneyBigStyleChosen();
 bool WriteMoneyBigStyleChosen();
 
 // "LastPrinter": the printer chosen last in the print dialog, or empty.
+// Whether a stored receipt prints its code (the QR code the books can
+// check it by, with its short hash) in the template's QR spots. Unset, it
+// is on unless the shop put a QR picture of its own there
+// (hasOwnQrPicture), which keeps printing until the shop chooses.
+bool ReadPrintReceiptCode(bool hasOwnQrPicture);
+bool WritePrintReceiptCode(bool print);
+
 QString ReadLastPrinter();
 bool WriteLastPrinter(const QString &printerName);
 

@@ -12,10 +12,10 @@ void markAsReprint(PreparedPrint &print, int printCount)
 {
     print.reprint = printCount;
     PrintMarks::setReprintMark(
-        print.pages, printCount > 0 ? tx("补打 第%1次 %2")
-                                          .arg(printCount)
-                                          .arg(Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm")))
-                                    : QString());
+        print.pages,
+        printCount > 0
+            ? tx("补打 第%1次 %2").arg(printCount).arg(Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+            : QString());
 }
 
 void stampReprint(PreparedPrint &print)
@@ -43,7 +43,8 @@ QString recordOutput(const Actor &actor, const PreparedPrint &print, const QStri
     const QString cause = recorded.cause == DbResult::Cause::Gone
                               ? tx("收据 %1 已不存在（可能已在另一台电脑上删除）。").arg(print.receiptNO)
                               : recorded.plainCause();
-    return tx("收据已输出，但打印记录未能保存。") + (cause.isEmpty() ? recorded.error : cause);
+    // The database's own words stay out of the line: it is about the record.
+    return tx("收据已输出，但打印记录未能保存。") + cause;
 }
 
 } // namespace ReceiptOutput

@@ -13,6 +13,9 @@ struct CommandLine
     bool version = false; // -v, --version
     QString dataDir; // --data-dir DIR: the data folder, empty when not given
     bool verify = false; // --verify: check the database against its record
+    // --verify-receipt TEXT: the code of a printed receipt to look up.
+    QString verifyReceipt;
+    bool verifyReceiptGiven = false;
     // Options the program does not know, and arguments it takes none of.
     QStringList unknown;
     // An option given without its value, e.g. "--data-dir" alone.

@@ -1,18 +1,29 @@
 #include "core/setup/VerifyCommand.h"
 
 #include "core/audit/ReceiptBook.h"
+#include "core/audit/ReceiptCode.h"
 #include "core/audit/RecordCheck.h"
 #include "core/data/Database.h"
 #include "core/i18n/UiText.h"
 #include "core/remote/RemoteSettings.h"
 
-int verifyDatabase(QTextStream &out, QTextStream &err)
+namespace {
+
+bool openDatabase(QTextStream &err)
 {
     applyDatabaseChoice();
-    if (!Database::open()) {
-        err << tx("数据无法读取：%1").arg(Database::lastError()) << '\n';
+    if (Database::open())
+        return true;
+    err << tx("数据无法读取：%1").arg(Database::lastError()) << '\n';
+    return false;
+}
+
+} // namespace
+
+int verifyDatabase(QTextStream &out, QTextStream &err)
+{
+    if (!openDatabase(err))
         return 2;
-    }
     // A database never started since the upgrade seals its receipts now,
     // as the first start of the program would.
     if (!ReceiptBook::adoptIfPending().result) {
@@ -33,4 +44,17 @@ int verifyDatabase(QTextStream &out, QTextStream &err)
     }
     err << result.summary() << '\n';
     return 2;
+}
+
+int verifyReceiptCode(const QString &text, QTextStream &out, QTextStream &err)
+{
+    if (!openDatabase(err))
+        return 2;
+    const ReceiptCode::Verdict verdict = ReceiptCode::check(text);
+    if (verdict.kind == ReceiptCode::Verdict::Kind::Unreadable) {
+        err << verdict.lines.join(QLatin1Char('\n')) << '\n';
+        return 2;
+    }
+    out << verdict.lines.join(QLatin1Char('\n')) << '\n';
+    return verdict.kind == ReceiptCode::Verdict::Kind::Unchanged ? 0 : 1;
 }

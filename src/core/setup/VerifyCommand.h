@@ -8,3 +8,9 @@
 // does not agree and what differs (returns 1); when the data cannot be read
 // one line on err (returns 2).
 int verifyDatabase(QTextStream &out, QTextStream &err);
+
+// quillora --verify-receipt TEXT: looks the code of a printed receipt up in
+// the books without a display. The verdict's lines on out; returns 0 when
+// the receipt is stored unchanged, 1 when it was changed, voided, deleted
+// or is unknown (or text is no code), 2 when the data cannot be read.
+int verifyReceiptCode(const QString &text, QTextStream &out, QTextStream &err);

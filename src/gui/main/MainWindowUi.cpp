@@ -53,6 +53,7 @@ void MainWindowUi::setupMenus(QMainWindow *window)
     mniSkin = addItem(mnSystem, "mniSkin", QStringLiteral("启用美化功能(&K)"), 9999);
     mniSkin->setCheckable(true);
     mniVerifyData = addItem(mnSystem, "mniVerifyData", QStringLiteral("核验数据(&V)"), 7);
+    mniVerifyReceipt = addItem(mnSystem, "mniVerifyReceipt", QStringLiteral("核验收据(&Q)"), 7);
     mniOpenBackupDir = addItem(mnSystem, "mniOpenBackupDir", QStringLiteral("打开备份目录(&O)"), 5);
     mniDesktopShortcut = addItem(mnSystem, "mniDesktopShortcut", QStringLiteral("创建桌面快捷方式(&D)"), 6);
 

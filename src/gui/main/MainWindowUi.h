@@ -29,6 +29,7 @@ struct MainWindowUi
     QAction *mniTranslate = nullptr;
     QAction *mniSkin = nullptr;
     QAction *mniVerifyData = nullptr;
+    QAction *mniVerifyReceipt = nullptr;
     QAction *mniOpenBackupDir = nullptr;
     QAction *mniDesktopShortcut = nullptr;
     QAction *mniSqlServer = nullptr;

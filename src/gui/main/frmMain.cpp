@@ -23,6 +23,7 @@
 #include "gui/receipt/ReceiptEntryPage.h"
 #include "gui/receipt/ReceiptHistoryPage.h"
 #include "gui/receipt/frmReceiptNO.h"
+#include "gui/receipt/frmVerifyReceipt.h"
 #include "gui/remote/frmSqlServer.h"
 #include "gui/stats/frmStatReceipt.h"
 #include "gui/stats/frmStatSale.h"
@@ -93,6 +94,10 @@ TfrmMain::TfrmMain(QWidget *parent)
     connectMenuWindows();
     connect(m_ui.mniSkin, &QAction::triggered, this, &TfrmMain::mniSkinClick);
     connect(m_ui.mniVerifyData, &QAction::triggered, this, [this] { checkDataWithProgress(this); });
+    connect(m_ui.mniVerifyReceipt, &QAction::triggered, this, [this] {
+        TfrmVerifyReceipt window(this);
+        window.exec();
+    });
     connect(m_ui.mniSwitchUser, &QAction::triggered, this, &TfrmMain::mniSwitchUserClick);
     connect(m_ui.mniOpenBackupDir, &QAction::triggered, this, &TfrmMain::openBackupFolder);
     connect(m_ui.mniDesktopShortcut, &QAction::triggered, this, &TfrmMain::createDesktopShortcut);

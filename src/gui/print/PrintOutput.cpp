@@ -3,9 +3,11 @@
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
 #include "core/print/PrintSettings.h"
+#include "core/print/ReceiptOutput.h"
 #include "core/report/PdfText.h"
 #include "core/report/ReportRenderer.h"
 #include "core/settings/IniHelper.h"
+#include "core/users/Session.h"
 #include "gui/print/PrinterQueue.h"
 
 #include <QDir>
@@ -331,6 +333,8 @@ bool choosePrinterAndPrint(const PreparedPrint &print, QWidget *parent, const QS
     job.copies = printer.copyCount();
     if (job.pages.isEmpty())
         return false;
+    // Another desk may have printed this receipt since the pages were made.
+    ReceiptOutput::stampReprint(job);
 
     // The dialog's paper is not taken: Qt's dialog puts the printer's
     // default paper there when it is accepted, whatever was set before. A
@@ -341,6 +345,7 @@ bool choosePrinterAndPrint(const PreparedPrint &print, QWidget *parent, const QS
             ShowError(tx("无法写入文件：%1").arg(QDir::toNativeSeparators(file)));
             return false;
         }
+        recordOutput(job, QDir::toNativeSeparators(file), job.copies);
         return true;
     }
 
@@ -364,7 +369,15 @@ bool choosePrinterAndPrint(const PreparedPrint &print, QWidget *parent, const QS
         ShowError(tx("打印机“%1”没有接受打印任务：%2。").arg(name, refusal) + printerStateLine(name));
         return false;
     }
+    recordOutput(job, name, job.copies);
     return true;
+}
+
+void recordOutput(const PreparedPrint &print, const QString &target, int copies)
+{
+    if (const QString problem = ReceiptOutput::recordOutput(Session::actor(), print, target, copies);
+        !problem.isEmpty())
+        ShowError(problem);
 }
 
 } // namespace PrintOutput

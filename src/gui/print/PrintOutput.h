@@ -35,6 +35,10 @@ bool printPages(const PreparedPrint &print, QPrinter &printer, const std::option
 // failed (then reported with ShowError).
 bool choosePrinterAndPrint(const PreparedPrint &print, QWidget *parent, const QString &documentName = {});
 
+// Records that a stored receipt's pages went to target (a printer or a
+// file); a record that could not be kept is said in one line.
+void recordOutput(const PreparedPrint &print, const QString &target, int copies);
+
 // The printer choosePrinterAndPrint() preselects: the one remembered, when
 // printDialogs() still lists it; else empty (the system's default).
 QString printerToPreselect();

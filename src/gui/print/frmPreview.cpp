@@ -3,6 +3,7 @@
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
 #include "core/print/PrintSettings.h"
+#include "core/print/ReceiptOutput.h"
 #include "core/report/ReportRenderer.h"
 #include "gui/print/PrintOutput.h"
 #include "gui/widgets/Desktop.h"
@@ -332,10 +333,13 @@ bool TfrmPreview::exportPdf()
     const QString file = printDialogs().choosePdfFile(m_documentName + QStringLiteral(".pdf"), this);
     if (file.isEmpty())
         return false;
-    if (!ReportRenderer::exportPdf(m_print.pages, file)) {
+    PreparedPrint exported = m_print;
+    ReceiptOutput::stampReprint(exported);
+    if (!ReportRenderer::exportPdf(exported.pages, file)) {
         ShowError(tx("无法写入文件：%1").arg(file));
         return false;
     }
+    PrintOutput::recordOutput(exported, QDir::toNativeSeparators(file), 1);
     // Nothing else shows that the file was written; the clerk usually wants
     // to look at it or send it on.
     if (ShowConfirm(tx("PDF文件已导出：") + ' ' + QDir::toNativeSeparators(file) + QStringLiteral("\r")

@@ -237,6 +237,10 @@ void TfrmPrintSetting::buildLianPage(QWidget *page)
     // In the order of MoneyBigStyle; each item shows 255 in its style.
     cbbMoneyBigStyle->addItem(tx("逐位（贰佰伍拾伍元零角零分）"), int(MoneyBigStyle::Boxed));
     cbbMoneyBigStyle->addItem(tx("标准（贰佰伍拾伍元整）"), int(MoneyBigStyle::Standard));
+    chkPrintReceiptCode =
+        named(new QCheckBox(QStringLiteral("在二维码位置打印收据核验码"), page), "chkPrintReceiptCode");
+    chkPrintReceiptCode->setToolTip(
+        tx("二维码中含收据号码、日期、金额和记录核验码，凭纸质收据即可在“核验收据”中查验是否被改动。"));
     btnSaveLian = named(new QPushButton(QStringLiteral("保存"), page), "btnSaveLian");
     btnForgetPrinterPapers =
         named(new QPushButton(QStringLiteral("重新选择打印机纸张"), page), "btnForgetPrinterPapers");
@@ -260,6 +264,7 @@ void TfrmPrintSetting::buildLianPage(QWidget *page)
     fields->addWidget(edtLian3, 4, 1);
     fields->addWidget(lblMoneyBigStyle, 5, 0);
     fields->addWidget(cbbMoneyBigStyle, 5, 1);
+    fields->addWidget(chkPrintReceiptCode, 6, 0, 1, 2);
     fields->setColumnStretch(1, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -291,6 +296,7 @@ void TfrmPrintSetting::FormCreate()
     cbbMoneyBigStyle->setCurrentIndex(cbbMoneyBigStyle->findData(int(ReadMoneyBigStyle())));
     connect(cbbMoneyBigStyle, &QComboBox::activated, this, [this] { m_moneyBigStylePicked = true; });
 
+    chkPrintReceiptCode->setChecked(ReadPrintReceiptCode(false));
     // Without row 1 the design texts stay.
     if (const std::optional<PrintBaseSettings> base = LoadPrintBaseSettings()) {
         m_logoPath = base->logo;
@@ -298,6 +304,7 @@ void TfrmPrintSetting::FormCreate()
         showPicture(imgLogo, m_logoPath);
         m_qrCodePath = base->qrCode;
         edtQRCode->setText(m_qrCodePath);
+        chkPrintReceiptCode->setChecked(ReadPrintReceiptCode(!m_qrCodePath.trimmed().isEmpty()));
         showPicture(imgQRCode, m_qrCodePath);
         edtRecepitTitle->setText(base->receiptTitle);
         mmBottomRemark->setPlainText(base->bottomRemark);
@@ -390,6 +397,7 @@ void TfrmPrintSetting::btnSaveLianClick()
     if (m_moneyBigStylePicked || style != ReadMoneyBigStyle())
         saved &= WriteMoneyBigStyleChosen();
     saved &= WriteMoneyBigStyle(style);
+    saved &= WritePrintReceiptCode(chkPrintReceiptCode->isChecked());
     if (!saved)
         TellSettingNotStored();
     showSaveMessage(saved);

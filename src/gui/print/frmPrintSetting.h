@@ -102,6 +102,7 @@ private:
     QLineEdit *edtLian3 = nullptr;
     QLabel *lblMoneyBigStyle = nullptr;
     QComboBox *cbbMoneyBigStyle = nullptr;
+    QCheckBox *chkPrintReceiptCode = nullptr;
     QPushButton *btnSaveLian = nullptr;
     // Forgets the papers chosen for printers without a template's paper.
     QPushButton *btnForgetPrinterPapers = nullptr;

@@ -15,6 +15,7 @@
 #include "gui/print/frmPreview.h"
 #include "gui/receipt/ReceiptHistoryPageUi.h"
 #include "gui/receipt/ReceiptListModel.h"
+#include "gui/receipt/frmReceiptVersions.h"
 #include "gui/receipt/frmVoidReceipt.h"
 #include "gui/widgets/ClickableImage.h"
 
@@ -63,6 +64,7 @@ ReceiptHistoryPage::ReceiptHistoryPage(ReceiptHistoryPageUi &ui, QTabWidget *pag
     connect(m_ui.sgList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_ui.pmList->popup(m_ui.sgList->viewport()->mapToGlobal(at)); });
     connect(m_ui.mnVoidReceipt, &QAction::triggered, this, &ReceiptHistoryPage::mnVoidReceiptClick);
+    connect(m_ui.mnReceiptVersions, &QAction::triggered, this, &ReceiptHistoryPage::mnReceiptVersionsClick);
     connect(m_ui.mnNDeleteReceipt, &QAction::triggered, this, &ReceiptHistoryPage::mnDeleteReceiptClick);
     connect(m_ui.mnDeleteAllReceipt, &QAction::triggered, this, &ReceiptHistoryPage::mnDeleteAllReceiptClick);
     connect(m_ui.mnPreviewReceipt, &QAction::triggered, this, &ReceiptHistoryPage::btnPreviewReceiptClick);
@@ -219,6 +221,17 @@ void ReceiptHistoryPage::mnVoidReceiptClick()
     RefreshReceiptList();
 }
 
+void ReceiptHistoryPage::mnReceiptVersionsClick()
+{
+    const int row = selectedListRow();
+    const QString number = row >= 0 ? m_list->receiptNO(row) : QString();
+    if (number.isEmpty()) {
+        ShowTip(tx("请先选择收据！"));
+        return;
+    }
+    TfrmReceiptVersions::showFor(number, m_window);
+}
+
 void ReceiptHistoryPage::mnDeleteReceiptClick()
 {
     const int row = selectedRowToChange(adminOnly());
@@ -273,12 +286,15 @@ void ReceiptHistoryPage::printReceiptNO(const QString &number, bool preview)
         return;
     }
     if (!preview) {
-        PrintOutput::choosePrinterAndPrint(*print, m_window, number);
+        if (PrintOutput::choosePrinterAndPrint(*print, m_window, number))
+            m_list->rereadRows();
         return;
     }
-    // The preview stands over the main window until the clerk closes it.
+    // The preview stands over the main window until the clerk closes it;
+    // what it printed shows in the list's print counts then.
     auto *window = new TfrmPreview(*print, m_window);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QDialog::finished, m_list, &ReceiptListModel::rereadRows);
     window->setWindowModality(Qt::WindowModal);
     window->setDocumentName(number);
     window->show();

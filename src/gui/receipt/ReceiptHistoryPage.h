@@ -32,6 +32,7 @@ public:
     // Actions on the row selected in the list.
     void sgListDblClick();
     void mnVoidReceiptClick();
+    void mnReceiptVersionsClick();
     void mnDeleteReceiptClick();
     void mnDeleteAllReceiptClick();
     void btnPreviewReceiptClick();

@@ -58,6 +58,7 @@ void ReceiptHistoryPageUi::setupUi(QTabWidget *pages)
     pmList = named(new QMenu(sgList), "pmList");
     mnPrintReceipt = named(pmList->addAction(QStringLiteral("打印选中收据(&P)")), "mnPrintReceipt");
     mnPreviewReceipt = named(pmList->addAction(QStringLiteral("预览选中收据(&V)")), "mnPreviewReceipt");
+    mnReceiptVersions = named(pmList->addAction(QStringLiteral("历史版本(&H)")), "mnReceiptVersions");
     named(pmList->addSeparator(), "mnN3");
     mnVoidReceipt = named(pmList->addAction(QStringLiteral("作废选中收据(&Z)")), "mnVoidReceipt");
     mnNDeleteReceipt = named(pmList->addAction(QStringLiteral("删除选中收据(&D)")), "mnNDeleteReceipt");

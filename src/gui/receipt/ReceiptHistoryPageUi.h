@@ -33,6 +33,7 @@ struct ReceiptHistoryPageUi
     QMenu *pmList = nullptr;
     QAction *mnPrintReceipt = nullptr;
     QAction *mnPreviewReceipt = nullptr;
+    QAction *mnReceiptVersions = nullptr;
     QAction *mnVoidReceipt = nullptr;
     QAction *mnNDeleteReceipt = nullptr;
     QAction *mnDeleteAllReceipt = nullptr;

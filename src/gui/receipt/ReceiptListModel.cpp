@@ -71,7 +71,8 @@ ReceiptListModel::ReceiptListModel(QObject *parent)
     : TitledTableModel({QStringLiteral("序号"), QStringLiteral("收据单号"), QStringLiteral("收据日期"),
                         QStringLiteral("总金额"), QStringLiteral("交款单位"), QStringLiteral("联系方式"),
                         QStringLiteral("详细地址"), QStringLiteral("付款方式"), QStringLiteral("会计"),
-                        QStringLiteral("收款人"), QStringLiteral("收据备注"), QStringLiteral("状态")},
+                        QStringLiteral("收款人"), QStringLiteral("收据备注"), QStringLiteral("状态"),
+                        QStringLiteral("打印次数")},
                        parent)
 {
 }
@@ -89,10 +90,14 @@ QVariant ReceiptListModel::data(const QModelIndex &index, int role) const
             return QString::number(index.row() + 1);
         if (index.column() == ColState)
             return stateText(index.row());
+        if (index.column() == ColPrintCount)
+            return summaryAt(index.row())->id != 0 ? QString::number(printCount(index.row())) : QString();
         return displayText(*summaryAt(index.row()), index.column());
     case RawValueRole:
         if (index.column() == ColState)
             return stateText(index.row());
+        if (index.column() == ColPrintCount)
+            return printCount(index.row());
         return rawValue(*summaryAt(index.row()), index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(columnAlignment(index.column()));
@@ -206,6 +211,14 @@ void ReceiptListModel::replaceIds(std::vector<qint64> &ids)
     endResetModel();
 }
 
+void ReceiptListModel::rereadRows()
+{
+    m_blocks.clear();
+    m_readFailed = false;
+    if (count() > 0)
+        emit dataChanged(index(0, 0), index(count() - 1, ColumnCount - 1));
+}
+
 const ReceiptHeader *ReceiptListModel::summaryAt(int row) const
 {
     if (row < 0 || row >= count())
@@ -288,6 +301,12 @@ QString ReceiptListModel::stateText(int row) const
 {
     const ReceiptLogStore::ReceiptState *state = stateAt(row);
     return state && state->voided ? tx("已作废") : QString();
+}
+
+int ReceiptListModel::printCount(int row) const
+{
+    const ReceiptLogStore::ReceiptState *state = stateAt(row);
+    return state ? state->printCount : 0;
 }
 
 ReceiptHeader ReceiptListModel::receipt(int row) const

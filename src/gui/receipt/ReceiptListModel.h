@@ -51,6 +51,8 @@ public:
         // "已作废" for a voided receipt (its row greyed, the reason and who
         // voided it when in the tooltip).
         ColState,
+        // How often the receipt was printed or exported.
+        ColPrintCount,
         ColumnCount
     };
 
@@ -82,6 +84,9 @@ public:
     // The words every listed receipt's number, paying party, products,
     // remarks or total must hold (ReceiptSearch); taken at the next refresh.
     void setSearch(const QString &words) { m_search = words; }
+    // Reads the shown rows again (their marks and print counts), keeping
+    // the listed receipts, their order and the selection.
+    void rereadRows();
     QString search() const { return m_search; }
 
     int count() const { return static_cast<int>(m_ids.size()); }
@@ -110,6 +115,7 @@ private:
     // The record's state of the row's receipt; nullptr when it has none.
     const ReceiptLogStore::ReceiptState *stateAt(int row) const;
     QString stateText(int row) const;
+    int printCount(int row) const;
     // The block, read when needed; an empty block while a query of the
     // model is running (a message box of a failing query lets the view
     // paint, which must not start another query).
