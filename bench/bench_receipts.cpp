@@ -11,6 +11,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
+#include "core/audit/ReceiptBook.h"
 #include "core/base/AppPaths.h"
 #include "core/base/Clock.h"
 #include "core/base/Formatters.h"
@@ -225,6 +226,16 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
     results.push_back(measure(n, QStringLiteral("store 50-line receipt"), 20, [&]() -> qint64 {
         h.setReceiptNO(shownNumber);
         if (!ReceiptStore::insertNewReceipt(receipt).result)
+            return -1;
+        shownNumber = ReceiptNumbering::GetNewReceiptNO();
+        return receipt.lines.size();
+    }));
+    // The same through the receipt record, as the windows store: the entry
+    // and its hash are written in the same transaction.
+    const Actor clerk{QStringLiteral("admin"), Roles::PowerAdmin};
+    results.push_back(measure(n, QStringLiteral("store 50-line receipt, recorded"), 20, [&]() -> qint64 {
+        h.setReceiptNO(shownNumber);
+        if (!ReceiptBook::storeNew(clerk, receipt).result)
             return -1;
         shownNumber = ReceiptNumbering::GetNewReceiptNO();
         return receipt.lines.size();

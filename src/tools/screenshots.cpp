@@ -12,6 +12,8 @@
 // with --statistics the receipt statistics after 统计, into
 // NAME-statistics.png. --dark gives the desktop a dark palette first,
 // --no-skin switches the skin off.
+#include "core/audit/ReceiptBook.h"
+#include "core/audit/ReceiptCode.h"
 #include "core/base/AppPaths.h"
 #include "core/base/Clock.h"
 #include "core/basedata/NameListStore.h"
@@ -21,12 +23,14 @@
 #include "core/data/Schema.h"
 #include "core/i18n/UiText.h"
 #include "core/receipt/ReceiptLinesModel.h"
+#include "core/receipt/ReceiptStore.h"
 #include "core/remote/SecretStore.h"
 #include "core/settings/IniHelper.h"
 #include "core/users/Session.h"
 #include "gui/main/frmLogin.h"
 #include "gui/main/frmMain.h"
 #include "gui/remote/frmAdminCheck.h"
+#include "gui/receipt/ReceiptListModel.h"
 #include "gui/remote/frmSqlServer.h"
 #include "gui/widgets/WindowPlacement.h"
 
@@ -35,6 +39,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -107,6 +112,29 @@ QWidget *newTopLevel(const QSet<QWidget *> &before)
         if (window->isVisible() && !before.contains(window))
             return window;
     return nullptr;
+}
+
+// Grabs the dialog action opens and waits in (exec), after prepare has
+// filled it in, and closes it.
+bool grabModal(QAction *action, const QString &file, const std::function<void(QDialog *)> &prepare = {})
+{
+    if (!action)
+        return false;
+    bool ok = false;
+    QTimer::singleShot(300, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            err() << "no dialog for " << file << Qt::endl;
+            return;
+        }
+        if (prepare)
+            prepare(dialog);
+        ok = grab(dialog, file);
+        dialog->reject();
+    });
+    action->trigger();
+    settle();
+    return ok;
 }
 
 QSet<QWidget *> visibleTopLevels()
@@ -333,6 +361,49 @@ bool remoteWindows(QWidget *main, const QString &output)
     return ok;
 }
 
+// What the record adds: the versions of a changed receipt, the question
+// why a receipt is voided, and a printed receipt's code checked.
+bool recordWindows(TfrmMain *main, const QString &output)
+{
+    auto *list = child<QTableView>(main, "sgList");
+    if (!list || list->model()->rowCount() < 2)
+        return false;
+    const QString changedNO = list->model()->index(0, ReceiptListModel::ColReceiptNO).data().toString();
+    const QString checkedNO = list->model()->index(1, ReceiptListModel::ColReceiptNO).data().toString();
+    std::optional<Receipt> changed = ReceiptStore::loadReceipt(changedNO);
+    if (!changed || changed->lines.size() < 2)
+        return false;
+    // The repair was dearer than first written.
+    ReceiptLine &repair = changed->lines[1];
+    repair.price = Decimal::fromInt(180);
+    repair.subTotal = repair.price * repair.num;
+    repair.remark = QStringLiteral("含配件");
+    changed->header.total = repair.subTotal + changed->lines[0].subTotal;
+    changed->header.setTotalBig(MoneyToBig(changed->header.total));
+    if (!ReceiptBook::change(Session::actor(), changedNO, *changed))
+        return false;
+
+    list->selectRow(0);
+    bool ok = grabModal(child<QAction>(main, "mnReceiptVersions"), output + QStringLiteral("versions.png"),
+                        [](QDialog *dialog) { dialog->resize(760, 520); });
+    ok &= grabModal(child<QAction>(main, "mnVoidReceipt"), output + QStringLiteral("void-receipt.png"),
+                    [](QDialog *dialog) {
+                        if (auto *reason = dialog->findChild<QComboBox *>(QStringLiteral("cbbVoidReason")))
+                            reason->setEditText(QStringLiteral("客户退货，已退款"));
+                    });
+    const std::optional<ReceiptCode::PrintMarks> marks = ReceiptCode::marksFor(checkedNO);
+    ok &= marks && !marks->code.isEmpty();
+    ok &= grabModal(child<QAction>(main, "mniVerifyReceipt"), output + QStringLiteral("verify-receipt.png"),
+                    [&](QDialog *dialog) {
+                        dialog->resize(620, 300);
+                        if (auto *code = dialog->findChild<QLineEdit *>(QStringLiteral("edtReceiptCode")))
+                            code->setText(marks ? marks->code : QString());
+                        if (auto *verify = dialog->findChild<QPushButton *>(QStringLiteral("btnVerifyReceipt")))
+                            verify->click();
+                    });
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -432,6 +503,7 @@ int main(int argc, char *argv[])
             ok = false;
         }
     }
+    ok &= recordWindows(&main, output);
     if (pages)
         pages->setCurrentIndex(0);
 
