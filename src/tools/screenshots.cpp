@@ -29,8 +29,8 @@
 #include "core/users/Session.h"
 #include "gui/main/frmLogin.h"
 #include "gui/main/frmMain.h"
-#include "gui/remote/frmAdminCheck.h"
 #include "gui/receipt/ReceiptListModel.h"
+#include "gui/remote/frmAdminCheck.h"
 #include "gui/remote/frmSqlServer.h"
 #include "gui/widgets/WindowPlacement.h"
 

@@ -60,6 +60,10 @@ TfrmReceiptVersions::TfrmReceiptVersions(const QString &receiptNO, const QList<R
     chkOnlyChanges = named(new QCheckBox(tx("只显示改动"), this), "chkOnlyChanges");
     chkOnlyChanges->setChecked(true);
     sgVersionChanges = named(table({tx("项目"), tx("原内容"), tx("新内容")}, this), "sgVersionChanges");
+    // The old and the new text side by side, equally wide.
+    sgVersionChanges->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    sgVersionChanges->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    sgVersionChanges->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     btnVersionsClose = named(new QPushButton(tx("关闭"), this), "btnVersionsClose");
     btnVersionsClose->setAutoDefault(false);
 
@@ -158,9 +162,6 @@ void TfrmReceiptVersions::showChanges()
         }
         ++row;
     }
-    sgVersionChanges->resizeColumnToContents(0);
-    sgVersionChanges->setColumnWidth(
-        1, qMax(160, (sgVersionChanges->viewport()->width() - sgVersionChanges->columnWidth(0)) / 2));
 }
 
 void TfrmReceiptVersions::showFor(const QString &receiptNO, QWidget *parent)
