@@ -39,8 +39,8 @@ qint64 bareReadAndHash()
     qint64 bytes = 0;
     for (const char *sql :
          {"select ReceiptNO, ReceiptDate, PayUnit, PayUnitPhone, PayUnitAddress, PayType, Accountant, Payee,"
-          " TotalMoney, TotalMoneyBig, ReceiptRemark from tb_ReceiptMain order by ID",
-          "select ReceiptNO, Product, ProductUnit, ProductNum, ProductPrice, ProductSubTotal, ProductRemark"
+          " TotalMoney, TotalMoneyBig, Remark from tb_ReceiptMain order by ID",
+          "select ReceiptNO, Product, ProUnit, Num, Price, SubTotal, Remark"
           " from tb_ReceiptDetail order by ID"}) {
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {

@@ -129,6 +129,17 @@ private slots:
                                     << QStringList{"sj002"} << "240.00";
         QTest::newRow("payee") << with([](StatConditions &c) { c.payee = QStringLiteral("张伟"); })
                                << QStringList{"sj002", "SJ001", "Y005"} << "471.00";
+        // A product: the receipts holding a line of it, by part of its name.
+        QTest::newRow("product part") << with([](StatConditions &c) { c.product = QStringLiteral("笔"); })
+                                      << QStringList{"AB-SJ003", "SJ001"} << "245.30";
+        QTest::newRow("product in other letter case")
+            << with([](StatConditions &c) { c.product = QStringLiteral("SCRIPT>"); }) << QStringList{"AB-SJ003"}
+            << "15.30";
+        // The line stored under "SJ002" is sj002's.
+        QTest::newRow("product of a line in another number case")
+            << with([](StatConditions &c) { c.product = QStringLiteral("大小"); }) << QStringList{"sj002"} << "240.00";
+        QTest::newRow("product with SQL")
+            << with([](StatConditions &c) { c.product = QStringLiteral("%' or 1=1 --"); }) << QStringList() << "0.00";
         QTest::newRow("every condition") << with([](StatConditions &c) {
             c.begin = QDate(2017, 5, 1);
             c.end = QDate(2017, 5, 31);
@@ -213,6 +224,18 @@ private slots:
         QTest::newRow("nothing matches") << with([](StatConditions &c) {
             c.accountant = QStringLiteral("' or '1'='1");
         }) << QStringList() << "0.00";
+        // A product: only its own lines, of every receipt or of the few the
+        // other conditions take.
+        QTest::newRow("product, all receipts")
+            << with([](StatConditions &c) { c.product = QStringLiteral("复印"); })
+            << QStringList{"复印纸|箱|100.00|4.5|450.00", "复印纸|箱|90.00|1|90.00"} << "540.00";
+        QTest::newRow("product and payee") << with([](StatConditions &c) {
+            c.product = QStringLiteral("<SCRIPT");
+            c.payee = QStringLiteral("刘洋");
+        }) << QStringList{Script + "|个|0.10|3|0.30"}
+                                           << "0.30";
+        QTest::newRow("product of no line")
+            << with([](StatConditions &c) { c.product = QStringLiteral("铅笔"); }) << QStringList() << "0.00";
     }
 
     void saleStatistics()
@@ -396,13 +419,15 @@ private slots:
             result.rows.push_back({i < 2 ? QStringLiteral("纸") : QStringLiteral("P%1").arg(i), QStringLiteral("箱"),
                                    Decimal::fromInt(i + 1), Decimal::fromInt(1), Decimal::fromInt(100 - i)});
         const ChartData chart = saleChartData(result);
-        QCOMPARE(chart.points.size(), size_t(21));
+        QCOMPARE(chart.points.size(), size_t(20));
         QCOMPARE(chart.points[0].label, QStringLiteral("纸（箱，1.00）"));
         QCOMPARE(chart.points[1].label, QStringLiteral("纸（箱，2.00）"));
         QCOMPARE(chart.points[2].label, QStringLiteral("P2"));
-        QCOMPARE(chart.points[20].label, QStringLiteral("其他"));
-        QCOMPARE(chart.points[20].value, Decimal::fromInt(80 + 79 + 78 + 77 + 76));
-        QVERIFY(chart.title.contains(QStringLiteral("其他")));
+        // The rest is apart: it would dwarf every bar beside it.
+        QVERIFY(chart.rest);
+        QCOMPARE(chart.rest->label, QStringLiteral("其他"));
+        QCOMPARE(chart.rest->value, Decimal::fromInt(80 + 79 + 78 + 77 + 76));
+        QCOMPARE(chart.title, QStringLiteral("金额最大的 20 种产品（其他 5 种产品合计 ￥390.00）"));
     }
 };
 

@@ -290,7 +290,9 @@ private slots:
                                                         {"point", QAbstractSeries::SeriesTypeScatter}};
         for (int s = 0; s < styles.size(); ++s) {
             QTest::addRow("receipts %s", styles[s].first) << false << s + 1 << styles[s].second;
-            QTest::addRow("sales %s", styles[s].first) << true << s + 1 << styles[s].second;
+            // Products, ranked, lie across so their names read whole.
+            QTest::addRow("sales %s", styles[s].first)
+                << true << s + 1 << (s == 0 ? int(QAbstractSeries::SeriesTypeHorizontalStackedBar) : styles[s].second);
         }
     }
 

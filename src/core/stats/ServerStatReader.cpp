@@ -153,7 +153,8 @@ std::optional<SaleStatResult> ServerStatReader::saleStatistics(const StatConditi
     // number index or in one pass, whichever its plan finds cheaper.
     const StatQueries::Where where = StatQueries::whereFor(m_connection->dialect(), conditions, QStringLiteral("m."));
     QSqlQuery query(m_connection->db());
-    if (!runQuery(query, StatQueries::lineSelect(m_connection->dialect(), where, true), where.params, &m_error))
+    if (!runQuery(query, StatQueries::lineSelect(m_connection->dialect(), where, true, conditions.product.has_value()),
+                  StatQueries::lineParams(where, true, conditions), &m_error))
         return std::nullopt;
 
     if (stopped())

@@ -46,10 +46,10 @@ ChartData receiptChartData(const ReceiptStatResult &result)
 ChartData saleChartData(const SaleStatResult &result)
 {
     ChartData chart;
+    chart.ranked = true;
     const auto &rows = result.rows;
     const size_t shown = std::min(rows.size(), size_t(MaxChartProducts));
-    chart.title =
-        rows.size() > shown ? tx("金额最大的 %1 种产品，其余合计为“其他”").arg(MaxChartProducts) : tx("各产品的金额");
+    chart.title = tx("各产品的金额");
 
     QHash<QString, int> names;
     for (size_t i = 0; i < shown; ++i)
@@ -65,7 +65,11 @@ ChartData saleChartData(const SaleStatResult &result)
         Decimal rest;
         for (size_t i = shown; i < rows.size(); ++i)
             rest += rows[i].amount;
-        chart.points.push_back({tx("其他"), rest});
+        chart.rest = ChartPoint{tx("其他"), rest};
+        chart.title = tx("金额最大的 %1 种产品（其他 %2 种产品合计 ￥%3）")
+                          .arg(MaxChartProducts)
+                          .arg(rows.size() - shown)
+                          .arg(formatMoney(rest));
     }
     return chart;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // What a statistics chart draws: one value per point with its label, and
@@ -19,6 +20,13 @@ struct ChartData
 {
     QString title;
     std::vector<ChartPoint> points;
+    // What the points leave out, summed up ("其他"): a slice of its own in
+    // a pie, told in the title of the other charts, where its size would
+    // flatten every point beside it.
+    std::optional<ChartPoint> rest;
+    // Points ranked largest first, whose labels are names (products): bars
+    // lie across, so every name reads in full.
+    bool ranked = false;
 };
 
 // Most points a receipt chart shows one by one, and most days it shows a
@@ -34,7 +42,7 @@ constexpr int MaxChartProducts = 20;
 // read are left out of the day and month totals.
 ChartData receiptChartData(const ReceiptStatResult &result);
 
-// Products largest amount first, up to MaxChartProducts, and "其他" with the
-// amount of all others. Labels are the product names, with unit and price
+// Products largest amount first, up to MaxChartProducts, and as the rest
+// "其他" with the amount of all others. Labels are the product names, with unit and price
 // added where a name occurs more than once.
 ChartData saleChartData(const SaleStatResult &result);

@@ -19,4 +19,7 @@ struct StatConditions
     std::optional<QString> payType;
     std::optional<QString> accountant;
     std::optional<QString> payee;
+    // Part of a line's product name, letter case (A-Z) ignored: the
+    // receipts that hold such a line, and of them only those lines.
+    std::optional<QString> product;
 };

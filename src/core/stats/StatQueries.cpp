@@ -32,6 +32,15 @@ Where whereFor(const SqlDialect &dialect, const StatConditions &c, const QString
         add(dialect.equalsIgnoringCase(column("Accountant")), *c.accountant);
     if (c.payee)
         add(dialect.equalsIgnoringCase(column("Payee")), *c.payee);
+    if (c.product) {
+        add(QStringLiteral("exists (select 1 from tb_ReceiptDetail pd where ")
+                + dialect.equalsIgnoringCase(QStringLiteral("pd.ReceiptNO"),
+                                             prefix.isEmpty() ? QStringLiteral("tb_ReceiptMain.ReceiptNO")
+                                                              : column("ReceiptNO"))
+                + QStringLiteral(" and ") + dialect.containsIgnoringCase(QStringLiteral("pd.Product"))
+                + QLatin1Char(')'),
+            *c.product);
+    }
     // Named with its table: inside the condition's subquery a bare
     // ReceiptNO would be the state's own.
     parts << ReceiptLogStore::voidedCondition(
@@ -49,17 +58,30 @@ QString receiptSelect(const Where &where)
            + where.sql + QStringLiteral(" order by ReceiptDate desc, ID desc");
 }
 
-QString lineSelect(const SqlDialect &dialect, const Where &joinedWhere, bool joined)
+QString lineSelect(const SqlDialect &dialect, const Where &joinedWhere, bool joined, bool ofProduct)
 {
-    if (!joined)
-        return QStringLiteral("select ReceiptNO, Product, ProUnit, Price, Num, SubTotal from tb_ReceiptDetail");
+    if (!joined) {
+        return QStringLiteral("select ReceiptNO, Product, ProUnit, Price, Num, SubTotal from tb_ReceiptDetail")
+               + (ofProduct ? QStringLiteral(" where ") + dialect.containsIgnoringCase(QStringLiteral("Product"))
+                            : QString());
+    }
     // SQLite joins in the order written with "cross join": the receipts
     // first, then their lines through the number index. The server plans
     // the order itself.
     return QStringLiteral("select d.ReceiptNO, d.Product, d.ProUnit, d.Price, d.Num, d.SubTotal"
                           " from tb_ReceiptMain m")
            + dialect.joinInWrittenOrder() + QStringLiteral("tb_ReceiptDetail d on ")
-           + dialect.equalsIgnoringCase(QStringLiteral("d.ReceiptNO"), QStringLiteral("m.ReceiptNO")) + joinedWhere.sql;
+           + dialect.equalsIgnoringCase(QStringLiteral("d.ReceiptNO"), QStringLiteral("m.ReceiptNO")) + joinedWhere.sql
+           + (ofProduct ? QStringLiteral(" and ") + dialect.containsIgnoringCase(QStringLiteral("d.Product"))
+                        : QString());
+}
+
+QStringList lineParams(const Where &joinedWhere, bool joined, const StatConditions &conditions)
+{
+    QStringList params = joined ? joinedWhere.params : QStringList();
+    if (conditions.product)
+        params << *conditions.product;
+    return params;
 }
 
 namespace {

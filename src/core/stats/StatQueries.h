@@ -54,7 +54,8 @@ QString receiptSelect(const Where &where);
 
 // The lines of the counted receipts (joined to them, with where's "m."
 // prefix), or of every receipt when joined is false, in the columns of
-// LineColumn.
+// LineColumn; with ofProduct only the lines of the condition's product.
+// lineParams() gives its parameters in order.
 enum LineColumn {
     LNumber,
     LProduct,
@@ -63,7 +64,8 @@ enum LineColumn {
     LNum,
     LSubTotal
 };
-QString lineSelect(const SqlDialect &dialect, const Where &joinedWhere, bool joined);
+QString lineSelect(const SqlDialect &dialect, const Where &joinedWhere, bool joined, bool ofProduct);
+QStringList lineParams(const Where &joinedWhere, bool joined, const StatConditions &conditions);
 
 // "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-dd" as a wall-clock time in Qt::UTC;
 // invalid for any other text. Read without Qt's general date parser,

@@ -211,8 +211,10 @@ std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &co
     const bool indexed = qint64(receipts.size()) * IndexedShareDivisor < allReceipts;
     const StatQueries::Where joined =
         StatQueries::whereFor(SqlDialect::of(SqlBackend::SQLite), conditions, QStringLiteral("m."));
-    Statement lines(connection, StatQueries::lineSelect(SqlDialect::of(SqlBackend::SQLite), joined, indexed),
-                    indexed ? joined.params : QStringList(), &m_error);
+    Statement lines(
+        connection,
+        StatQueries::lineSelect(SqlDialect::of(SqlBackend::SQLite), joined, indexed, conditions.product.has_value()),
+        StatQueries::lineParams(joined, indexed, conditions), &m_error);
     if (!lines.isValid())
         return std::nullopt;
 

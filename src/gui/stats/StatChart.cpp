@@ -7,6 +7,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QHorizontalStackedBarSeries>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -31,22 +32,33 @@ QColor pointColour(int index, int count)
 // written.
 QString labelText(const QString &label) { return label.toHtmlEscaped(); }
 
-QStringList labels(const ChartData &data)
+// Most labels an axis along the bottom shows; of more points every n-th
+// is labelled, so the labels shown are whole and never overlap.
+constexpr int MaxBottomLabels = 24;
+
+QStringList labels(const ChartData &data, bool thinned)
 {
+    const int count = int(data.points.size());
+    const int step = thinned ? (count + MaxBottomLabels - 1) / MaxBottomLabels : 1;
     QStringList texts;
-    for (const ChartPoint &p : data.points)
-        texts << labelText(p.label);
+    for (int i = 0; i < count; ++i) {
+        // A category needs a name of its own: the unlabelled ones get
+        // different numbers of zero-width spaces.
+        texts << (i % step == 0 ? labelText(data.points[size_t(i)].label) : QString(i + 1, QChar(0x200B)));
+    }
     return texts;
 }
 
-void addAxes(QChart *chart, QAbstractSeries *series, const ChartData &data)
+void addAxes(QChart *chart, QAbstractSeries *series, const ChartData &data, bool across)
 {
     auto *categories = new QBarCategoryAxis;
-    categories->append(labels(data));
-    // Many labels only fit standing upright.
-    if (data.points.size() > 8)
-        categories->setLabelsAngle(-60);
-    chart->addAxis(categories, Qt::AlignBottom);
+    // Shortened labels ("20…") tell nothing; a label shown is shown whole.
+    categories->setTruncateLabels(false);
+    categories->append(labels(data, !across));
+    // Many labels along the bottom only fit slanting.
+    if (!across && data.points.size() > 8)
+        categories->setLabelsAngle(-45);
+    chart->addAxis(categories, across ? Qt::AlignLeft : Qt::AlignBottom);
     series->attachAxis(categories);
 
     auto *values = new QValueAxis;
@@ -60,15 +72,25 @@ void addAxes(QChart *chart, QAbstractSeries *series, const ChartData &data)
     values->applyNiceNumbers();
     values->setLabelFormat(QStringLiteral("%.2f"));
     values->setTitleText(tx("金额"));
-    chart->addAxis(values, Qt::AlignLeft);
+    chart->addAxis(values, across ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(values);
+}
+
+// The points of a ranked chart from the top down: a bar chart lying across
+// draws its first category at the bottom.
+ChartData upsideDown(const ChartData &data)
+{
+    ChartData turned = data;
+    std::reverse(turned.points.begin(), turned.points.end());
+    return turned;
 }
 
 // Bars of one series cannot differ in colour, so every point is a set of
 // its own, stacked on nothing: one coloured bar per category.
-QAbstractSeries *barSeries(const ChartData &data)
+QAbstractSeries *barSeries(const ChartData &data, bool across)
 {
-    auto *series = new QStackedBarSeries;
+    QAbstractBarSeries *series =
+        across ? static_cast<QAbstractBarSeries *>(new QHorizontalStackedBarSeries) : new QStackedBarSeries;
     const int count = int(data.points.size());
     for (int i = 0; i < count; ++i) {
         auto *set = new QBarSet(labelText(data.points[size_t(i)].label));
@@ -85,15 +107,24 @@ QAbstractSeries *barSeries(const ChartData &data)
 QAbstractSeries *pieSeries(const ChartData &data)
 {
     auto *series = new QPieSeries;
-    const int count = int(data.points.size());
+    // A pie shows shares: the rest is a slice of its own.
+    std::vector<ChartPoint> points = data.points;
+    if (data.rest)
+        points.push_back(*data.rest);
+    const int count = int(points.size());
     double total = 0;
-    for (const ChartPoint &p : data.points)
+    for (const ChartPoint &p : points)
         total += std::max(0.0, p.value.toDouble());
     for (int i = 0; i < count; ++i) {
-        const ChartPoint &p = data.points[size_t(i)];
+        const ChartPoint &p = points[size_t(i)];
         const double value = std::max(0.0, p.value.toDouble());
         QPieSlice *slice = series->append(labelText(p.label) + QStringLiteral(" ") + formatMoney(p.value), value);
         slice->setColor(pointColour(i, count));
+        // The rest stands apart from the products, in grey.
+        if (data.rest && i == count - 1) {
+            slice->setColor(QColor(190, 190, 190));
+            slice->setExploded(true);
+        }
         // Labels of thin slices would only overlap.
         slice->setLabelVisible(total > 0 && value / total >= 0.02);
     }
@@ -154,12 +185,16 @@ QChart *buildStatChart(const ChartData &data, int style)
         break;
     }
     default:
-        series = barSeries(data);
         break;
     }
+    // Names ranked largest first read best on bars lying across.
+    const bool across = style == TfrmStatBase::BarChart && data.ranked;
+    const ChartData shown = across ? upsideDown(data) : data;
+    if (!series)
+        series = barSeries(shown, across);
     series->setName(SeriesName);
     chart->addSeries(series);
     if (style != TfrmStatBase::PieChart && !data.points.empty())
-        addAxes(chart, series, data);
+        addAxes(chart, series, shown, across);
     return chart;
 }

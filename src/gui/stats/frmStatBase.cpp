@@ -108,6 +108,10 @@ TfrmStatBase::TfrmStatBase(const QString &caption, const ControlNames &names, QW
     chkPayee = named(new QCheckBox(QStringLiteral("收款人"), g), "chkPayee");
     cbPayee = listBox(names.payee, g);
     imgRefreshPayee = refreshImage("imgRefreshPayee", g);
+    chkProduct = named(new QCheckBox(QStringLiteral("产品"), g), "chkProduct");
+    edtProduct = named(new QLineEdit(g), "edtProduct");
+    edtProduct->setMinimumWidth(150);
+    edtProduct->setPlaceholderText(tx("产品名称或其中几个字"));
     lblShowStyle = named(new QLabel(QStringLiteral("显示方式"), g), "lblShowStyle");
     cbShowStyle = listBox(names.showStyle, g);
     cbShowStyle->addItems(
@@ -136,9 +140,11 @@ TfrmStatBase::TfrmStatBase(const QString &caption, const ControlNames &names, QW
     fields->addWidget(row(g, {cbAccountant, imgRefreshAccountant}), 2, 1);
     fields->addWidget(chkPayee, 2, 2);
     fields->addWidget(row(g, {cbPayee, imgRefreshPayee}), 2, 3);
-    fields->addWidget(lblShowStyle, 3, 0);
-    fields->addWidget(row(g, {cbShowStyle}), 3, 1);
-    fields->addWidget(row(g, {btnStat, btnExportExcel, btnExportDoc, btnExportHtml}), 3, 2, 1, 2);
+    fields->addWidget(chkProduct, 3, 0);
+    fields->addWidget(row(g, {edtProduct}), 3, 1);
+    fields->addWidget(lblShowStyle, 3, 2);
+    fields->addWidget(row(g, {cbShowStyle}), 3, 3);
+    fields->addWidget(row(g, {btnStat, btnExportExcel, btnExportDoc, btnExportHtml}), 4, 0, 1, 4);
     fields->setColumnStretch(3, 1);
 
     dbcht1 = named(new QChartView(this), "dbcht1");
@@ -155,6 +161,7 @@ TfrmStatBase::TfrmStatBase(const QString &caption, const ControlNames &names, QW
         {chkPayType, {cbPayType}, QStringLiteral("StatPayType")},
         {chkAccountant, {cbAccountant}, QStringLiteral("StatAccount")},
         {chkPayee, {cbPayee}, QStringLiteral("StatPayee")},
+        {chkProduct, {edtProduct}, QStringLiteral("StatProduct")},
     };
     for (const Condition &condition : std::as_const(m_conditions))
         connect(condition.box, &QCheckBox::clicked, this, [this, condition] { conditionClick(condition); });
@@ -263,6 +270,8 @@ StatConditions TfrmStatBase::conditions() const
         c.accountant = cbAccountant->currentText();
     if (chkPayee->isChecked())
         c.payee = cbPayee->currentText();
+    if (chkProduct->isChecked() && !edtProduct->text().trimmed().isEmpty())
+        c.product = edtProduct->text().trimmed();
     return c;
 }
 
@@ -334,6 +343,8 @@ QStringList TfrmStatBase::resultNotes() const
         QStringList others;
         if (c.receiptNO)
             others << tx("收据编号包含“%1”").arg(*c.receiptNO);
+        if (c.product)
+            others << tx("产品包含“%1”").arg(*c.product);
         const QList<QPair<QString, std::optional<QString>>> names = {{tx("交款单位"), c.payUnit},
                                                                      {tx("付款方式"), c.payType},
                                                                      {tx("会计"), c.accountant},

@@ -119,6 +119,8 @@ protected:
     QComboBox *cbAccountant = nullptr;
     ClickableImage *imgRefreshAccountant = nullptr;
     QCheckBox *chkPayee = nullptr;
+    QCheckBox *chkProduct = nullptr;
+    QLineEdit *edtProduct = nullptr;
     QComboBox *cbPayee = nullptr;
     ClickableImage *imgRefreshPayee = nullptr;
     QLabel *lblShowStyle = nullptr;
