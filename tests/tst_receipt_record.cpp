@@ -297,6 +297,34 @@ private slots:
         QVERIFY(RecordCheck::checkDatabase().status == RecordCheckResult::Status::Intact);
     }
 
+    // Deleting many receipts says how far it is; stopped halfway, it
+    // leaves every receipt and the record as they were.
+    void aStoppedDeletionDeletesNothing()
+    {
+        RecordingPrompter prompts;
+        QStringList numbers;
+        for (int i = 1; i <= 150; ++i) {
+            numbers << QStringLiteral("D%1").arg(i);
+            QVERIFY(ReceiptBook::store(Admin, receipt(numbers.last(), 1)));
+        }
+        QList<int> heard;
+        const DbResult stopped = ReceiptBook::remove(Admin, numbers, [&heard](int done) {
+            heard << done;
+            return done < 100;
+        });
+        QCOMPARE(heard, QList<int>({0, 100}));
+        QCOMPARE(stopped.cause, DbResult::Cause::Refused);
+        QCOMPARE(stopped.reason, QStringLiteral("已取消，没有删除任何收据。"));
+        QCOMPARE(GetStringList(QStringLiteral("select count(*) from tb_ReceiptMain"))->value(0), QStringLiteral("150"));
+        const RecordCheckResult kept = RecordCheck::checkDatabase();
+        QCOMPARE(kept.summary(), QStringLiteral("150 张收据，记录完整"));
+
+        QVERIFY(ReceiptBook::remove(Admin, numbers, [](int) { return true; }));
+        QCOMPARE(GetStringList(QStringLiteral("select count(*) from tb_ReceiptMain"))->value(0), QStringLiteral("0"));
+        QVERIFY(RecordCheck::checkDatabase().status == RecordCheckResult::Status::Intact);
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
     void theUpgradeSealsStoredReceiptsOnce()
     {
         RecordingPrompter prompts;

@@ -169,10 +169,10 @@ DbResult change(const Actor &actor, const QString &oldNumber, const Receipt &rec
     return ReceiptStore::replaceReceipt(actor, oldNumber, receipt, &recorder);
 }
 
-DbResult remove(const Actor &actor, const QStringList &receiptNOs)
+DbResult remove(const Actor &actor, const QStringList &receiptNOs, const ReceiptStore::DeleteProgress &progress)
 {
     Recorder recorder(RecordEvent::Deleted, actor);
-    return ReceiptStore::deleteReceipts(actor, receiptNOs, &recorder);
+    return ReceiptStore::deleteReceipts(actor, receiptNOs, &recorder, progress);
 }
 
 DbResult voidReceipt(const Actor &actor, const QString &receiptNO, const QString &reason)

@@ -37,7 +37,7 @@ DbResult store(const Actor &actor, const Receipt &receipt,
 DbResult change(const Actor &actor, const QString &oldNumber, const Receipt &receipt);
 
 // Deletes receipts, keeping the version each removes.
-DbResult remove(const Actor &actor, const QStringList &receiptNOs);
+DbResult remove(const Actor &actor, const QStringList &receiptNOs, const ReceiptStore::DeleteProgress &progress = {});
 
 // Voids a stored receipt for reason (trimmed, required). Administrators
 // only, as for changes; refused for a receipt voided already, Gone for one

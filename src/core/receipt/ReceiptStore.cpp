@@ -4,6 +4,7 @@
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
 #include "core/data/SqlDialect.h"
+#include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
 #include "core/receipt/ReceiptNumbering.h"
 #include "core/receipt/ReceiptSearch.h"
@@ -352,13 +353,18 @@ DbResult replaceReceipt(const Actor &actor, const QString &oldNumber, const Rece
     return runInTransaction(Transaction::Lock::Write, work, [&] { return storedAsSent(receipt); });
 }
 
-DbResult deleteReceipts(const Actor &actor, const QStringList &receiptNOs, ReceiptEvents *events)
+DbResult deleteReceipts(const Actor &actor, const QStringList &receiptNOs, ReceiptEvents *events,
+                        const DeleteProgress &progress)
 {
     if (!Rights::mayChangeReceipts(actor))
         return DbResult::refused();
+    constexpr int ProgressEvery = 100;
     const auto work = [&] {
         DbResult result = DbResult::success(0);
-        for (auto number = receiptNOs.cbegin(); result && number != receiptNOs.cend(); ++number) {
+        int done = 0;
+        for (auto number = receiptNOs.cbegin(); result && number != receiptNOs.cend(); ++number, ++done) {
+            if (progress && done % ProgressEvery == 0 && !progress(done))
+                return DbResult::refusedBecause(tx("已取消，没有删除任何收据。"));
             if (events)
                 result = events->beforeDelete(*number);
             if (result)

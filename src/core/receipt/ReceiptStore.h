@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -110,7 +111,11 @@ DbResult replaceReceipt(const Actor &actor, const QString &oldNumber, const Rece
 
 // Deletes receipts with their lines, all or none. Refused (nothing
 // deleted) when actor may not change receipts.
-DbResult deleteReceipts(const Actor &actor, const QStringList &receiptNOs, ReceiptEvents *events = nullptr);
+// Hears how many of the receipts are deleted so far, every hundred;
+// returning false stops the deletion, which is then undone whole.
+using DeleteProgress = std::function<bool(int deleted)>;
+DbResult deleteReceipts(const Actor &actor, const QStringList &receiptNOs, ReceiptEvents *events = nullptr,
+                        const DeleteProgress &progress = {});
 
 // The receipt under this number (letter case ignored) into *receipt, its
 // header.id 0 when none is stored; shows nothing (for use inside a

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QProgressDialog>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
@@ -258,8 +259,22 @@ void ReceiptHistoryPage::mnDeleteAllReceiptClick()
     if (!ShowConfirm(deleteQuestion(tx("将删除全部收据，删除后不能恢复！"))))
         return;
     const QStringList numbers = m_list->receiptNOs();
-    const DbResult deleted = ReceiptBook::remove(Session::actor(), numbers);
-    deleted.reportError();
+    // Many receipts take a while, each with its record: the window shows
+    // how far it is and can stop it, which leaves every receipt there.
+    QProgressDialog progress(tx("正在删除收据…"), tx("取消"), 0, int(numbers.size()), m_window);
+    progress.setObjectName(QStringLiteral("dlgDeleteProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const DbResult deleted = ReceiptBook::remove(Session::actor(), numbers, [&progress](int done) {
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    const bool cancelled = progress.wasCanceled();
+    progress.reset();
+    if (cancelled && !deleted)
+        ShowTip(deleted.reason);
+    else
+        deleted.reportError();
     if (deleted)
         emit receiptsDeleted(numbers);
     RefreshReceiptList();
