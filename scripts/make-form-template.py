@@ -22,7 +22,7 @@ heads = ['名 称 及 规 格', '单位', '数量', '单 价', '金 额', '备 �
 
 header = []
 header.append(f'      <picture name="PicLogo1" x="0" y="1" width="30" height="8" {F}/>')
-header.append(text('mmLian1', 0, 10, 30, 5, '', 12, True, 'wordWrap="false" bold="true" valign="center" shrinkToFit="true"'))
+header.append(text('mmLian1', 0, 10, 30, 5, '', 12, True, 'wordWrap="false" bold="true" color="#c00000" valign="center" shrinkToFit="true"'))
 header.append(text('mmPageNo', 0, 15, 30, 4, '第 [Page#] 页 / 共 [TotalPages#] 页', 10, False, 'wordWrap="false" valign="center"'))
 header.append(text('mmReceiptTitle', 55, 0.5, 80, 6, '[s.ReceiptTitle]', 18, True, 'wordWrap="false" fontFamily="新宋体" bold="true" color="#c00000" align="center" valign="center" shrinkToFit="true"'))
 header.append(text('Memo2', 70, 6.5, 50, 7, '收 款 收 据', 21, True, 'wordWrap="false" color="#c00000" align="center" valign="center"'))
@@ -32,7 +32,7 @@ header.append(text('mmReceiptNO', 160, 2, 40, 6, '[d.mReceiptNO]', 16, False, 'w
 header.append(text('mmPayUnitCaption', 35, 14.5, 19, 4.5, '交款单位：', 12, True, 'wordWrap="false" bold="true" color="#c00000" valign="bottom"'))
 header.append(line(54, 19, 135, 19))
 header.append(text('mmPayUnit', 54.5, 14, 80, 5, '[d.mPayUnit]', 13, False, 'wordWrap="false" valign="bottom" shrinkToFit="true"'))
-header.append(text('mmReceiptDateCaption', 140, 14.5, 10, 4.5, '日期：', 12, True, 'wordWrap="false" bold="true" color="#c00000" valign="bottom"'))
+header.append(text('mmDateCaption', 138, 14.5, 12, 4.5, '日期：', 12, True, 'wordWrap="false" bold="true" color="#c00000" valign="bottom"'))
 header.append(line(150, 19, 190, 19))
 header.append(text('mmReceiptDate', 150.5, 14, 40, 5, '[d.mReceiptDate]', 13, False, 'format="yyyy 年 MM 月 dd 日" wordWrap="false" valign="bottom"'))
 # Table head, 20..24 mm.

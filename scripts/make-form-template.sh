@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 template=$(python3 scripts/make-form-template.py)
 cmake --build "$build" --target quillora-draw-form
-QT_QPA_PLATFORM=offscreen "$build"/src/tools/quillora-draw-form "$template" docs/images/form-receipt-241x93.png
+QT_QPA_PLATFORM=offscreen "$build"/quillora-draw-form "$template" docs/images/form-receipt-241x93.png

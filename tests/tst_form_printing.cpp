@@ -14,7 +14,15 @@
 #include "core/report/ReportRenderer.h"
 #include "core/settings/IniHelper.h"
 #include "core/users/Session.h"
+#include "core/designer/TemplateDocument.h"
+#include "gui/designer/DesignerScene.h"
+#include "gui/designer/frmDesigner.h"
+#include "gui/main/frmMain.h"
 #include "gui/print/PrintOutput.h"
+#include "gui/print/frmPrintSetting.h"
+#include "gui/receipt/ReceiptHistoryPage.h"
+#include "gui/receipt/ReceiptListModel.h"
+#include "gui/widgets/FileDialogs.h"
 #include "gui/print/frmPreview.h"
 #include "support/CupsServer.h"
 #include "support/PageChecks.h"
@@ -22,6 +30,15 @@
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTableView>
+#include <QToolButton>
 #include <QPrinter>
 #include <QtTest>
 
@@ -95,6 +112,31 @@ int printCount(const QString &number)
     return state ? state->printCount : 0;
 }
 
+template <typename T>
+T *child(QWidget &window, const char *name)
+{
+    T *found = window.findChild<T *>(QLatin1String(name));
+    if (!found)
+        qWarning("no %s", name);
+    return found;
+}
+
+// The file dialog answers with one file.
+class OneFile final : public FileDialogs
+{
+public:
+    explicit OneFile(const QString &file)
+        : m_file(file)
+    {
+        setFileDialogs(this);
+    }
+    ~OneFile() override { setFileDialogs(nullptr); }
+    QString openFileName(QWidget *, const QString &, const QString &) override { return m_file; }
+
+private:
+    QString m_file;
+};
+
 // The print dialog accepted on a queue, or with a PDF file.
 class ChosenPrinter final : public PrintDialogs
 {
@@ -113,7 +155,9 @@ public:
         return true;
     }
     QString choosePdfFile(const QString &, QWidget *) override { return pdfFile; }
+    QStringList printerNames() override { return printers; }
 
+    QStringList printers;
     QString queue;
     QString pdfFile;
 };
@@ -465,6 +509,156 @@ private slots:
         for (int i = 1; i <= 10; ++i)
             QCOMPARE(printCount(QStringLiteral("R%1").arg(i)), 1);
         QVERIFY(prompter.messages.isEmpty());
+    }
+
+    // The designer marks an object as the form's own, the paper as
+    // continuous, lays a picture of the form under the page, and snaps to
+    // its rules; all of it is saved.
+    void designerMarksTheForm()
+    {
+        RecordingPrompter prompter;
+        // A form picture of 241 x 93 px (a pixel a millimetre) with one rule
+        // down at x 50 and one across at y 30.
+        QImage form(241, 93, QImage::Format_RGB32);
+        form.fill(Qt::white);
+        for (int y = 10; y < 60; ++y)
+            form.setPixel(50, y, qRgb(0, 0, 0));
+        for (int x = 20; x < 200; ++x)
+            form.setPixel(x, 30, qRgb(200, 0, 0));
+        const QString picture = m_program->path(QStringLiteral("form.png"));
+        QVERIFY(form.save(picture));
+        OneFile files(picture);
+
+        const QString path = m_program->path(QStringLiteral("Data/Template/") + FormTemplate + QStringLiteral(".fr3"));
+        TemplateDocument document;
+        QCOMPARE(document.open(path), TemplateDocument::Opened::Loaded);
+        TfrmDesigner designer(&document);
+        designer.show();
+        auto *scene = designer.findChild<DesignerScene *>();
+        QVERIFY(scene);
+        scene->setSelection({document.report().findObject(QStringLiteral("dataBox"))});
+        auto *printOnForm = child<QCheckBox>(designer, "chkPrintOnForm");
+        QVERIFY(printOnForm && printOnForm->isVisible());
+        QVERIFY(!printOnForm->isChecked());
+        printOnForm->click();
+        QVERIFY(!document.report().findObject(QStringLiteral("dataBox"))->printOnForm);
+        scene->setSelection({document.report().findObject(QStringLiteral("formBox"))});
+        QVERIFY(printOnForm->isChecked());
+
+        // The page: nothing selected, no band current.
+        scene->setSelection({});
+        scene->setCurrentBand(-1);
+        auto *continuous = child<QCheckBox>(designer, "chkContinuous");
+        QVERIFY(continuous && continuous->isVisible() && continuous->isChecked());
+        continuous->click();
+        QVERIFY(!document.page().continuous);
+        child<QToolButton>(designer, "btnClearBackground")->click();
+        QVERIFY(document.page().background.isNull());
+        child<QToolButton>(designer, "btnBackground")->click();
+        QCOMPARE(document.page().background.image.size(), form.size());
+        child<QSlider>(designer, "sldBackgroundOpacity")->setValue(80);
+        QCOMPARE(document.page().background.opacity, 0.8);
+
+        // Snapping: to the form's rule within a millimetre, else to the grid.
+        // The header band starts at the top margin, 5 mm down the paper.
+        QCOMPARE(scene->snapX(50.5 - 20 + 0.6, true), 30.5);
+        QCOMPARE(scene->snapX(40.3, true), 40.0);
+        QCOMPARE(scene->snapX(40.3, false), 40.3);
+        QCOMPARE(scene->snapY(30.5 - 5 - 0.7, 0, true), 25.5);
+        QCOMPARE(scene->snapY(12.4, 0, true), 12.0);
+
+        QString error;
+        QVERIFY2(document.save(&error), qPrintable(error));
+        Report saved;
+        QVERIFY(saved.load(path));
+        QVERIFY(!saved.findObject(QStringLiteral("dataBox"))->printOnForm);
+        QVERIFY(!saved.findObject(QStringLiteral("formBox"))->printOnForm);
+        QVERIFY(!saved.page(0).continuous);
+        QCOMPARE(saved.page(0).background.image.size(), form.size());
+        QCOMPARE(saved.page(0).background.opacity, 0.8);
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join('\n')));
+    }
+
+    // The print settings: each template's print mode; each printer's
+    // calibration, typed in or clicked on the picture of the sheet.
+    void printSettingsKeepModeAndCalibration()
+    {
+        RecordingPrompter prompter;
+        ChosenPrinter dialogs;
+        dialogs.printers = {QStringLiteral("针式打印机"), QStringLiteral("Office")};
+        TfrmPrintSetting window;
+        auto *templates = child<QComboBox>(window, "cbbFormTemplate");
+        QVERIFY(templates && templates->findText(FormTemplate) >= 0);
+        templates->setCurrentText(FormTemplate);
+        QVERIFY(child<QRadioButton>(window, "rbtnPrintFull")->isChecked());
+        child<QRadioButton>(window, "rbtnPrintDataOnly")->setChecked(true);
+        child<QPushButton>(window, "btnSavePrintMode")->click();
+        QCOMPARE(ReadTemplatePrintMode(FormTemplate), PrintMode::DataOnly);
+
+        auto *printers = child<QComboBox>(window, "cbbCalibratePrinter");
+        QCOMPARE(printers->count(), 2);
+        printers->setCurrentText(QStringLiteral("针式打印机"));
+        child<QComboBox>(window, "cbbCalibrateTemplate")->setCurrentText(FormTemplate);
+        child<QDoubleSpinBox>(window, "spnLandedX")->setValue(1.5);
+        child<QDoubleSpinBox>(window, "spnLandedY")->setValue(-0.5);
+        child<QDoubleSpinBox>(window, "spnLengthCorrection")->setValue(0.25);
+        child<QPushButton>(window, "btnSaveCalibration")->click();
+        // What landed to the right is shifted back to the left.
+        const PrinterCalibration stored = ReadPrinterCalibration(QStringLiteral("针式打印机"));
+        QCOMPARE(stored.offset, QPointF(-1.5, 0.5));
+        QCOMPARE(stored.lengthCorrection, 0.25);
+        QVERIFY(ReadPrinterCalibration(QStringLiteral("Office")).isNull());
+        printers->setCurrentText(QStringLiteral("Office"));
+        QCOMPARE(child<QDoubleSpinBox>(window, "spnLandedX")->value(), 0.0);
+        printers->setCurrentText(QStringLiteral("针式打印机"));
+        QCOMPARE(child<QDoubleSpinBox>(window, "spnLandedX")->value(), 1.5);
+
+        // A click 2 mm right of and 1 mm above the middle crosshair.
+        auto *sheet = child<QLabel>(window, "imgCalibrationSheet");
+        const QPointF middle = CalibrationSheet::crossPositions(FormPaper).at(2);
+        const double pixelsPerMm = sheet->width() / FormPaper.width();
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, ((middle + QPointF(2, -1)) * pixelsPerMm).toPoint());
+        QVERIFY(qAbs(child<QDoubleSpinBox>(window, "spnLandedX")->value() - 2) <= 0.5);
+        QVERIFY(qAbs(child<QDoubleSpinBox>(window, "spnLandedY")->value() + 1) <= 0.5);
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join('\n')));
+    }
+
+    // The list's 打印 with several receipts selected: one job of them in
+    // the list's order, each recorded; one selected prints as before.
+    void theListPrintsTheSelectedReceipts()
+    {
+        RecordingPrompter prompter;
+        ChosenPrinter dialogs;
+        QVERIFY(WriteTemplatePrintMode(FormTemplate, PrintMode::DataOnly));
+        TfrmMain window;
+        window.show();
+        child<QComboBox>(window, "cbbTemplate")->setCurrentText(FormTemplate);
+        auto *list = child<QTableView>(window, "sgList");
+        QVERIFY(list->model()->rowCount() >= 10);
+        list->selectRow(0);
+        for (int row : {2, 3})
+            list->selectionModel()->select(list->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QStringList chosen;
+        for (int row : {0, 2, 3})
+            chosen << list->model()->index(row, ReceiptListModel::ColReceiptNO).data().toString();
+        dialogs.pdfFile = m_program->path(QStringLiteral("run.pdf"));
+        child<QPushButton>(window, "btnPrintReceipt")->click();
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join('\n')));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {dialogs.pdfFile});
+        QVERIFY(info.waitForFinished());
+        QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+3\\b")),
+                 "three pages");
+        for (const QString &number : chosen)
+            QCOMPARE(printCount(number), 1);
+
+        list->selectRow(1);
+        const QString one = list->model()->index(1, ReceiptListModel::ColReceiptNO).data().toString();
+        dialogs.pdfFile = m_program->path(QStringLiteral("one.pdf"));
+        child<QPushButton>(window, "btnPrintReceipt")->click();
+        QCOMPARE(printCount(one), 1);
+        QCOMPARE(printCount(chosen.first()), 1);
     }
 
     // The calibration sheet prints as it is: no offset of the printer being

@@ -1,7 +1,8 @@
 // Draws the picture of the paper form a template for pre-printed forms is
 // made for, as the printer's shop would have printed it: the template's
 // own form objects (those printed on blank paper only) in red ink on
-// off-white carbonless paper, with the tractor holes and the perforations
+// off-white carbonless paper (each ply carries its own label, so none is
+// drawn), with the tractor holes and the perforations
 // of continuous paper. The picture is laid under the template as its
 // background and, when asked, written to a PNG file as well.
 //
@@ -11,6 +12,8 @@
 #include "core/report/ReportRenderer.h"
 
 #include <QGuiApplication>
+
+#include <algorithm>
 #include <QPainter>
 #include <QTextStream>
 
@@ -27,9 +30,12 @@ constexpr double StripWidth = 12.7;
 QImage drawForm(Report &report)
 {
     if (ReportObject *label = report.findObject(QStringLiteral("mmLian1")))
-        label->setText(QStringLiteral("② 客户联"));
+        label->setText(QString());
     report.setDataset(QStringLiteral("d"), PrintJob::sampleReceipt());
-    report.setDataset(QStringLiteral("s"), ReportDataset({QStringLiteral("ReceiptTitle")}, {{QStringLiteral("某某商贸有限公司")}}));
+    report.setDataset(QStringLiteral("s"),
+                      ReportDataset({QStringLiteral("ReceiptTitle"), QStringLiteral("BottomRemark")},
+                                    {{QStringLiteral("某某商贸有限公司"),
+                                      QStringLiteral("地址：某某市某某路 1 号　电话：0000-1234567")}}));
     report.prepare();
     PreparedPage form = report.preparedPages().first();
     // Only what the shop's printer put on the paper: the form's own objects.

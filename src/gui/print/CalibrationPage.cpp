@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 // The picture of the calibration sheet; a click says where on the sheet,
 // in millimetres.
@@ -31,10 +32,12 @@ class SheetPicture : public QLabel
 public:
     using QLabel::QLabel;
 
-    void setSheet(const PreparedPage &sheet, int width)
+    // The sheet as large as it fits into room.
+    void setSheet(const PreparedPage &sheet, const QSize &room)
     {
         m_sheet = sheet;
-        const double dpi = width / (sheet.size.width() / 25.4);
+        const QSizeF fitted = sheet.size.scaled(QSizeF(room), Qt::KeepAspectRatio);
+        const double dpi = fitted.width() / (sheet.size.width() / 25.4);
         setPixmap(QPixmap::fromImage(ReportRenderer::renderPage(sheet, dpi)));
         setFixedSize(pixmap().size());
     }
@@ -58,7 +61,7 @@ private:
 
 namespace {
 
-constexpr int PictureWidth = 220;
+const QSize PictureRoom(470, 182);
 
 QDoubleSpinBox *millimetres(const char *name, int decimals, double range, QWidget *parent)
 {
@@ -84,17 +87,18 @@ CalibrationPage::CalibrationPage(QWidget *parent)
     cbbCalibrateTemplate = named(new QComboBox(this), "cbbCalibrateTemplate");
     cbbCalibrateTemplate->setProperty("translate", false);
     btnPrintCalibration = named(new QPushButton(QStringLiteral("打印校准页"), this), "btnPrintCalibration");
-    lblCalibrateHint = named(new QLabel(QStringLiteral("打印校准页后，量出十字线中心到纸张左边和上边的距离，"
-                                                       "填写它比校准页上写的多几毫米（少了填负数），"
-                                                       "或在校准页图上点击十字线实际落下的位置。"),
+    lblCalibrateHint = named(new QLabel(QStringLiteral("打印校准页，量出十字线中心到纸张左边和上边的距离，"
+                                                       "填写它比旁边写的多几毫米（偏右、偏下；少了填负数），"
+                                                       "或在下图上点击十字线实际落下的位置。"
+                                                       "连续纸越打越偏时填写每张加长。"),
                                         this),
                              "lblCalibrateHint");
     lblCalibrateHint->setWordWrap(true);
-    lblLandedX = named(new QLabel(QStringLiteral("十字线偏右"), this), "lblLandedX");
+    lblLandedX = named(new QLabel(QStringLiteral("偏右"), this), "lblLandedX");
     spnLandedX = millimetres("spnLandedX", 1, 50, this);
-    lblLandedY = named(new QLabel(QStringLiteral("十字线偏下"), this), "lblLandedY");
+    lblLandedY = named(new QLabel(QStringLiteral("偏下"), this), "lblLandedY");
     spnLandedY = millimetres("spnLandedY", 1, 50, this);
-    lblLengthCorrection = named(new QLabel(QStringLiteral("连续纸每张加长"), this), "lblLengthCorrection");
+    lblLengthCorrection = named(new QLabel(QStringLiteral("每张加长"), this), "lblLengthCorrection");
     spnLengthCorrection = millimetres("spnLengthCorrection", 2, 10, this);
     spnLengthCorrection->setToolTip(tx("连续纸越打越偏下时填负数，越打越偏上时填正数：第十张比第一张多偏的毫米数除以9。"));
     imgCalibrationSheet = named(new SheetPicture(this), "imgCalibrationSheet");
@@ -110,19 +114,14 @@ CalibrationPage::CalibrationPage(QWidget *parent)
     fields->addWidget(cbbCalibrateTemplate, 1, 1);
     fields->setColumnStretch(1, 1);
 
-    auto *entries = new QGridLayout;
-    entries->addWidget(lblLandedX, 0, 0);
-    entries->addWidget(spnLandedX, 0, 1);
-    entries->addWidget(lblLandedY, 1, 0);
-    entries->addWidget(spnLandedY, 1, 1);
-    entries->addWidget(lblLengthCorrection, 2, 0);
-    entries->addWidget(spnLengthCorrection, 2, 1);
-    entries->setRowStretch(3, 1);
-
-    auto *middle = new QHBoxLayout;
-    middle->addLayout(entries);
-    middle->addStretch(1);
-    middle->addWidget(imgCalibrationSheet, 0, Qt::AlignTop);
+    auto *entries = new QHBoxLayout;
+    for (const auto &[label, spin] : {std::pair<QLabel *, QDoubleSpinBox *>{lblLandedX, spnLandedX},
+                                      {lblLandedY, spnLandedY},
+                                      {lblLengthCorrection, spnLengthCorrection}}) {
+        entries->addWidget(label);
+        entries->addWidget(spin);
+        entries->addStretch(1);
+    }
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(btnPrintCalibration);
@@ -132,7 +131,9 @@ CalibrationPage::CalibrationPage(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(lblCalibrateHint);
-    layout->addLayout(middle, 1);
+    layout->addWidget(imgCalibrationSheet, 0, Qt::AlignHCenter);
+    layout->addLayout(entries);
+    layout->addStretch(1);
     layout->addLayout(bottom);
 
     connect(cbbCalibratePrinter, &QComboBox::currentIndexChanged, this, &CalibrationPage::showStored);
@@ -181,7 +182,7 @@ void CalibrationPage::showStored()
 
 void CalibrationPage::showSheet()
 {
-    imgCalibrationSheet->setSheet(CalibrationSheet::pageForTemplate(cbbCalibrateTemplate->currentText()), PictureWidth);
+    imgCalibrationSheet->setSheet(CalibrationSheet::pageForTemplate(cbbCalibrateTemplate->currentText()), PictureRoom);
 }
 
 void CalibrationPage::sheetClickedAt(const QPointF &pointMm)
