@@ -6,6 +6,7 @@
 // cases skip elsewhere and fail under CI).
 #include "core/audit/ReceiptBook.h"
 #include "core/audit/ReceiptLogStore.h"
+#include "core/designer/TemplateDocument.h"
 #include "core/print/CalibrationSheet.h"
 #include "core/print/FormPrinting.h"
 #include "core/print/FormSettings.h"
@@ -14,16 +15,15 @@
 #include "core/report/ReportRenderer.h"
 #include "core/settings/IniHelper.h"
 #include "core/users/Session.h"
-#include "core/designer/TemplateDocument.h"
 #include "gui/designer/DesignerScene.h"
 #include "gui/designer/frmDesigner.h"
 #include "gui/main/frmMain.h"
 #include "gui/print/PrintOutput.h"
+#include "gui/print/frmPreview.h"
 #include "gui/print/frmPrintSetting.h"
 #include "gui/receipt/ReceiptHistoryPage.h"
 #include "gui/receipt/ReceiptListModel.h"
 #include "gui/widgets/FileDialogs.h"
-#include "gui/print/frmPreview.h"
 #include "support/CupsServer.h"
 #include "support/PageChecks.h"
 #include "support/TestReceipts.h"
@@ -34,12 +34,12 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTableView>
 #include <QToolButton>
-#include <QPrinter>
 #include <QtTest>
 
 #include <memory>
@@ -223,10 +223,10 @@ private:
         if (!m_server) {
             m_server = std::make_unique<CupsServer>();
             if (m_server->isValid()) {
-                m_server->addQueue(FormQueue, ppd(QStringLiteral("Receipt forms"),
-                                                  {{QStringLiteral("A4"), {210, 297}}}, true));
-                m_server->addQueue(OtherQueue, ppd(QStringLiteral("Office"), {{QStringLiteral("A4"), {210, 297}}},
-                                                   true));
+                m_server->addQueue(FormQueue,
+                                   ppd(QStringLiteral("Receipt forms"), {{QStringLiteral("A4"), {210, 297}}}, true));
+                m_server->addQueue(OtherQueue,
+                                   ppd(QStringLiteral("Office"), {{QStringLiteral("A4"), {210, 297}}}, true));
             }
         }
         if (m_server->isValid())
@@ -327,8 +327,7 @@ private slots:
         for (const PreparedItem &item : page.items)
             QVERIFY2(!dataOnly || item.printOnForm, qPrintable(item.name));
         QCOMPARE(page.itemNamed(QStringLiteral("dataBox"))->box, DataBox.translated(Margin + offset));
-        QCOMPARE(page.itemNamed(QStringLiteral("mmReceiptNO"))->box,
-                 QRectF(150, 2, 40, 6).translated(Margin + offset));
+        QCOMPARE(page.itemNamed(QStringLiteral("mmReceiptNO"))->box, QRectF(150, 2, 40, 6).translated(Margin + offset));
         QCOMPARE(page.itemNamed(QStringLiteral("mmReceiptNO"))->text, QStringLiteral("R1"));
         if (!dataOnly)
             QCOMPARE(page.itemNamed(QStringLiteral("formRule"))->line,
@@ -458,7 +457,8 @@ private slots:
         QVERIFY(preview.exportPdf());
         const QImage file = firstPage(dialogs.pdfFile, m_program->dir());
         // The paper of the template, to the point the PDF states it in.
-        QVERIFY2(qAbs(file.width() - 2410) <= 3 && qAbs(file.height() - 930) <= 3, qPrintable(QStringLiteral("%1x%2").arg(file.width()).arg(file.height())));
+        QVERIFY2(qAbs(file.width() - 2410) <= 3 && qAbs(file.height() - 930) <= 3,
+                 qPrintable(QStringLiteral("%1x%2").arg(file.width()).arg(file.height())));
         QVERIFY(blockAt(file, DataBox.translated(Margin)));
         QVERIFY(blankAt(file, FormBox.translated(Margin).adjusted(-2, -2, 2, 2)));
         QVERIFY(blankAt(file, QRectF(0, 70, 241, 23)));

@@ -12,10 +12,10 @@
 #include "core/report/ReportRenderer.h"
 
 #include <QGuiApplication>
-
-#include <algorithm>
 #include <QPainter>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,9 +39,9 @@ QImage drawForm(Report &report)
     report.prepare();
     PreparedPage form = report.preparedPages().first();
     // Only what the shop's printer put on the paper: the form's own objects.
-    form.items.erase(std::remove_if(form.items.begin(), form.items.end(),
-                                    [](const PreparedItem &item) { return item.printOnForm; }),
-                     form.items.end());
+    form.items.erase(
+        std::remove_if(form.items.begin(), form.items.end(), [](const PreparedItem &item) { return item.printOnForm; }),
+        form.items.end());
     form.background = QImage();
 
     const double pixelsPerMm = DotsPerInch / MmPerInch;

@@ -22,23 +22,23 @@
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
 #include "core/designer/TemplateDocument.h"
+#include "core/i18n/UiText.h"
 #include "core/print/FormPrinting.h"
 #include "core/print/PrintJob.h"
-#include "core/report/ReportRenderer.h"
-#include "core/i18n/UiText.h"
 #include "core/receipt/ReceiptLinesModel.h"
 #include "core/receipt/ReceiptStore.h"
 #include "core/remote/SecretStore.h"
+#include "core/report/ReportRenderer.h"
 #include "core/settings/IniHelper.h"
 #include "core/users/Session.h"
 #include "gui/designer/DesignerScene.h"
 #include "gui/designer/frmDesigner.h"
 #include "gui/main/frmLogin.h"
 #include "gui/main/frmMain.h"
-#include "gui/remote/frmAdminCheck.h"
-#include "gui/receipt/ReceiptListModel.h"
 #include "gui/print/CalibrationPage.h"
 #include "gui/print/PrintOutput.h"
+#include "gui/receipt/ReceiptListModel.h"
+#include "gui/remote/frmAdminCheck.h"
 #include "gui/remote/frmSqlServer.h"
 #include "gui/widgets/WindowPlacement.h"
 
@@ -48,8 +48,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDoubleSpinBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
@@ -503,9 +503,9 @@ bool formPrintingWindows(TfrmMain *main, const QString &output)
         print && !print->pages.isEmpty()) {
         const PreparedPage &page = print->pages.first();
         constexpr double Dpi = 150;
-        QImage form = page.background.scaled(qRound(page.size.width() / 25.4 * Dpi),
-                                             qRound(page.size.height() / 25.4 * Dpi), Qt::IgnoreAspectRatio,
-                                             Qt::SmoothTransformation);
+        QImage form =
+            page.background.scaled(qRound(page.size.width() / 25.4 * Dpi), qRound(page.size.height() / 25.4 * Dpi),
+                                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QPainter painter(&form);
         const PreparedPage printed = FormPrinting::pagesForOutput({page}, print->mode, {}).first();
         ReportRenderer::paintPage(painter, printed, QRectF(QPointF(), QSizeF(form.size())));

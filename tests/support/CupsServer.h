@@ -349,4 +349,3 @@ private:
     bool m_valid = false;
     QString m_why;
 };
-

@@ -46,8 +46,8 @@ bool samePage(const ReportPage &a, const ReportPage &b)
 {
     return std::tie(a.name, a.paperWidth, a.paperHeight, a.orientation, a.margins, a.fontFamily, a.fontPixelSize,
                     a.continuous, a.background.opacity)
-               == std::tie(b.name, b.paperWidth, b.paperHeight, b.orientation, b.margins, b.fontFamily,
-                           b.fontPixelSize, b.continuous, b.background.opacity)
+               == std::tie(b.name, b.paperWidth, b.paperHeight, b.orientation, b.margins, b.fontFamily, b.fontPixelSize,
+                           b.continuous, b.background.opacity)
            && a.background.image.cacheKey() == b.background.image.cacheKey();
 }
 

@@ -57,8 +57,9 @@ QList<QPointF> crossPositions(const QSizeF &paperMm)
     const double inset = std::floor(qBound(8.0, qMin(paperMm.width(), paperMm.height()) / 4, 20.0)) + RulerBase / 2;
     const double right = std::round(paperMm.width() - inset);
     const double bottom = std::round(paperMm.height() - inset);
-    return {QPointF(inset + 10, inset), QPointF(right, inset), QPointF(std::round(paperMm.width() / 2), std::round(paperMm.height() / 2)),
-            QPointF(inset + 10, bottom), QPointF(right, bottom)};
+    return {QPointF(inset + 10, inset), QPointF(right, inset),
+            QPointF(std::round(paperMm.width() / 2), std::round(paperMm.height() / 2)), QPointF(inset + 10, bottom),
+            QPointF(right, bottom)};
 }
 
 int nearestCross(const QSizeF &paperMm, const QPointF &pointMm)
@@ -93,7 +94,8 @@ PreparedPage page(const QSizeF &paperMm, bool continuous)
         const double length = mm % 10 == 0 ? RulerBase : mm % 5 == 0 ? 4 : 2;
         sheet.items << line(QLineF(RulerBase - length, mm, RulerBase, mm), 0.15);
         if (mm % 10 == 0 && mm >= 2 * RulerBase)
-            sheet.items << text(QRectF(RulerBase + 0.5, mm - 2, 10, 4), whole(mm), 11, Qt::AlignLeft | Qt::AlignVCenter);
+            sheet.items << text(QRectF(RulerBase + 0.5, mm - 2, 10, 4), whole(mm), 11,
+                                Qt::AlignLeft | Qt::AlignVCenter);
     }
 
     const QList<QPointF> crosses = crossPositions(paperMm);
@@ -105,9 +107,9 @@ PreparedPage page(const QSizeF &paperMm, bool continuous)
         sheet.items << text(QRectF(c.x() + 1, c.y() + 1, 30, 4), caption, 11, Qt::AlignLeft | Qt::AlignTop,
                             crossCaptionName(i));
     }
-    const QString title = tx("打印机校准页：纸张 %1 × %2 毫米。量出十字线中心到纸张左边和上边的距离，与旁边的数字比较。")
-                              .arg(QLocale::c().toString(paperMm.width(), 'g', 4),
-                                   QLocale::c().toString(paperMm.height(), 'g', 4));
+    const QString title =
+        tx("打印机校准页：纸张 %1 × %2 毫米。量出十字线中心到纸张左边和上边的距离，与旁边的数字比较。")
+            .arg(QLocale::c().toString(paperMm.width(), 'g', 4), QLocale::c().toString(paperMm.height(), 'g', 4));
     const QPointF middle = crosses.at(2);
     sheet.items << text(QRectF(RulerBase + 12, middle.y() - 10, paperMm.width() - RulerBase - 24, 5), title, 12,
                         Qt::AlignHCenter | Qt::AlignVCenter);

@@ -24,10 +24,7 @@ QString millimetres(double mm, int decimals = 1)
     return QLocale::c().toString(rounded == 0 ? 0.0 : rounded, 'f', decimals);
 }
 
-double number(const QString &text, bool *ok)
-{
-    return QLocale::c().toDouble(text.trimmed(), ok);
-}
+double number(const QString &text, bool *ok) { return QLocale::c().toDouble(text.trimmed(), ok); }
 
 } // namespace
 
@@ -46,7 +43,10 @@ bool WriteTemplatePrintMode(const QString &templateName, PrintMode mode)
     return IniWriteString(TemplateModes, templateName, mode == PrintMode::DataOnly ? DataOnlyValue : FullValue);
 }
 
-QString offsetText(const QPointF &offset) { return millimetres(offset.x()) + QLatin1Char(',') + millimetres(offset.y()); }
+QString offsetText(const QPointF &offset)
+{
+    return millimetres(offset.x()) + QLatin1Char(',') + millimetres(offset.y());
+}
 
 QPointF offsetFromText(const QString &text)
 {

@@ -320,19 +320,19 @@ public:
     ReportXmlAttributeList list;
 };
 
-const QStringList TextAttributes = {"name",       "x",           "y",       "width",      "height",     "format",
-                                    "fontFamily", "fontSize",    "bold",    "italic",     "underline",  "color",
-                                    "align",      "valign",      "frame",   "frameWidth", "frameColor", "wordWrap",
-                                    "autoWidth",  "shrinkToFit", "rotation",   "printOnForm"};
+const QStringList TextAttributes = {"name",       "x",           "y",        "width",      "height",     "format",
+                                    "fontFamily", "fontSize",    "bold",     "italic",     "underline",  "color",
+                                    "align",      "valign",      "frame",    "frameWidth", "frameColor", "wordWrap",
+                                    "autoWidth",  "shrinkToFit", "rotation", "printOnForm"};
 const QStringList PictureAttributes = {"name", "x", "y", "width", "height", "keepAspect", "file", "printOnForm"};
 const QStringList LineAttributes = {"name", "x1", "y1", "x2", "y2", "lineWidth", "color", "printOnForm"};
 const QStringList RectangleAttributes = {"name",      "x",     "y",    "width",      "height",
                                          "lineWidth", "color", "fill", "printOnForm"};
 const QStringList BandAttributes = {"kind",         "name",           "height",     "visible", "dataset",
                                     "keepTogether", "maxRowsPerPage", "fillRowsTo", "child"};
-const QStringList PageAttributes = {"name",      "width",       "height",       "orientation", "marginLeft",
-                                    "marginTop", "marginRight", "marginBottom", "fontFamily",  "fontSize",
-                                    "continuous"};
+const QStringList PageAttributes = {"name",       "width",     "height",      "orientation",
+                                    "marginLeft", "marginTop", "marginRight", "marginBottom",
+                                    "fontFamily", "fontSize",  "continuous"};
 const QStringList BackgroundAttributes = {"opacity"};
 const QStringList ReportAttributes = {"version", "name"};
 

@@ -14,10 +14,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QSlider>
 #include <QVBoxLayout>
 
 #include <array>
@@ -387,10 +387,10 @@ PropertyPanel::ObjectRows PropertyPanel::objectRows()
 
         // Every kind: a part of the form itself, left out on pre-printed forms.
         {QString(), nullptr,
-         check<O>(withToolTip(checkBox("chkPrintOnForm", QStringLiteral("仅在空白纸上打印（套打时不打印）")),
-                              tx("表格线、标题等预印收据上已经有的内容：全打时打印，套打时不打印，预览中显示为浅色")),
-                  {FPrintOnForm, [](const O &o) { return !o.printOnForm; },
-                   [](O &o, bool on) { o.printOnForm = !on; }})},
+         check<O>(
+             withToolTip(checkBox("chkPrintOnForm", QStringLiteral("仅在空白纸上打印（套打时不打印）")),
+                         tx("表格线、标题等预印收据上已经有的内容：全打时打印，套打时不打印，预览中显示为浅色")),
+             {FPrintOnForm, [](const O &o) { return !o.printOnForm; }, [](O &o, bool on) { o.printOnForm = !on; }})},
     };
 }
 
@@ -684,7 +684,8 @@ PropertyEditor<ReportPage> PropertyPanel::backgroundEditor()
     });
     return {box, [label, clear](const ReportPage &p) {
                 const QImage &image = p.background.image;
-                label->setText(image.isNull() ? tx("无") : QStringLiteral("%1 × %2").arg(image.width()).arg(image.height()));
+                label->setText(image.isNull() ? tx("无")
+                                              : QStringLiteral("%1 × %2").arg(image.width()).arg(image.height()));
                 clear->setEnabled(!image.isNull());
             }};
 }

@@ -100,7 +100,8 @@ CalibrationPage::CalibrationPage(QWidget *parent)
     spnLandedY = millimetres("spnLandedY", 1, 50, this);
     lblLengthCorrection = named(new QLabel(QStringLiteral("每张加长"), this), "lblLengthCorrection");
     spnLengthCorrection = millimetres("spnLengthCorrection", 2, 10, this);
-    spnLengthCorrection->setToolTip(tx("连续纸越打越偏下时填负数，越打越偏上时填正数：第十张比第一张多偏的毫米数除以9。"));
+    spnLengthCorrection->setToolTip(
+        tx("连续纸越打越偏下时填负数，越打越偏上时填正数：第十张比第一张多偏的毫米数除以9。"));
     imgCalibrationSheet = named(new SheetPicture(this), "imgCalibrationSheet");
     imgCalibrationSheet->setToolTip(tx("点击十字线在纸上实际落下的位置"));
     imgCalibrationSheet->setCursor(Qt::CrossCursor);

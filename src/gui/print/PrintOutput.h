@@ -47,8 +47,7 @@ bool choosePrinterAndPrint(const QList<PreparedPrint> &prints, QWidget *parent, 
 // Prints the pages as they are (no print mode, no calibration) on the
 // printer of that name, without a dialog: the calibration sheet. False
 // when it did not print (said with ShowError).
-bool printOn(const QString &printerName, const PreparedPrint &print, QWidget *parent,
-             const QString &documentName = {});
+bool printOn(const QString &printerName, const PreparedPrint &print, QWidget *parent, const QString &documentName = {});
 
 // Records that a stored receipt's pages went to target (a printer or a
 // file); a record that could not be kept is said in one line.

@@ -8,8 +8,8 @@
 #include "core/messages/MessageBoxes.h"
 #include "core/print/FormSettings.h"
 #include "core/print/PrintSettings.h"
-#include "core/print/TemplateList.h"
 #include "core/print/ProgramImages.h"
+#include "core/print/TemplateList.h"
 #include "core/settings/IniHelper.h"
 #include "gui/i18n/LanguageHelper.h"
 #include "gui/print/CalibrationPage.h"
@@ -102,8 +102,9 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget *owner)
     page->addWidget(pcPrintSetting);
 
     // Each tab has its own default button: Enter saves the visible tab.
-    const QList<QPushButton *> saveButtons = {btnSaveBase, btnSaveLian, btnSavePrintMode,
-                                              tsCalibrate->findChild<QPushButton *>(QStringLiteral("btnSaveCalibration"))};
+    const QList<QPushButton *> saveButtons = {
+        btnSaveBase, btnSaveLian, btnSavePrintMode,
+        tsCalibrate->findChild<QPushButton *>(QStringLiteral("btnSaveCalibration"))};
     for (QPushButton *save : saveButtons)
         save->setAutoDefault(false);
     connect(pcPrintSetting, &QTabWidget::currentChanged, this, [this, saveButtons](int index) {
