@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(payType->currentIndex(), 0);
         QCOMPARE(child<QTableView>(window, "sgAdd")->model()->rowCount(), 50);
         QCOMPARE(child<QTableView>(window, "sgAdd")->model()->index(49, 0).data().toString(), QStringLiteral("50"));
-        QCOMPARE(child<QTableView>(window, "sgList")->model()->columnCount(), 12);
+        QCOMPARE(child<QTableView>(window, "sgList")->model()->columnCount(), 13);
         QCOMPARE(child<QLineEdit>(window, "edtTotalMoney")->text(), QStringLiteral("0.00"));
         QCOMPARE(child<QLineEdit>(window, "edtTotalMoneyBig")->text(), QStringLiteral("零元零角零分"));
         QVERIFY(prompts.messages.isEmpty());
