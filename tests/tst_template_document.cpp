@@ -86,7 +86,7 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         const QFileInfoList files = QDir(TemplateDir).entryInfoList({"*.fr3"}, QDir::Files, QDir::Name);
-        QCOMPARE(files.size(), 8);
+        QCOMPARE(files.size(), 9);
         for (const QFileInfo &file : files)
             QTest::newRow(qPrintable(file.completeBaseName())) << file.absoluteFilePath();
     }

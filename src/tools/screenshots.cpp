@@ -21,14 +21,22 @@
 #include "core/basedata/ProductStore.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
+#include "core/designer/TemplateDocument.h"
 #include "core/i18n/UiText.h"
+#include "core/print/FormPrinting.h"
+#include "core/print/PrintJob.h"
 #include "core/receipt/ReceiptLinesModel.h"
 #include "core/receipt/ReceiptStore.h"
 #include "core/remote/SecretStore.h"
+#include "core/report/ReportRenderer.h"
 #include "core/settings/IniHelper.h"
 #include "core/users/Session.h"
+#include "gui/designer/DesignerScene.h"
+#include "gui/designer/frmDesigner.h"
 #include "gui/main/frmLogin.h"
 #include "gui/main/frmMain.h"
+#include "gui/print/CalibrationPage.h"
+#include "gui/print/PrintOutput.h"
 #include "gui/receipt/ReceiptListModel.h"
 #include "gui/remote/frmAdminCheck.h"
 #include "gui/remote/frmSqlServer.h"
@@ -41,12 +49,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -404,6 +415,110 @@ bool recordWindows(TfrmMain *main, const QString &output)
     return ok;
 }
 
+// The printer the calibration page shows: the machine that takes the
+// pictures has none.
+class FormPrinterDialogs final : public PrintDialogs
+{
+public:
+    QStringList printerNames() override { return {QStringLiteral("EPSON LQ-630K")}; }
+};
+
+// Printing on pre-printed forms: the print mode and the calibration in the
+// print settings, the delivered form template in the designer with the
+// picture of its form, the 套打 preview, and the form as it comes out of
+// the printer.
+bool formPrintingWindows(TfrmMain *main, const QString &output)
+{
+    const QString formTemplate = QStringLiteral("连续纸241×93（套打）");
+    static FormPrinterDialogs printers;
+    setPrintDialogs(&printers);
+    bool ok = true;
+    {
+        const QSet<QWidget *> before = visibleTopLevels();
+        child<QAction>(main, "mniPrintSetting")->trigger();
+        settle();
+        QWidget *window = newTopLevel(before);
+        auto *tabs = window ? child<QTabWidget>(window, "pcPrintSetting") : nullptr;
+        auto *templates = window ? child<QComboBox>(window, "cbbFormTemplate") : nullptr;
+        auto *calibration = window ? child<CalibrationPage>(window, "tsCalibrate") : nullptr;
+        if (!tabs || !templates || !calibration)
+            return false;
+        templates->setCurrentText(formTemplate);
+        child<QRadioButton>(window, "rbtnPrintDataOnly")->setChecked(true);
+        child<QPushButton>(window, "btnSavePrintMode")->click();
+        tabs->setCurrentIndex(2);
+        settle();
+        ok &= grab(window, output + QStringLiteral("print-settings-form.png"));
+        calibration->reload();
+        child<QComboBox>(window, "cbbCalibrateTemplate")->setCurrentText(formTemplate);
+        child<QDoubleSpinBox>(window, "spnLandedX")->setValue(1.5);
+        child<QDoubleSpinBox>(window, "spnLandedY")->setValue(-0.8);
+        child<QDoubleSpinBox>(window, "spnLengthCorrection")->setValue(0.2);
+        tabs->setCurrentIndex(3);
+        settle();
+        ok &= grab(window, output + QStringLiteral("print-settings-calibrate.png"));
+        tabs->setCurrentIndex(1);
+        window->close();
+        settle();
+    }
+    {
+        TemplateDocument document;
+        if (document.open(AppPaths::templateDir() + formTemplate + QStringLiteral(".fr3"))
+            != TemplateDocument::Opened::Loaded)
+            return false;
+        TfrmDesigner designer(&document, main);
+        designer.resize(1280, 760);
+        designer.show();
+        settle();
+        if (auto *scene = designer.findChild<DesignerScene *>())
+            scene->setSelection({document.report().findObject(QStringLiteral("mmPayUnitCaption"))});
+        settle();
+        ok &= grab(&designer, output + QStringLiteral("designer-form.png"));
+        designer.close();
+    }
+    auto *list = child<QTableView>(main, "sgList");
+    auto *templates = child<QComboBox>(main, "cbbTemplate");
+    const int templateIndex = templates ? templates->findText(formTemplate) : -1;
+    if (!list || templateIndex < 0)
+        return false;
+    const int chosen = templates->currentIndex();
+    templates->setCurrentIndex(templateIndex);
+    list->selectRow(0);
+    {
+        const QSet<QWidget *> before = visibleTopLevels();
+        click(main, "btnPreviewReceipt");
+        if (QWidget *preview = newTopLevel(before)) {
+            preview->resize(1000, 520);
+            settle();
+            ok &= grab(preview, output + QStringLiteral("preview-form.png"));
+            preview->close();
+        } else {
+            ok = false;
+        }
+    }
+    // The form as it leaves the printer: the data printed onto the picture
+    // of the paper form.
+    const QString number = list->model()->index(0, ReceiptListModel::ColReceiptNO).data().toString();
+    if (const std::optional<PreparedPrint> print = PrintJob::prepareReceipt(number, formTemplate);
+        print && !print->pages.isEmpty()) {
+        const PreparedPage &page = print->pages.first();
+        constexpr double Dpi = 150;
+        QImage form =
+            page.background.scaled(qRound(page.size.width() / 25.4 * Dpi), qRound(page.size.height() / 25.4 * Dpi),
+                                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(&form);
+        const PreparedPage printed = FormPrinting::pagesForOutput({page}, print->mode, {}).first();
+        ReportRenderer::paintPage(painter, printed, QRectF(QPointF(), QSizeF(form.size())));
+        painter.end();
+        ok &= form.save(output + QStringLiteral("form-printed.png"));
+    } else {
+        ok = false;
+    }
+    templates->setCurrentIndex(chosen);
+    setPrintDialogs(nullptr);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -541,6 +656,7 @@ int main(int argc, char *argv[])
         window->close();
         settle();
     }
+    ok &= formPrintingWindows(&main, output);
     ok &= remoteWindows(&main, output);
     ok &= grab(&main, output + QStringLiteral("main.png"));
     if (QWidget *status = main.findChild<QWidget *>(QStringLiteral("stat1")))

@@ -26,10 +26,11 @@ bool sameFrame(const ReportFrame &a, const ReportFrame &b)
 bool sameObject(const ReportObject &a, const ReportObject &b)
 {
     return std::tie(a.kind, a.name, a.box, a.line, a.text, a.format, a.alignment, a.wordWrap, a.autoWidth,
-                    a.shrinkToFit, a.rotation, a.file, a.keepAspect, a.embedded, a.lineWidth, a.lineColor, a.fillColor)
+                    a.shrinkToFit, a.rotation, a.file, a.keepAspect, a.embedded, a.lineWidth, a.lineColor, a.fillColor,
+                    a.printOnForm)
                == std::tie(b.kind, b.name, b.box, b.line, b.text, b.format, b.alignment, b.wordWrap, b.autoWidth,
                            b.shrinkToFit, b.rotation, b.file, b.keepAspect, b.embedded, b.lineWidth, b.lineColor,
-                           b.fillColor)
+                           b.fillColor, b.printOnForm)
            && sameFont(a.font, b.font) && sameFrame(a.frame, b.frame) && a.image.cacheKey() == b.image.cacheKey();
 }
 
@@ -43,8 +44,11 @@ bool sameBand(const ReportBand &a, const ReportBand &b)
 
 bool samePage(const ReportPage &a, const ReportPage &b)
 {
-    return std::tie(a.name, a.paperWidth, a.paperHeight, a.orientation, a.margins, a.fontFamily, a.fontPixelSize)
-           == std::tie(b.name, b.paperWidth, b.paperHeight, b.orientation, b.margins, b.fontFamily, b.fontPixelSize);
+    return std::tie(a.name, a.paperWidth, a.paperHeight, a.orientation, a.margins, a.fontFamily, a.fontPixelSize,
+                    a.continuous, a.background.opacity)
+               == std::tie(b.name, b.paperWidth, b.paperHeight, b.orientation, b.margins, b.fontFamily, b.fontPixelSize,
+                           b.continuous, b.background.opacity)
+           && a.background.image.cacheKey() == b.background.image.cacheKey();
 }
 
 } // namespace

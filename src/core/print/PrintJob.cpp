@@ -228,14 +228,21 @@ std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QStr
         none.copies = ReadPrintCopies();
         return none;
     }
-    return prepareLoaded(report, receiptNO, true);
+    std::optional<PreparedPrint> print = prepareLoaded(report, receiptNO, true);
+    if (print)
+        print->mode = ReadTemplatePrintMode(templateName);
+    return print;
 }
 
-std::optional<PreparedPrint> prepareDesigned(const QByteArray &templateXml, const QString &baseDir)
+std::optional<PreparedPrint> prepareDesigned(const QByteArray &templateXml, const QString &baseDir,
+                                             const QString &templateName)
 {
     Report report;
     report.loadXml(templateXml, baseDir);
-    return prepareLoaded(report, ReceiptStore::newestReceiptNO(), false);
+    std::optional<PreparedPrint> print = prepareLoaded(report, ReceiptStore::newestReceiptNO(), false);
+    if (print)
+        print->mode = ReadTemplatePrintMode(templateName);
+    return print;
 }
 
 QStringList receiptFieldNames()

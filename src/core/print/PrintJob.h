@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/print/FormSettings.h"
 #include "core/report/PreparedReport.h"
 #include "core/report/ReportDataset.h"
 
@@ -25,6 +26,9 @@ struct PreparedPrint
     QString parts;
     // The reprint the pages are marked as (0: the original).
     int reprint = 0;
+    // The template's print mode: DataOnly leaves the form's own objects
+    // off paper and PDF (FormPrinting::pagesForOutput()).
+    PrintMode mode = PrintMode::Full;
 };
 
 namespace PrintJob {
@@ -43,8 +47,10 @@ std::optional<PreparedPrint> prepareReceipt(const QString &receiptNO, const QStr
 
 // The same for a template being designed (its file text, pictures relative
 // to baseDir), on the receipt stored last, or on a made-up receipt
-// (sampleReceipt()) when none is stored yet.
-std::optional<PreparedPrint> prepareDesigned(const QByteArray &templateXml, const QString &baseDir);
+// (sampleReceipt()) when none is stored yet; in the print mode of
+// templateName.
+std::optional<PreparedPrint> prepareDesigned(const QByteArray &templateXml, const QString &baseDir,
+                                             const QString &templateName = {});
 
 // A made-up receipt of three lines in the form of dataset "d".
 ReportDataset sampleReceipt();

@@ -27,6 +27,9 @@ struct PreparedItem
     ReportFrame frame;
     bool wordWrap = true;
     int rotation = 0;
+    // false: a part of the form, left out when printing onto a pre-printed
+    // form.
+    bool printOnForm = true;
 
     QImage image;
     bool keepAspect = true;
@@ -48,6 +51,12 @@ struct PreparedPage
 {
     QSizeF size; // paper in mm, as it lies (landscape: wider than high)
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    // One form of continuous paper (its height is the form length).
+    bool continuous = false;
+    // The picture of the paper form under the page, shown on the screen
+    // only (ReportRenderer paints it only when asked to).
+    QImage background;
+    double backgroundOpacity = 0.5;
     QList<PreparedBand> bands;
     QList<PreparedItem> items;
 

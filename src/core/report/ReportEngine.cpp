@@ -30,6 +30,7 @@ PreparedItem templateItem(const ReportObject &object, const ReportPage &page, co
     item.frame = object.frame;
     item.wordWrap = object.wordWrap;
     item.rotation = object.rotation;
+    item.printOnForm = object.printOnForm;
     item.text = object.text;
     item.image = object.image;
     item.keepAspect = object.keepAspect;
@@ -120,6 +121,9 @@ private:
         PreparedPage page;
         page.size = QSizeF(m_page.paperWidth, m_page.paperHeight);
         page.orientation = m_page.orientation;
+        page.continuous = m_page.continuous;
+        page.background = m_page.background.image;
+        page.backgroundOpacity = m_page.background.opacity;
         m_out.append(page);
         m_context.page = ++m_pagesInRun;
         m_rowsOnPage = 0;

@@ -80,6 +80,11 @@ public:
     bool shrinkToFit = false;
     int rotation = 0; // 0, 90 or 270 degrees
 
+    // false: a part of the form itself (its lines, captions, boxes), printed
+    // on blank paper only and left out when printing onto a pre-printed
+    // form (套打).
+    bool printOnForm = true;
+
     // Picture: the file it came from and its pixels. An embedded picture is
     // saved in the template; embeddedData keeps its base64 text as read so
     // that saving again writes the same bytes (cleared when the image is
@@ -140,6 +145,25 @@ struct ReportBand
     ReportXmlKeep xml;
 };
 
+// A picture of the paper form (a scan or a photo) laid under the page at
+// the paper's size, to place fields on: shown in the designer and the
+// preview, never printed. Saved in the template as base64 PNG; embeddedData
+// keeps the text as read so that saving again writes the same bytes.
+struct ReportBackground
+{
+    QImage image;
+    QString embeddedData;
+    double opacity = 0.5; // as the designer and the preview show it, 0...1
+    ReportXmlKeep xml;
+
+    bool isNull() const { return image.isNull(); }
+    void setImage(const QImage &value)
+    {
+        image = value;
+        embeddedData.clear();
+    }
+};
+
 // One page of a template: paper, margins, default font and its bands.
 struct ReportPage
 {
@@ -150,6 +174,11 @@ struct ReportPage
     QMarginsF margins{10, 10, 10, 10};
     QString fontFamily = QStringLiteral("宋体");
     double fontPixelSize = 13;
+    // Continuous (pin-feed) paper: each page is one form of exactly the
+    // paper's height, sent as a custom paper size so forms follow each
+    // other without a gap.
+    bool continuous = false;
+    ReportBackground background;
     std::vector<ReportBand> bands;
     ReportXmlKeep xml;
 

@@ -75,7 +75,7 @@ void paintItem(QPainter &painter, const PreparedItem &item)
     }
 }
 
-void paintPage(QPainter &painter, const PreparedPage &page, const QRectF &target)
+void paintPage(QPainter &painter, const PreparedPage &page, const QRectF &target, const ScreenView &view)
 {
     if (page.size.isEmpty())
         return;
@@ -83,12 +83,23 @@ void paintPage(QPainter &painter, const PreparedPage &page, const QRectF &target
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.translate(target.topLeft());
     painter.scale(target.width() / page.size.width(), target.height() / page.size.height());
-    for (const PreparedItem &item : page.items)
+    if (view.background && !page.background.isNull()) {
+        painter.setOpacity(page.backgroundOpacity);
+        painter.drawImage(QRectF(QPointF(), page.size), page.background);
+        painter.setOpacity(1);
+    }
+    for (const PreparedItem &item : page.items) {
+        const bool faint = view.faintFormObjects && !item.printOnForm;
+        if (faint)
+            painter.setOpacity(FaintOpacity);
         paintItem(painter, item);
+        if (faint)
+            painter.setOpacity(1);
+    }
     painter.restore();
 }
 
-QImage renderPage(const PreparedPage &page, double dotsPerInch)
+QImage renderPage(const PreparedPage &page, double dotsPerInch, const ScreenView &view)
 {
     const QSize pixels(qRound(page.size.width() / MmPerInch * dotsPerInch),
                        qRound(page.size.height() / MmPerInch * dotsPerInch));
@@ -97,7 +108,7 @@ QImage renderPage(const PreparedPage &page, double dotsPerInch)
     image.setDotsPerMeterY(qRound(dotsPerInch / MmPerInch * 1000));
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintPage(painter, page, QRectF(QPointF(), QSizeF(pixels)));
+    paintPage(painter, page, QRectF(QPointF(), QSizeF(pixels)), view);
     return image;
 }
 

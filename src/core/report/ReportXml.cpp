@@ -10,6 +10,7 @@ namespace {
 ReportXmlAttributeList objectAttributes(const ReportObject &o);
 ReportXmlAttributeList bandAttributes(const ReportBand &band);
 ReportXmlAttributeList pageAttributes(const ReportPage &page);
+ReportXmlAttributeList backgroundAttributes(const ReportBackground &background);
 
 // The only format version there is; a file of another version is refused
 // rather than read in part and saved over.
@@ -155,6 +156,7 @@ std::shared_ptr<ReportObject> readObject(QXmlStreamReader &xml, const QString &b
     const Attributes a(attributes);
     const QStringView element = xml.name();
     object->name = a.text("name");
+    object->printOnForm = a.flag("printOnForm", true);
     if (element == QLatin1String("text")) {
         object->kind = ReportObjectKind::Text;
         object->box = readBox(a);
@@ -237,6 +239,21 @@ bool readBand(QXmlStreamReader &xml, const QString &baseDir, ReportBand &band)
     return !xml.hasError();
 }
 
+// The picture of the paper form: base64 PNG as content, its opacity on
+// the screen as an attribute.
+void readBackground(QXmlStreamReader &xml, ReportBackground &background)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    startKeep(background.xml, attributes);
+    background.opacity = qBound(0.0, Attributes(attributes).number("opacity", background.opacity), 1.0);
+    background.xml.readAs = backgroundAttributes(background);
+    const QString content = xml.readElementText(QXmlStreamReader::SkipChildElements);
+    const QByteArray data = QByteArray::fromBase64(content.trimmed().toLatin1());
+    background.image = QImage::fromData(data, "PNG");
+    if (!background.image.isNull())
+        background.embeddedData = content;
+}
+
 bool readPage(QXmlStreamReader &xml, const QString &baseDir, ReportPage &page)
 {
     const QXmlStreamAttributes attributes = xml.attributes();
@@ -252,8 +269,13 @@ bool readPage(QXmlStreamReader &xml, const QString &baseDir, ReportPage &page)
                              a.number("marginBottom", 10));
     page.fontFamily = a.text("fontFamily", page.fontFamily);
     page.fontPixelSize = a.number("fontSize", page.fontPixelSize);
+    page.continuous = a.flag("continuous", false);
     page.xml.readAs = pageAttributes(page);
     while (nextChild(xml, page.xml, int(page.bands.size()))) {
+        if (xml.name() == QLatin1String("background") && page.background.isNull()) {
+            readBackground(xml, page.background);
+            continue;
+        }
         if (xml.name() != QLatin1String("band")) {
             page.xml.foreign.push_back({int(page.bands.size()), readNode(xml)});
             continue;
@@ -298,17 +320,20 @@ public:
     ReportXmlAttributeList list;
 };
 
-const QStringList TextAttributes = {"name",       "x",           "y",       "width",      "height",     "format",
-                                    "fontFamily", "fontSize",    "bold",    "italic",     "underline",  "color",
-                                    "align",      "valign",      "frame",   "frameWidth", "frameColor", "wordWrap",
-                                    "autoWidth",  "shrinkToFit", "rotation"};
-const QStringList PictureAttributes = {"name", "x", "y", "width", "height", "keepAspect", "file"};
-const QStringList LineAttributes = {"name", "x1", "y1", "x2", "y2", "lineWidth", "color"};
-const QStringList RectangleAttributes = {"name", "x", "y", "width", "height", "lineWidth", "color", "fill"};
+const QStringList TextAttributes = {"name",       "x",           "y",        "width",      "height",     "format",
+                                    "fontFamily", "fontSize",    "bold",     "italic",     "underline",  "color",
+                                    "align",      "valign",      "frame",    "frameWidth", "frameColor", "wordWrap",
+                                    "autoWidth",  "shrinkToFit", "rotation", "printOnForm"};
+const QStringList PictureAttributes = {"name", "x", "y", "width", "height", "keepAspect", "file", "printOnForm"};
+const QStringList LineAttributes = {"name", "x1", "y1", "x2", "y2", "lineWidth", "color", "printOnForm"};
+const QStringList RectangleAttributes = {"name",      "x",     "y",    "width",      "height",
+                                         "lineWidth", "color", "fill", "printOnForm"};
 const QStringList BandAttributes = {"kind",         "name",           "height",     "visible", "dataset",
                                     "keepTogether", "maxRowsPerPage", "fillRowsTo", "child"};
-const QStringList PageAttributes = {"name",      "width",       "height",       "orientation", "marginLeft",
-                                    "marginTop", "marginRight", "marginBottom", "fontFamily",  "fontSize"};
+const QStringList PageAttributes = {"name",       "width",     "height",      "orientation",
+                                    "marginLeft", "marginTop", "marginRight", "marginBottom",
+                                    "fontFamily", "fontSize",  "continuous"};
+const QStringList BackgroundAttributes = {"opacity"};
 const QStringList ReportAttributes = {"version", "name"};
 
 const QStringList &knownAttributes(ReportObjectKind kind)
@@ -403,6 +428,7 @@ ReportXmlAttributeList objectAttributes(const ReportObject &o)
         a.addColor("fill", o.fillColor, QColor());
         break;
     }
+    a.addFlag("printOnForm", o.printOnForm, true);
     return a.list;
 }
 
@@ -442,6 +468,14 @@ ReportXmlAttributeList pageAttributes(const ReportPage &page)
     a.addNumber("marginBottom", page.margins.bottom());
     a.add("fontFamily", page.fontFamily);
     a.addNumber("fontSize", page.fontPixelSize);
+    a.addFlag("continuous", page.continuous, false);
+    return a.list;
+}
+
+ReportXmlAttributeList backgroundAttributes(const ReportBackground &background)
+{
+    AttributeList a;
+    a.addNumber("opacity", background.opacity);
     return a.list;
 }
 
@@ -556,10 +590,30 @@ void writeBand(QXmlStreamWriter &xml, const ReportBand &band)
     xml.writeEndElement();
 }
 
+void writeBackground(QXmlStreamWriter &xml, const ReportBackground &background)
+{
+    if (background.isNull())
+        return;
+    xml.writeStartElement(QStringLiteral("background"));
+    writeAttributes(xml, backgroundAttributes(background), BackgroundAttributes, background.xml);
+    if (!background.embeddedData.isEmpty()) {
+        xml.writeCharacters(background.embeddedData);
+    } else {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        background.image.save(&buffer, "PNG");
+        xml.writeCharacters(QString::fromLatin1(png.toBase64()));
+    }
+    xml.writeEndElement();
+}
+
 void writePage(QXmlStreamWriter &xml, const ReportPage &page)
 {
     xml.writeStartElement(QStringLiteral("page"));
     writeAttributes(xml, pageAttributes(page), PageAttributes, page.xml);
+    // Before the bands, where the form lies: under everything.
+    writeBackground(xml, page.background);
     for (size_t i = 0; i < page.bands.size(); ++i) {
         writeForeign(xml, page.xml, int(i), false);
         writeBand(xml, page.bands[i]);

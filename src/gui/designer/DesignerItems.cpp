@@ -72,6 +72,9 @@ void BandItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
     const QRectF strip(0, -CaptionHeight, m_width, CaptionHeight);
     const auto *designer = static_cast<const DesignerScene *>(scene());
     const bool current = designer && designer->currentBand() == m_index;
+    // The picture of the paper form under the band, to place fields on.
+    if (designer)
+        designer->paintBackground(*painter, m_index, m_width);
     painter->fillRect(strip, current ? CurrentCaptionColor : CaptionColor);
     painter->setPen(hairline(BandEdge));
     painter->drawLine(QPointF(0, m_band.height), QPointF(m_width, m_band.height));

@@ -1,6 +1,7 @@
 #include "gui/designer/DesignerScene.h"
 
 #include "core/designer/TemplateDocument.h"
+#include "core/report/ReportEngine.h"
 #include "gui/designer/DesignerItems.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -89,6 +90,7 @@ void DesignerScene::rebuild()
         }
         y += band.height + Gap;
     }
+    findBandPaperTops();
     const double height = std::max(page.paperHeight, y + page.margins.bottom());
     addItem(new PageItem(page, height));
     setSceneRect(QRectF(-10, -10, page.paperWidth + 20, height + 20));
@@ -275,6 +277,81 @@ double DesignerScene::snap(double value, bool enabled) const
     return enabled ? std::round(value / gridStep()) * gridStep() : value;
 }
 
+void DesignerScene::findBandPaperTops()
+{
+    // The page laid out with one empty receipt line and without objects:
+    // where each band lands on the first page.
+    ReportPage bare = m_document->page();
+    for (ReportBand &band : bare.bands)
+        band.objects.clear();
+    QHash<QString, ReportDataset> data;
+    data.insert(QStringLiteral("d"), ReportDataset({QStringLiteral("dIndex")}, {{QVariant()}}));
+    PreparedReport laidOut;
+    prepareReportPages({bare}, data, laidOut);
+    m_bandPaperTops.clear();
+    double stacked = bare.margins.top();
+    for (const ReportBand &band : bare.bands) {
+        double top = stacked;
+        if (!laidOut.isEmpty()) {
+            for (const PreparedBand &placed : laidOut.first().bands) {
+                if (placed.kind == band.kind && placed.name == band.name) {
+                    top = placed.rect.top();
+                    break;
+                }
+            }
+        }
+        m_bandPaperTops << top;
+        stacked = top + band.height;
+    }
+}
+
+const FormLines &DesignerScene::formLines() const
+{
+    const ReportPage &page = m_document->page();
+    const qint64 key = page.background.image.cacheKey();
+    if (key != m_formLinesOf) {
+        m_formLines = findFormLines(page.background.image, QSizeF(page.paperWidth, page.paperHeight));
+        m_formLinesOf = key;
+    }
+    return m_formLines;
+}
+
+double DesignerScene::snapX(double value, bool enabled) const
+{
+    if (!enabled)
+        return value;
+    const double left = m_document->page().margins.left();
+    bool hit = false;
+    const double onForm = FormLines::snapped(value + left, formLines().down, FormLineReach, &hit);
+    return hit ? onForm - left : snap(value, true);
+}
+
+double DesignerScene::snapY(double value, int band, bool enabled) const
+{
+    if (!enabled)
+        return value;
+    const double top = bandPaperTop(band);
+    bool hit = false;
+    const double onForm = FormLines::snapped(value + top, formLines().across, FormLineReach, &hit);
+    return hit ? onForm - top : snap(value, true);
+}
+
+void DesignerScene::paintBackground(QPainter &painter, int band, double width) const
+{
+    const ReportPage &page = m_document->page();
+    if (page.background.isNull() || band < 0 || band >= int(page.bands.size()))
+        return;
+    const QImage &picture = page.background.image;
+    const double height = page.bands[size_t(band)].height;
+    const double sx = picture.width() / page.paperWidth;
+    const double sy = picture.height() / page.paperHeight;
+    const QRectF source(page.margins.left() * sx, bandPaperTop(band) * sy, width * sx, height * sy);
+    painter.save();
+    painter.setOpacity(page.background.opacity);
+    painter.drawImage(QRectF(0, 0, width, height), picture, source);
+    painter.restore();
+}
+
 void DesignerScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     if (event->button() == Qt::RightButton && !m_inserting) {
@@ -299,7 +376,8 @@ void DesignerScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
         if (band >= 0) {
             const bool snapping = m_snap && !(event->modifiers() & Qt::AltModifier);
             const QPointF origin = bandOrigin(band);
-            const QPointF at(snap(pos.x() - origin.x(), snapping), snap(std::max(0.0, pos.y() - origin.y()), snapping));
+            const QPointF at(snapX(pos.x() - origin.x(), snapping),
+                             snapY(std::max(0.0, pos.y() - origin.y()), band, snapping));
             insertObject(m_insertKind, band, at, m_insertPicture);
             cancelInsert();
         }
@@ -369,7 +447,7 @@ void DesignerScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         break;
     case Drag::BandHeight: {
         const QPointF origin = bandOrigin(m_dragBand);
-        m_bandHeight = std::max(0.0, snap(pos.y() - origin.y(), snapping));
+        m_bandHeight = std::max(0.0, snapY(pos.y() - origin.y(), m_dragBand, snapping));
         update();
         emit statusMessage(QStringLiteral("height %1 mm").arg(mm(m_bandHeight)));
         break;
@@ -411,8 +489,9 @@ void DesignerScene::dragMove(const QPointF &pos, bool snapping)
                                ? QRectF(start.line.p1(), start.line.p2()).normalized().topLeft()
                                : start.box.topLeft();
     const QPointF delta = pos - m_pressPos;
-    const QPointF moved(snap(corner.x() + delta.x(), snapping) - corner.x(),
-                        snap(corner.y() + delta.y(), snapping) - corner.y());
+    const int band = m_document->find(m_primary).band;
+    const QPointF moved(snapX(corner.x() + delta.x(), snapping) - corner.x(),
+                        snapY(corner.y() + delta.y(), band, snapping) - corner.y());
     for (int i = 0; i < m_dragged.size(); ++i) {
         ReportObject *o = m_dragged.at(i);
         o->box = m_before.at(i).box.translated(moved);
@@ -427,7 +506,8 @@ void DesignerScene::dragResize(const QPointF &pos, bool snapping)
     if (!item)
         return;
     const QPointF local = item->mapFromScene(pos);
-    const QPointF p(snap(local.x(), snapping), snap(local.y(), snapping));
+    const int band = m_document->find(m_primary).band;
+    const QPointF p(snapX(local.x(), snapping), snapY(local.y(), band, snapping));
     const ReportObject &start = m_before.first();
     if (m_primary->kind == ReportObjectKind::Line) {
         QLineF line = start.line;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/designer/FormLines.h"
 #include "core/report/ReportModel.h"
 
 #include <QGraphicsScene>
@@ -35,6 +36,8 @@ public:
     void setCurrentBand(int band);
 
     double gridStep() const { return 1.0; }
+    // How close a rule of the form's picture must be to catch a field.
+    static constexpr double FormLineReach = 1.0;
     bool snapToGrid() const { return m_snap; }
     void setSnapToGrid(bool snap) { m_snap = snap; }
 
@@ -52,6 +55,18 @@ public:
     // Adds an object of that kind at pos (band coordinates) with its
     // default size, selects it and returns it.
     ReportObject *insertObject(ReportObjectKind kind, int band, const QPointF &pos, const QImage &picture = {});
+
+    // Paints the share of the page's background (the picture of the paper
+    // form) that lies under band, as the band sits on the first page
+    // printed: band coordinates, width mm wide.
+    void paintBackground(QPainter &painter, int band, double width) const;
+    // Where band's top lies on the paper of the first page printed, in mm.
+    double bandPaperTop(int band) const { return m_bandPaperTops.value(band); }
+
+    // A position in band coordinates snapped, when enabled: to a rule of
+    // the form's picture within reach, else to the grid.
+    double snapX(double value, bool enabled) const;
+    double snapY(double value, int band, bool enabled) const;
 
     // Scene geometry.
     QPointF bandOrigin(int band) const;
@@ -104,6 +119,8 @@ private:
     int handleAt(const QPointF &scenePos, ReportObject **object) const;
     int bandEdgeAt(const QPointF &scenePos) const;
     double snap(double value, bool enabled) const;
+    void findBandPaperTops();
+    const FormLines &formLines() const;
     void dragMove(const QPointF &scenePos, bool snapping);
     void dragResize(const QPointF &scenePos, bool snapping);
     void announce();
@@ -118,6 +135,10 @@ private:
     int m_currentBand = -1;
     bool m_snap = true;
     double m_pixelsPerMm = 3.78;
+    QList<double> m_bandPaperTops;
+    // The rules of the background, found once per picture.
+    mutable FormLines m_formLines;
+    mutable qint64 m_formLinesOf = 0;
 
     bool m_inserting = false;
     ReportObjectKind m_insertKind = ReportObjectKind::Text;

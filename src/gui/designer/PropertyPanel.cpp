@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -74,6 +75,7 @@ enum ObjectField {
     FLineWidth,
     FLineColor,
     FFill,
+    FPrintOnForm,
     BandFields,
     PageFields = BandFields + 20
 };
@@ -99,7 +101,10 @@ enum PageField {
     PMarginRight,
     PMarginBottom,
     PFont,
-    PFontSize
+    PFontSize,
+    PContinuous,
+    PBackground,
+    PBackgroundOpacity
 };
 
 // Which objects and bands a row is shown for.
@@ -379,6 +384,13 @@ PropertyPanel::ObjectRows PropertyPanel::objectRows()
                         color(colorButton("btnFillColor"), {FFill, [](const O &o) { return o.fillColor; },
                                                             [](O &o, QColor c) { o.fillColor = c; }})},
                        1)},
+
+        // Every kind: a part of the form itself, left out on pre-printed forms.
+        {QString(), nullptr,
+         check<O>(
+             withToolTip(checkBox("chkPrintOnForm", QStringLiteral("仅在空白纸上打印（套打时不打印）")),
+                         tx("表格线、标题等预印收据上已经有的内容：全打时打印，套打时不打印，预览中显示为浅色")),
+             {FPrintOnForm, [](const O &o) { return !o.printOnForm; }, [](O &o, bool on) { o.printOnForm = !on; }})},
     };
 }
 
@@ -442,6 +454,12 @@ PropertyPanel::PageRows PropertyPanel::pageRows()
         {QStringLiteral("默认字号"), nullptr,
          number<P>(inPixels(spin("edtPageFontSize", 1, 400, 1)), {PFontSize, [](const P &p) { return p.fontPixelSize; },
                                                                   [](P &p, double v) { p.fontPixelSize = v; }})},
+        {QString(), nullptr,
+         check<P>(withToolTip(checkBox("chkContinuous", QStringLiteral("连续纸（每张收据一张表单）")),
+                              tx("针式打印机的连续打印纸：按纸张高度作为每张表单的长度走纸，多张收据连续打印")),
+                  {PContinuous, [](const P &p) { return p.continuous; }, [](P &p, bool on) { p.continuous = on; }})},
+        {QStringLiteral("背景图"), nullptr, backgroundEditor()},
+        {QStringLiteral("背景透明度"), nullptr, backgroundOpacityEditor()},
     };
 }
 
@@ -643,6 +661,48 @@ PropertyEditor<ReportPage> PropertyPanel::paperEditor()
         });
     });
     return {box, [box](const ReportPage &p) { box->setCurrentIndex(paperIndex(p)); }};
+}
+
+PropertyEditor<ReportPage> PropertyPanel::backgroundEditor()
+{
+    auto *box = new QWidget(this);
+    QLabel *label = untranslated(named(new QLabel(box), "lblBackground"));
+    auto *choose = named(new QToolButton(box), "btnBackground");
+    choose->setText(QStringLiteral("选择…"));
+    choose->setToolTip(tx("选择预印收据的扫描图或照片，按纸张大小铺在页面下面，只在设计器和预览中显示，不打印"));
+    auto *clear = named(new QToolButton(box), "btnClearBackground");
+    clear->setText(QStringLiteral("清除"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(label, 1);
+    row->addWidget(choose);
+    row->addWidget(clear);
+    connect(choose, &QToolButton::clicked, this, &PropertyPanel::backgroundRequested);
+    connect(clear, &QToolButton::clicked, this, [this] {
+        if (!m_document->page().background.isNull())
+            edit(PBackground, [](ReportPage &p) { p.background.setImage(QImage()); });
+    });
+    return {box, [label, clear](const ReportPage &p) {
+                const QImage &image = p.background.image;
+                label->setText(image.isNull() ? tx("无")
+                                              : QStringLiteral("%1 × %2").arg(image.width()).arg(image.height()));
+                clear->setEnabled(!image.isNull());
+            }};
+}
+
+PropertyEditor<ReportPage> PropertyPanel::backgroundOpacityEditor()
+{
+    auto *slider = named(new QSlider(Qt::Horizontal, this), "sldBackgroundOpacity");
+    slider->setRange(10, 100);
+    slider->setToolTip(tx("背景图在设计器和预览中的深浅"));
+    connect(slider, &QSlider::valueChanged, this, [this](int value) {
+        if (!m_showing)
+            edit(PBackgroundOpacity, [value](ReportPage &p) { p.background.opacity = value / 100.0; });
+    });
+    return {slider, [slider](const ReportPage &p) {
+                slider->setValue(qRound(p.background.opacity * 100));
+                slider->setEnabled(!p.background.isNull());
+            }};
 }
 
 PropertyEditor<ReportPage> PropertyPanel::pageFontEditor()

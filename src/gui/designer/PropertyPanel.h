@@ -38,6 +38,8 @@ public:
 signals:
     void textEditRequested(ReportObject *object);
     void pictureRequested(ReportObject *object);
+    // The page's background picture is to be chosen.
+    void backgroundRequested();
 
 private:
     using ObjectRows = std::vector<PropertyRow<ReportObject>>;
@@ -77,6 +79,8 @@ private:
     PropertyEditor<ReportBand> childBandEditor();
     PropertyEditor<ReportPage> paperEditor();
     PropertyEditor<ReportPage> pageFontEditor();
+    PropertyEditor<ReportPage> backgroundEditor();
+    PropertyEditor<ReportPage> backgroundOpacityEditor();
 
     QDoubleSpinBox *spin(const char *name, double minimum, double maximum, int decimals = 2);
     QSpinBox *rowCountBox(const char *name, const QString &none);

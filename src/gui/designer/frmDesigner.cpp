@@ -304,6 +304,7 @@ TfrmDesigner::TfrmDesigner(TemplateDocument *document, QWidget *owner)
     connect(m_scene, &DesignerScene::textEditRequested, this, &TfrmDesigner::editText);
     connect(m_properties, &PropertyPanel::textEditRequested, this, &TfrmDesigner::editText);
     connect(m_properties, &PropertyPanel::pictureRequested, this, &TfrmDesigner::choosePicture);
+    connect(m_properties, &PropertyPanel::backgroundRequested, this, &TfrmDesigner::chooseBackground);
     connect(m_scene, &DesignerScene::statusMessage, lblStatus, &QLabel::setText);
     connect(m_scene, &DesignerScene::selectionChanged, this, &TfrmDesigner::updateActions);
     connect(m_scene, &DesignerScene::currentBandChanged, this, &TfrmDesigner::updateActions);
@@ -386,7 +387,8 @@ bool TfrmDesigner::actSaveClick()
 void TfrmDesigner::actPreviewClick()
 {
     const std::optional<PreparedPrint> print =
-        PrintJob::prepareDesigned(m_document->report().toXml(), QFileInfo(m_document->path()).absolutePath());
+        PrintJob::prepareDesigned(m_document->report().toXml(), QFileInfo(m_document->path()).absolutePath(),
+                                  QFileInfo(m_document->path()).completeBaseName());
     if (!print)
         return;
     TfrmPreview preview(*print, this);
@@ -445,6 +447,19 @@ void TfrmDesigner::choosePicture(ReportObject *object)
         o.setImage(image);
         o.file.clear();
     });
+}
+
+void TfrmDesigner::chooseBackground()
+{
+    QImage image = askForPicture();
+    if (image.isNull())
+        return;
+    // Eight dots a millimetre (200 dpi) is more than fields are placed by;
+    // a finer scan would only swell the template.
+    const double widest = m_document->page().paperWidth * 8;
+    if (image.width() > widest)
+        image = image.scaledToWidth(qRound(widest), Qt::SmoothTransformation);
+    m_document->editPage(QStringLiteral("更换背景图"), [image](ReportPage &p) { p.background.setImage(image); });
 }
 
 void TfrmDesigner::actInsertPictureClick()

@@ -58,6 +58,8 @@ public:
     // file is no picture (after saying so).
     QImage askForPicture();
     void choosePicture(ReportObject *object);
+    // Lays a picture of the paper form under the page.
+    void chooseBackground();
 
     void done(int result) override;
 

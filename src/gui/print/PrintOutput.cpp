@@ -2,6 +2,7 @@
 
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
+#include "core/print/FormPrinting.h"
 #include "core/print/PrintSettings.h"
 #include "core/print/ReceiptOutput.h"
 #include "core/report/PdfText.h"
@@ -63,12 +64,13 @@ void applyPaper(QPrinter &printer, const QPageLayout &paper)
 
 // The printer's paper for the first page: see paperForPage(); asks the
 // clerk when the printer has none of them, and remembers the answer.
-std::optional<QPageLayout> paperOnPrinter(const QPrinter &printer, const QSizeF &pageMm, QWidget *parent)
+std::optional<QPageLayout> paperOnPrinter(const QPrinter &printer, const QSizeF &pageMm, bool continuous,
+                                          QWidget *parent)
 {
     const QPrinterInfo info(printer);
     const PrintOutput::PrinterPapers papers{info.supportedPageSizes(), info.supportsCustomPageSizes()};
     const QString name = printer.printerName();
-    if (auto paper = PrintOutput::paperForPage(pageMm, papers, ReadPrinterPaper(name)))
+    if (auto paper = PrintOutput::paperForPage(pageMm, papers, ReadPrinterPaper(name), continuous))
         return paper;
     // A printer that names no papers is given the page's own.
     if (papers.papers.isEmpty())
@@ -95,6 +97,47 @@ QString printerStateLine(const QString &printerName)
 {
     const PrinterQueue::State state = PrinterQueue::state(printerName);
     return state.known ? QStringLiteral("\r") + tx("打印机状态：%1").arg(state.description) : QString();
+}
+
+// The prints one after the other as one run: the first one's copies and
+// mode (they share the template).
+PreparedPrint joined(const QList<PreparedPrint> &prints)
+{
+    PreparedPrint all;
+    for (const PreparedPrint &print : prints) {
+        if (all.pages.isEmpty()) {
+            all.copies = print.copies;
+            all.mode = print.mode;
+        }
+        all.pages << print.pages;
+    }
+    return all;
+}
+
+// Sends the pages as they are to the printer chosen: its paper for them, a
+// queue that takes no jobs or refuses this one said in one line.
+bool sendToPrinter(const PreparedPrint &job, QPrinter &printer, QWidget *parent)
+{
+    const QString name = printer.printerName();
+    // A queue that takes no jobs would swallow the job without a word.
+    if (const PrinterQueue::State queue = PrinterQueue::state(name); queue.known && !queue.acceptingJobs) {
+        ShowError(tx("打印机“%1”现在不接受打印任务，没有打印。").arg(name) + QStringLiteral("\r")
+                  + tx("打印机状态：%1").arg(queue.description));
+        return false;
+    }
+    const PreparedPage &first = job.pages.first();
+    const std::optional<QPageLayout> paper = paperOnPrinter(printer, first.size, first.continuous, parent);
+    if (!paper)
+        return false;
+    if (!PrintOutput::printPages(job, printer, paper)) {
+        ShowError(tx("打印失败！"));
+        return false;
+    }
+    if (const QString refusal = PrinterQueue::lastRefusal(); !refusal.isEmpty()) {
+        ShowError(tx("打印机“%1”没有接受打印任务：%2。").arg(name, refusal) + printerStateLine(name));
+        return false;
+    }
+    return true;
 }
 
 // The real dialogs: PrintDialogs as it is.
@@ -219,9 +262,11 @@ QPageLayout layPaper(const QPageSize &paper, const QSizeF &pageMm)
 }
 
 std::optional<QPageLayout> paperForPage(const QSizeF &pageMm, const PrinterPapers &printer,
-                                        const QString &rememberedPaper)
+                                        const QString &rememberedPaper, bool continuous)
 {
-    for (const QPageSize &paper : printer.papers) {
+    // A form of continuous paper is fed exactly its length, which a paper
+    // of nearly that size would not do.
+    for (const QPageSize &paper : continuous &&printer.customSizes ? QList<QPageSize>() : printer.papers) {
         const QSizeF size = paper.size(QPageSize::Millimeter);
         if (sameSize(size, pageMm) || sameSize(size.transposed(), pageMm))
             return layPaper(paper, pageMm);
@@ -312,7 +357,13 @@ QRectF placeOnPaper(const QSizeF &pageMm, const QSizeF &paperMm)
 
 bool choosePrinterAndPrint(const PreparedPrint &print, QWidget *parent, const QString &documentName)
 {
-    if (print.pages.isEmpty())
+    return choosePrinterAndPrint(QList<PreparedPrint>{print}, parent, documentName);
+}
+
+bool choosePrinterAndPrint(const QList<PreparedPrint> &prints, QWidget *parent, const QString &documentName)
+{
+    const PreparedPrint all = joined(prints);
+    if (all.pages.isEmpty())
         return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentName);
@@ -322,55 +373,75 @@ bool choosePrinterAndPrint(const PreparedPrint &print, QWidget *parent, const QS
     const QString preselected = printerToPreselect();
     if (!preselected.isEmpty())
         printer.setPrinterName(preselected);
-    printer.setPageLayout(pageLayout(print.pages.first()));
-    printer.setCopyCount(qMax(1, print.copies));
+    printer.setPageLayout(pageLayout(all.pages.first()));
+    printer.setCopyCount(qMax(1, all.copies));
     printer.setPrintRange(QPrinter::AllPages);
-    printer.setFromTo(1, int(print.pages.size()));
+    printer.setFromTo(1, int(all.pages.size()));
     if (!printDialogs().choosePrinter(printer, parent))
         return false;
 
-    PreparedPrint job = selectedPages(print, takeChosenPages(printer, int(print.pages.size())));
-    job.copies = printer.copyCount();
-    if (job.pages.isEmpty())
+    // Each receipt keeps the pages chosen of its own, marked as the reprint
+    // it is: another desk may have printed it since the pages were made.
+    const QList<int> chosen = takeChosenPages(printer, int(all.pages.size()));
+    QList<PreparedPrint> jobs;
+    int firstPage = 1;
+    for (const PreparedPrint &print : prints) {
+        QList<int> own;
+        for (int page : chosen) {
+            if (page >= firstPage && page < firstPage + print.pages.size())
+                own << page - firstPage + 1;
+        }
+        firstPage += int(print.pages.size());
+        PreparedPrint job = selectedPages(print, own);
+        if (job.pages.isEmpty())
+            continue;
+        ReceiptOutput::stampReprint(job);
+        jobs << job;
+    }
+    PreparedPrint run = joined(jobs);
+    run.copies = printer.copyCount();
+    if (run.pages.isEmpty())
         return false;
-    // Another desk may have printed this receipt since the pages were made.
-    ReceiptOutput::stampReprint(job);
 
     // The dialog's paper is not taken: Qt's dialog puts the printer's
     // default paper there when it is accepted, whatever was set before. A
-    // PDF file gets every page on its own paper, its text searchable.
+    // PDF file gets every page on its own paper, its text searchable, and
+    // no printer's calibration.
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         const QString file = printer.outputFileName();
-        if (!printPages(job, printer) || !PdfText::repairFile(file)) {
+        run.pages = FormPrinting::pagesForOutput(run.pages, run.mode, {});
+        if (!printPages(run, printer) || !PdfText::repairFile(file)) {
             ShowError(tx("无法写入文件：%1").arg(QDir::toNativeSeparators(file)));
             return false;
         }
-        recordOutput(job, QDir::toNativeSeparators(file), job.copies);
+        for (const PreparedPrint &job : std::as_const(jobs))
+            recordOutput(job, QDir::toNativeSeparators(file), run.copies);
         return true;
     }
 
     const QString name = printer.printerName();
     if (!name.isEmpty())
         WriteLastPrinter(name);
-    // A queue that takes no jobs would swallow the job without a word.
-    if (const PrinterQueue::State queue = PrinterQueue::state(name); queue.known && !queue.acceptingJobs) {
-        ShowError(tx("打印机“%1”现在不接受打印任务，没有打印。").arg(name) + QStringLiteral("\r")
-                  + tx("打印机状态：%1").arg(queue.description));
+    run.pages = FormPrinting::pagesForOutput(run.pages, run.mode, ReadPrinterCalibration(name));
+    if (!sendToPrinter(run, printer, parent))
         return false;
-    }
-    const std::optional<QPageLayout> paper = paperOnPrinter(printer, job.pages.first().size, parent);
-    if (!paper)
-        return false;
-    if (!printPages(job, printer, paper)) {
-        ShowError(tx("打印失败！"));
-        return false;
-    }
-    if (const QString refusal = PrinterQueue::lastRefusal(); !refusal.isEmpty()) {
-        ShowError(tx("打印机“%1”没有接受打印任务：%2。").arg(name, refusal) + printerStateLine(name));
-        return false;
-    }
-    recordOutput(job, name, job.copies);
+    for (const PreparedPrint &job : std::as_const(jobs))
+        recordOutput(job, name, run.copies);
     return true;
+}
+
+bool printOn(const QString &printerName, const PreparedPrint &print, QWidget *parent, const QString &documentName)
+{
+    if (print.pages.isEmpty())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(documentName);
+    printer.setPrinterName(printerName);
+    if (!printer.isValid()) {
+        ShowError(tx("找不到打印机“%1”。").arg(printerName));
+        return false;
+    }
+    return sendToPrinter(print, printer, parent);
 }
 
 void recordOutput(const PreparedPrint &print, const QString &target, int copies)

@@ -33,7 +33,21 @@ bool printPages(const PreparedPrint &print, QPrinter &printer, const std::option
 // refuses jobs is said before printing, a refused job after. The chosen
 // printer is remembered. False on cancel, without pages, or when printing
 // failed (then reported with ShowError).
+// The pages go out as FormPrinting::pagesForOutput() makes them: in the
+// print's mode, shifted by the chosen printer's calibration (a PDF file by
+// none), each form of continuous paper sent as a custom size of its exact
+// length where the printer takes custom sizes.
 bool choosePrinterAndPrint(const PreparedPrint &print, QWidget *parent, const QString &documentName = {});
+
+// Several receipts in one job, one after the other (on continuous paper one
+// run of forms): one print dialog, the pages counted over all of them, and
+// each receipt's output recorded on its own.
+bool choosePrinterAndPrint(const QList<PreparedPrint> &prints, QWidget *parent, const QString &documentName = {});
+
+// Prints the pages as they are (no print mode, no calibration) on the
+// printer of that name, without a dialog: the calibration sheet. False
+// when it did not print (said with ShowError).
+bool printOn(const QString &printerName, const PreparedPrint &print, QWidget *parent, const QString &documentName = {});
 
 // Records that a stored receipt's pages went to target (a printer or a
 // file); a record that could not be kept is said in one line.
@@ -81,9 +95,9 @@ struct PrinterPapers
 // page's own size as a custom size when the printer takes custom sizes;
 // else the remembered paper (a key of one of the papers), turned so the
 // page fits best. nullopt when none of these is there: the clerk must
-// choose.
+// choose. A form of continuous paper takes the custom size first.
 std::optional<QPageLayout> paperForPage(const QSizeF &pageMm, const PrinterPapers &printer,
-                                        const QString &rememberedPaper);
+                                        const QString &rememberedPaper, bool continuous = false);
 
 // The paper laid so that a page of pageMm fits on it best: the way that
 // holds the page at true size, or shrinks it least; where both ways hold

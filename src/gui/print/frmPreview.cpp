@@ -2,6 +2,7 @@
 
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
+#include "core/print/FormPrinting.h"
 #include "core/print/PrintSettings.h"
 #include "core/print/ReceiptOutput.h"
 #include "core/report/ReportRenderer.h"
@@ -39,9 +40,10 @@ const QColor ShadowColor(0x40, 0x40, 0x40);
 class PreviewPage final : public QWidget
 {
 public:
-    PreviewPage(const PreparedPage &page, QWidget *parent)
+    PreviewPage(const PreparedPage &page, const ReportRenderer::ScreenView &view, QWidget *parent)
         : QWidget(parent)
         , m_page(page)
+        , m_view(view)
     {
         setAttribute(Qt::WA_OpaquePaintEvent, false);
     }
@@ -57,11 +59,12 @@ protected:
         painter.fillRect(paper.translated(Shadow, Shadow), ShadowColor);
         painter.fillRect(paper, Qt::white);
         painter.setClipRect(paper);
-        ReportRenderer::paintPage(painter, m_page, QRectF(paper));
+        ReportRenderer::paintPage(painter, m_page, QRectF(paper), m_view);
     }
 
 private:
     const PreparedPage &m_page;
+    const ReportRenderer::ScreenView m_view;
 };
 
 } // namespace
@@ -165,8 +168,11 @@ void TfrmPreview::FormCreate()
     pnlPages->setAutoFillBackground(true);
     pnlPages->setPalette(desk);
     const PreparedReport &pages = m_print.pages;
+    // The picture of the paper form under the page, and in 套打 the form's
+    // own objects faint: what lands on the form stands out.
+    const ReportRenderer::ScreenView screenView{true, m_print.mode == PrintMode::DataOnly};
     for (int i = 0; i < pages.size(); ++i) {
-        auto *page = new PreviewPage(pages.at(i), pnlPages);
+        auto *page = new PreviewPage(pages.at(i), screenView, pnlPages);
         page->setObjectName(QStringLiteral("page%1").arg(i + 1));
         m_pageWidgets << page;
     }
@@ -335,7 +341,9 @@ bool TfrmPreview::exportPdf()
         return false;
     PreparedPrint exported = m_print;
     ReceiptOutput::stampReprint(exported);
-    if (!ReportRenderer::exportPdf(exported.pages, file)) {
+    // True to the template: the form as the mode prints it, no printer's
+    // calibration.
+    if (!ReportRenderer::exportPdf(FormPrinting::pagesForOutput(exported.pages, exported.mode, {}), file)) {
         ShowError(tx("无法写入文件：%1").arg(file));
         return false;
     }

@@ -6,10 +6,13 @@
 #include "core/data/DbResult.h"
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
+#include "core/print/FormSettings.h"
 #include "core/print/PrintSettings.h"
 #include "core/print/ProgramImages.h"
+#include "core/print/TemplateList.h"
 #include "core/settings/IniHelper.h"
 #include "gui/i18n/LanguageHelper.h"
+#include "gui/print/CalibrationPage.h"
 #include "gui/widgets/ClickableImage.h"
 #include "gui/widgets/FileDialogs.h"
 #include "gui/widgets/Named.h"
@@ -84,20 +87,30 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget *owner)
     pcPrintSetting = named(new QTabWidget(this), "pcPrintSetting");
     auto *tsBase = named(new QWidget, "tsBase");
     auto *tsLian = named(new QWidget, "tsLian");
+    auto *tsFormPrint = named(new QWidget, "tsFormPrint");
     buildBasePage(tsBase);
     buildLianPage(tsLian);
+    buildFormPage(tsFormPrint);
+    tsCalibrate = named(new CalibrationPage, "tsCalibrate");
     pcPrintSetting->addTab(tsBase, QStringLiteral("基本信息"));
     pcPrintSetting->addTab(tsLian, QStringLiteral("多联打印"));
+    pcPrintSetting->addTab(tsFormPrint, QStringLiteral("套打"));
+    pcPrintSetting->addTab(tsCalibrate, QStringLiteral("校准"));
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(10, 10, 10, 10);
     page->addWidget(pcPrintSetting);
 
     // Each tab has its own default button: Enter saves the visible tab.
-    for (QPushButton *save : {btnSaveBase, btnSaveLian})
+    const QList<QPushButton *> saveButtons = {
+        btnSaveBase, btnSaveLian, btnSavePrintMode,
+        tsCalibrate->findChild<QPushButton *>(QStringLiteral("btnSaveCalibration"))};
+    for (QPushButton *save : saveButtons)
         save->setAutoDefault(false);
-    connect(pcPrintSetting, &QTabWidget::currentChanged, this,
-            [this](int index) { (index == 0 ? btnSaveBase : btnSaveLian)->setDefault(true); });
+    connect(pcPrintSetting, &QTabWidget::currentChanged, this, [this, saveButtons](int index) {
+        if (index >= 0 && index < saveButtons.size())
+            saveButtons.at(index)->setDefault(true);
+    });
     pcPrintSetting->setCurrentIndex(1);
     btnSaveLian->setDefault(true);
 
@@ -111,6 +124,9 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget *owner)
     connect(chkLian3, &QCheckBox::clicked, this, &TfrmPrintSetting::chkLian3Click);
     connect(btnSaveLian, &QPushButton::clicked, this, &TfrmPrintSetting::btnSaveLianClick);
     connect(btnForgetPrinterPapers, &QPushButton::clicked, this, [this] { showSaveMessage(ForgetPrinterPapers()); });
+    connect(cbbFormTemplate, &QComboBox::currentIndexChanged, this, &TfrmPrintSetting::cbbFormTemplateChange);
+    connect(btnSavePrintMode, &QPushButton::clicked, this, &TfrmPrintSetting::btnSavePrintModeClick);
+    connect(tsCalibrate, &CalibrationPage::saved, this, &TfrmPrintSetting::showSaveMessage);
     edtPrintCopies->installEventFilter(this);
 
     tmrAutoHideMsg = new QTimer(this);
@@ -280,8 +296,65 @@ void TfrmPrintSetting::buildLianPage(QWidget *page)
     layout->addLayout(bottom);
 }
 
+void TfrmPrintSetting::buildFormPage(QWidget *page)
+{
+    lblFormTemplate = named(new QLabel(QStringLiteral("模板"), page), "lblFormTemplate");
+    cbbFormTemplate = named(new QComboBox(page), "cbbFormTemplate");
+    cbbFormTemplate->setProperty("translate", false);
+    grpPrintMode = named(new QGroupBox(QStringLiteral("打印方式"), page), "grpPrintMode");
+    rbtnPrintFull = named(new QRadioButton(QStringLiteral("全打（打印表格和数据）"), grpPrintMode), "rbtnPrintFull");
+    rbtnPrintDataOnly =
+        named(new QRadioButton(QStringLiteral("套打（只打印数据）"), grpPrintMode), "rbtnPrintDataOnly");
+    rbtnPrintFull->setChecked(true);
+    auto *modes = new QVBoxLayout(grpPrintMode);
+    modes->addWidget(rbtnPrintFull);
+    modes->addWidget(rbtnPrintDataOnly);
+    lblPrintModeHint = named(new QLabel(QStringLiteral("套打用于预印好的收据（如多联连续打印纸）：模板中标记为"
+                                                       "“仅在空白纸上打印（套打时不打印）”的表格线和文字不打印，"
+                                                       "只把数据打印到格子里。预览中它们显示为浅色。"
+                                                       "打印机的偏差在“校准”页中修正。"),
+                                        page),
+                             "lblPrintModeHint");
+    lblPrintModeHint->setWordWrap(true);
+    btnSavePrintMode = named(new QPushButton(QStringLiteral("保存"), page), "btnSavePrintMode");
+
+    auto *templateRow = new QHBoxLayout;
+    templateRow->addWidget(lblFormTemplate);
+    templateRow->addWidget(cbbFormTemplate, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(btnSavePrintMode);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(templateRow);
+    layout->addWidget(grpPrintMode);
+    layout->addWidget(lblPrintModeHint);
+    layout->addStretch(1);
+    layout->addLayout(bottom);
+}
+
+void TfrmPrintSetting::cbbFormTemplateChange()
+{
+    const bool dataOnly = ReadTemplatePrintMode(cbbFormTemplate->currentText()) == PrintMode::DataOnly;
+    (dataOnly ? rbtnPrintDataOnly : rbtnPrintFull)->setChecked(true);
+}
+
+void TfrmPrintSetting::btnSavePrintModeClick()
+{
+    const QString name = cbbFormTemplate->currentText();
+    if (name.isEmpty())
+        return;
+    const bool saved =
+        WriteTemplatePrintMode(name, rbtnPrintDataOnly->isChecked() ? PrintMode::DataOnly : PrintMode::Full);
+    if (!saved)
+        TellSettingNotStored();
+    showSaveMessage(saved);
+}
+
 void TfrmPrintSetting::FormCreate()
 {
+    cbbFormTemplate->addItems(templateNames());
+    cbbFormTemplateChange();
+
     const PrintLianSettings lian = LoadPrintLianSettings(windowLianLabels());
     (lian.isOnePaperOneLian ? rbtnOnePaperOneLian : rbtnOnePaperMuitiLian)->setChecked(true);
     (lian.isPortrait ? rbtnPortrait : rbtnLandscape)->setChecked(true);

@@ -4,6 +4,7 @@
 
 struct DbResult;
 
+class CalibrationPage;
 class ClickableImage;
 class QCheckBox;
 class QComboBox;
@@ -22,7 +23,9 @@ class QToolButton;
 // The print settings window "打印设置". Tab "基本信息" edits the logo, QR
 // code, title and bottom remark of row 1 of tb_PrintSetting; tab "多联打印"
 // the print method, orientation, copies, part labels and the style of the
-// capital amount in the settings file. Chosen pictures are copied into the
+// capital amount in the settings file; tab "套打" the print mode of each
+// template, tab "校准" each printer's calibration for pre-printed forms
+// (CalibrationPage). Chosen pictures are copied into the
 // program folder. Created once, modeless; Esc hides it and later showings keep what
 // it holds (it loads only when created). Outcomes show in the caption for
 // at most five seconds.
@@ -39,6 +42,9 @@ public:
     void chkLian2Click();
     void chkLian3Click();
     void btnSaveLianClick();
+    // Tab "套打": the print mode of the template chosen there.
+    void cbbFormTemplateChange();
+    void btnSavePrintModeClick();
     // One firing of the one-second caption timer.
     void tmrAutoHideMsgTimer();
 
@@ -54,6 +60,7 @@ private:
     void FormCreate();
     void buildBasePage(QWidget *page);
     void buildLianPage(QWidget *page);
+    void buildFormPage(QWidget *page);
     // Whether a key typed into edtPrintCopies may reach it.
     bool edtPrintCopiesKeyPress(const QKeyEvent *event) const;
     void chooseImage(QString &path, QLineEdit *edit, QLabel *preview);
@@ -106,6 +113,18 @@ private:
     QPushButton *btnSaveLian = nullptr;
     // Forgets the papers chosen for printers without a template's paper.
     QPushButton *btnForgetPrinterPapers = nullptr;
+
+    // 套打
+    QLabel *lblFormTemplate = nullptr;
+    QComboBox *cbbFormTemplate = nullptr;
+    QGroupBox *grpPrintMode = nullptr;
+    QRadioButton *rbtnPrintFull = nullptr;
+    QRadioButton *rbtnPrintDataOnly = nullptr;
+    QLabel *lblPrintModeHint = nullptr;
+    QPushButton *btnSavePrintMode = nullptr;
+
+    // 校准
+    CalibrationPage *tsCalibrate = nullptr;
 
     QTimer *tmrAutoHideMsg = nullptr;
     int m_messageCount = MessageCount;

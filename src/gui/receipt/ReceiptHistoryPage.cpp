@@ -32,6 +32,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // How long the search waits after the last key before it looks.
@@ -60,6 +62,9 @@ ReceiptHistoryPage::ReceiptHistoryPage(ReceiptHistoryPageUi &ui, QTabWidget *pag
     m_ui.sgList->setModel(m_list);
     m_ui.sgList->horizontalHeader()->setSortIndicatorShown(true);
     m_ui.sgList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    // Several receipts may be chosen to print in one run (Shift or Ctrl +
+    // click); every other action takes the current row.
+    m_ui.sgList->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     connect(m_ui.sgList, &QTableView::doubleClicked, this, &ReceiptHistoryPage::sgListDblClick);
     connect(m_ui.sgList, &QWidget::customContextMenuRequested, this,
@@ -282,6 +287,13 @@ void ReceiptHistoryPage::mnDeleteAllReceiptClick()
 
 void ReceiptHistoryPage::PrintReceipt(bool preview)
 {
+    if (!preview) {
+        const QStringList numbers = selectedReceiptNOs();
+        if (numbers.size() > 1) {
+            printReceiptNOs(numbers);
+            return;
+        }
+    }
     const int row = selectedListRow();
     const QString number = row >= 0 ? m_list->receiptNO(row) : QString();
     if (number.trimmed().isEmpty()) {
@@ -313,6 +325,40 @@ void ReceiptHistoryPage::printReceiptNO(const QString &number, bool preview)
     window->setWindowModality(Qt::WindowModal);
     window->setDocumentName(number);
     window->show();
+}
+
+QStringList ReceiptHistoryPage::selectedReceiptNOs() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_ui.sgList->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QStringList numbers;
+    for (int row : std::as_const(rows)) {
+        const QString number = m_list->receiptNO(row);
+        if (!number.trimmed().isEmpty())
+            numbers << number;
+    }
+    return numbers;
+}
+
+void ReceiptHistoryPage::printReceiptNOs(const QStringList &numbers)
+{
+    QList<PreparedPrint> prints;
+    for (const QString &number : numbers) {
+        const auto print = PrintJob::prepareReceipt(number, m_ui.cbbTemplate->currentText());
+        if (!print)
+            return;
+        if (!print->templateError.isEmpty()) {
+            ShowError(tx("打印模板无法读取：%1").arg(print->templateError));
+            return;
+        }
+        prints << *print;
+    }
+    // One job: on continuous paper the receipts follow each other form by
+    // form, in the order of the list.
+    if (PrintOutput::choosePrinterAndPrint(prints, m_window, numbers.first()))
+        m_list->rereadRows();
 }
 
 void ReceiptHistoryPage::btnPreviewReceiptClick() { PrintReceipt(true); }

@@ -63,6 +63,10 @@ private:
     // chosen template.
     void PrintReceipt(bool preview);
     void printReceiptNO(const QString &number, bool preview);
+    // The numbers of the selected rows, in the order shown.
+    QStringList selectedReceiptNOs() const;
+    // Prints several receipts in one job.
+    void printReceiptNOs(const QStringList &numbers);
 
     ReceiptHistoryPageUi &m_ui;
     QTimer *m_searchPause = nullptr;
