@@ -266,7 +266,7 @@ std::optional<QPageLayout> paperForPage(const QSizeF &pageMm, const PrinterPaper
 {
     // A form of continuous paper is fed exactly its length, which a paper
     // of nearly that size would not do.
-    for (const QPageSize &paper : continuous &&printer.customSizes ? QList<QPageSize>() : printer.papers) {
+    for (const QPageSize &paper : (continuous && printer.customSizes) ? QList<QPageSize>() : printer.papers) {
         const QSizeF size = paper.size(QPageSize::Millimeter);
         if (sameSize(size, pageMm) || sameSize(size.transposed(), pageMm))
             return layPaper(paper, pageMm);
