@@ -277,7 +277,10 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
-        QVERIFY(PrintOutput::printPages({report.preparedPages(), 2, {}}, printer));
+        PreparedPrint twice;
+        twice.pages = report.preparedPages();
+        twice.copies = 2;
+        QVERIFY(PrintOutput::printPages(twice, printer));
         const QList<QSizeF> sizes = pdfPageSizes(readAll(file));
         QCOMPARE(sizes.size(), 4);
         for (const QSizeF &size : sizes)
