@@ -190,8 +190,63 @@ ReportTextExtent reportTextExtent(const QRectF &box, const QString &text, const 
     return extent;
 }
 
+namespace {
+
+// What decides the size a text shrinks to. A receipt repeats its texts on
+// every part and every copy, so each is measured once.
+struct ShrinkKey
+{
+    QSizeF box;
+    QString text;
+    QString family;
+    double pixelSize;
+    bool bold;
+    bool italic;
+    int alignment;
+    bool wordWrap;
+    int rotation;
+
+    bool operator==(const ShrinkKey &other) const
+    {
+        return box == other.box && text == other.text && family == other.family && pixelSize == other.pixelSize
+               && bold == other.bold && italic == other.italic && alignment == other.alignment
+               && wordWrap == other.wordWrap && rotation == other.rotation;
+    }
+};
+
+size_t qHash(const ShrinkKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.family, key.box.width(), key.box.height(), key.pixelSize, key.alignment,
+                      key.rotation, key.bold, key.italic, key.wordWrap);
+}
+
+double measuredShrunkPixelSize(const QRectF &box, const QString &text, const ReportFont &font, Qt::Alignment alignment,
+                               bool wordWrap, int rotation);
+
+} // namespace
+
 double reportShrunkPixelSize(const QRectF &box, const QString &text, const ReportFont &font, Qt::Alignment alignment,
                              bool wordWrap, int rotation)
+{
+    // Per thread: pages may be prepared off the window's thread. Bounded:
+    // a long run of different receipts starts the cache afresh.
+    constexpr qsizetype MaxEntries = 20000;
+    thread_local QHash<ShrinkKey, double> measured;
+    const ShrinkKey key{box.size(),  text,           font.family, font.pixelSize, font.bold,
+                        font.italic, int(alignment), wordWrap,    rotation};
+    if (const auto found = measured.constFind(key); found != measured.cend())
+        return *found;
+    if (measured.size() >= MaxEntries)
+        measured.clear();
+    const double size = measuredShrunkPixelSize(box, text, font, alignment, wordWrap, rotation);
+    measured.insert(key, size);
+    return size;
+}
+
+namespace {
+
+double measuredShrunkPixelSize(const QRectF &box, const QString &text, const ReportFont &font, Qt::Alignment alignment,
+                               bool wordWrap, int rotation)
 {
     const auto fitsAt = [&](double pixelSize) {
         ReportFont f = font;
@@ -214,6 +269,8 @@ double reportShrunkPixelSize(const QRectF &box, const QString &text, const Repor
     }
     return sizeAt(fitting);
 }
+
+} // namespace
 
 void drawReportText(QPainter &painter, const QRectF &box, const QString &text, const ReportFont &font,
                     Qt::Alignment alignment, bool wordWrap, int rotation)
