@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -14,28 +15,6 @@ namespace {
 constexpr int Centre = Qt::AlignCenter;
 constexpr int Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int Right = Qt::AlignRight | Qt::AlignVCenter;
-
-// Raw values of one column are all of one kind.
-bool rawLess(const QVariant &a, const QVariant &b)
-{
-    switch (a.typeId()) {
-    case QMetaType::Double:
-        return a.toDouble() < b.toDouble();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return a.toLongLong() < b.toLongLong();
-    case QMetaType::QDateTime: {
-        // A stored text that is no date sorts before every date.
-        const QDateTime x = a.toDateTime();
-        const QDateTime y = b.toDateTime();
-        if (x.isValid() != y.isValid())
-            return !x.isValid();
-        return x < y;
-    }
-    default:
-        return a.toString() < b.toString();
-    }
-}
 
 double money(Decimal value) { return value.roundedToCents().toDouble(); }
 
@@ -88,16 +67,55 @@ void StatTableModel::sort(int column, Qt::SortOrder order)
         if (column == 0 && order == Qt::DescendingOrder)
             std::reverse(m_order.begin(), m_order.end());
     } else {
-        std::vector<QVariant> keys(m_order.size());
-        for (size_t i = 0; i < keys.size(); ++i)
-            keys[i] = rawValue(int(i), column);
-        // Equal values keep the result's own order either way.
-        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-            return order == Qt::AscendingOrder ? rawLess(keys[size_t(a)], keys[size_t(b)])
-                                               : rawLess(keys[size_t(b)], keys[size_t(a)]);
-        });
+        sortByKeys(column, order);
     }
     endResetModel();
+}
+
+void StatTableModel::sortByKeys(int column, Qt::SortOrder order)
+{
+    // The keys are read once and compared as what they are: a million rows
+    // sort in a fraction of the time comparisons of variants take.
+    const auto sortBy = [&](const auto &keys) {
+        // Equal values keep the result's own order either way.
+        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            return order == Qt::AscendingOrder ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(b)] < keys[size_t(a)];
+        });
+    };
+    const size_t count = m_order.size();
+    switch (rawValue(0, column).typeId()) {
+    case QMetaType::Double: {
+        std::vector<double> keys(count);
+        for (size_t i = 0; i < count; ++i)
+            keys[i] = rawValue(int(i), column).toDouble();
+        sortBy(keys);
+        break;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::QDateTime: {
+        // A stored text that is no date sorts before every date.
+        std::vector<qint64> keys(count);
+        for (size_t i = 0; i < count; ++i) {
+            const QVariant value = rawValue(int(i), column);
+            if (value.typeId() != QMetaType::QDateTime)
+                keys[i] = value.toLongLong();
+            else if (const QDateTime date = value.toDateTime(); date.isValid())
+                keys[i] = date.toMSecsSinceEpoch();
+            else
+                keys[i] = std::numeric_limits<qint64>::min();
+        }
+        sortBy(keys);
+        break;
+    }
+    default: {
+        std::vector<QString> keys(count);
+        for (size_t i = 0; i < count; ++i)
+            keys[i] = rawValue(int(i), column).toString();
+        sortBy(keys);
+        break;
+    }
+    }
 }
 
 void StatTableModel::resetOrder()

@@ -43,6 +43,8 @@ protected:
     void resetOrder();
 
 private:
+    void sortByKeys(int column, Qt::SortOrder order);
+
     QList<int> m_alignments;
     std::vector<int> m_order;
 };
