@@ -179,6 +179,21 @@ void runSize(int n, std::vector<Result> &results)
             },
             {{ReceiptColumns + where + QStringLiteral(" order by ReceiptDate desc, ID desc"), params}}, results);
 
+        // Sorting the receipts by a title, as a click on it does: a text,
+        // a date and an amount column.
+        if (!byMonth) {
+            for (const int column : {int(ReceiptStatModel::ColPayUnit), int(ReceiptStatModel::ColDate),
+                                     int(ReceiptStatModel::ColTotalMoney)}) {
+                timer.restart();
+                receipts.sort(column, Qt::DescendingOrder);
+                const double ms = elapsedMs(timer);
+                const QString operation =
+                    QStringLiteral("sort receipts by ") + receipts.headerData(column, Qt::Horizontal).toString();
+                std::printf("  %-28s %8d rows %10.2f ms once\n", qPrintable(operation), receipts.rowCount(), ms);
+                results.push_back({n, operation, receipts.rowCount(), ms, ms, 100, 0});
+            }
+        }
+
         SaleStatModel sales;
         const QString joinedWhere =
             byMonth ? QStringLiteral(" where m.ReceiptDate >= ? and m.ReceiptDate < ?") : QString();
