@@ -5,6 +5,7 @@
 #include "gui/receipt/ReceiptListModel.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <algorithm>
 #include <limits>
@@ -109,9 +110,29 @@ void StatTableModel::sortByKeys(int column, Qt::SortOrder order)
         break;
     }
     default: {
-        std::vector<QString> keys(count);
+        // Most text columns hold few different values (paying parties, pay
+        // types): each is compared once, and the rows sort on its rank.
+        QHash<QString, int> distinct;
+        std::vector<int> ids(count);
+        for (size_t i = 0; i < count; ++i) {
+            const QString text = rawValue(int(i), column).toString();
+            auto found = distinct.constFind(text);
+            if (found == distinct.cend())
+                found = distinct.insert(text, int(distinct.size()));
+            ids[i] = found.value();
+        }
+        std::vector<QString> values(size_t(distinct.size()));
+        for (auto it = distinct.cbegin(); it != distinct.cend(); ++it)
+            values[size_t(it.value())] = it.key();
+        std::vector<int> byValue(values.size());
+        std::iota(byValue.begin(), byValue.end(), 0);
+        std::sort(byValue.begin(), byValue.end(), [&](int a, int b) { return values[size_t(a)] < values[size_t(b)]; });
+        std::vector<int> rank(values.size());
+        for (size_t r = 0; r < byValue.size(); ++r)
+            rank[size_t(byValue[r])] = int(r);
+        std::vector<int> keys(count);
         for (size_t i = 0; i < count; ++i)
-            keys[i] = rawValue(int(i), column).toString();
+            keys[i] = rank[size_t(ids[i])];
         sortBy(keys);
         break;
     }
