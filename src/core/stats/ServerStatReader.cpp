@@ -150,10 +150,12 @@ std::optional<SaleStatResult> ServerStatReader::saleStatistics(const StatConditi
     if (stopped() || !begin())
         return std::nullopt;
     // The server joins each counted receipt to its lines through the
-    // number index or in one pass, whichever its plan finds cheaper.
+    // number index or in one pass, whichever its plan finds cheaper, and
+    // adds them up itself (exactly: its amounts are decimals): only the
+    // sums cross the network.
     const StatQueries::Where where = StatQueries::whereFor(m_connection->dialect(), conditions, QStringLiteral("m."));
     QSqlQuery query(m_connection->db());
-    if (!runQuery(query, StatQueries::lineSelect(m_connection->dialect(), where, true, conditions.product.has_value()),
+    if (!runQuery(query, StatQueries::saleSumSelect(m_connection->dialect(), where, conditions.product.has_value()),
                   StatQueries::lineParams(where, true, conditions), &m_error))
         return std::nullopt;
 

@@ -76,6 +76,16 @@ QString lineSelect(const SqlDialect &dialect, const Where &joinedWhere, bool joi
                         : QString());
 }
 
+QString saleSumSelect(const SqlDialect &dialect, const Where &joinedWhere, bool ofProduct)
+{
+    return QStringLiteral("select '', d.Product, d.ProUnit, d.Price, sum(d.Num), sum(d.SubTotal) from tb_ReceiptMain m")
+           + dialect.joinInWrittenOrder() + QStringLiteral("tb_ReceiptDetail d on ")
+           + dialect.equalsIgnoringCase(QStringLiteral("d.ReceiptNO"), QStringLiteral("m.ReceiptNO")) + joinedWhere.sql
+           + (ofProduct ? QStringLiteral(" and ") + dialect.containsIgnoringCase(QStringLiteral("d.Product"))
+                        : QString())
+           + QStringLiteral(" group by d.Product, d.ProUnit, d.Price");
+}
+
 QStringList lineParams(const Where &joinedWhere, bool joined, const StatConditions &conditions)
 {
     QStringList params = joined ? joinedWhere.params : QStringList();

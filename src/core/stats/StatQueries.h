@@ -66,6 +66,11 @@ enum LineColumn {
 };
 QString lineSelect(const SqlDialect &dialect, const Where &joinedWhere, bool joined, bool ofProduct);
 QStringList lineParams(const Where &joinedWhere, bool joined, const StatConditions &conditions);
+// The same lines added up by the database, one row per product name, unit
+// and unit price, in the columns of LineColumn (the number left empty):
+// a server sends the sums instead of every line. Takes lineParams(...,
+// true, ...).
+QString saleSumSelect(const SqlDialect &dialect, const Where &joinedWhere, bool ofProduct);
 
 // "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-dd" as a wall-clock time in Qt::UTC;
 // invalid for any other text. Read without Qt's general date parser,
