@@ -42,8 +42,9 @@ enum LineColumn {
 const QString HeaderSelect = QStringLiteral("select ID, ReceiptNO, ReceiptDate, PayUnit, PayUnitPhone, PayUnitAddress,"
                                             " PayType, Accountant, Payee, TotalMoney, TotalMoneyBig, Remark"
                                             " from tb_ReceiptMain order by ID");
-const QString LineColumns = QStringLiteral("select ReceiptNO, \"index\", Product, ProUnit, Num, Price, SubTotal, Remark,"
-                                           " ID from tb_ReceiptDetail");
+const QString LineColumns =
+    QStringLiteral("select ReceiptNO, \"index\", Product, ProUnit, Num, Price, SubTotal, Remark,"
+                   " ID from tb_ReceiptDetail");
 
 struct LinesDigest
 {
@@ -93,10 +94,10 @@ bool scanContents(RecordSnapshot &snapshot, ContentScan *scan, const std::functi
             r.total = rows->decimal(HTotal);
             buffer.clear();
             ReceiptDigest::beginHeader(buffer);
-            ReceiptDigest::appendHeader(
-                buffer, {number, ReceiptDigest::canonicalDate(rows->bytes(HDate), dateBuffer), rows->bytes(HPayUnit),
-                         rows->bytes(HPhone), rows->bytes(HAddress), rows->bytes(HPayType), rows->bytes(HAccountant),
-                         rows->bytes(HPayee), r.total, rows->bytes(HTotalBig), rows->bytes(HRemark)});
+            ReceiptDigest::appendHeader(buffer, {number, ReceiptDigest::canonicalDate(rows->bytes(HDate), dateBuffer),
+                                                 rows->bytes(HPayUnit), rows->bytes(HPhone), rows->bytes(HAddress),
+                                                 rows->bytes(HPayType), rows->bytes(HAccountant), rows->bytes(HPayee),
+                                                 r.total, rows->bytes(HTotalBig), rows->bytes(HRemark)});
             hasher.add(buffer);
             r.digests.header = Sha256::hex(hasher.finish());
             if (scan->receipts.size() % CheckRows == 0 && cancelled())
@@ -182,11 +183,10 @@ bool scanContents(RecordSnapshot &snapshot, ContentScan *scan, const std::functi
 
     // The receipts whose lines are read on their own, in line order.
     const auto readAlone = [&](const std::string &key, const QString &number, LinesDigest *digest) {
-        const auto rows =
-            snapshot.query(LineColumns + QStringLiteral(" where ")
-                               + snapshot.dialect().equalsIgnoringCase(QStringLiteral("ReceiptNO"))
-                               + QStringLiteral(" order by \"index\", ID"),
-                           {number});
+        const auto rows = snapshot.query(LineColumns + QStringLiteral(" where ")
+                                             + snapshot.dialect().equalsIgnoringCase(QStringLiteral("ReceiptNO"))
+                                             + QStringLiteral(" order by \"index\", ID"),
+                                         {number});
         buffer.clear();
         ReceiptDigest::beginLines(buffer);
         int count = 0;

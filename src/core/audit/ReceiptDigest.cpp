@@ -101,9 +101,9 @@ Content contentOf(const Receipt &receipt, bool rounded)
         const QByteArray product = line.product.toUtf8();
         const QByteArray unit = line.unit.toUtf8();
         const QByteArray lineRemark = line.remark.toUtf8();
-        appendLine(content.lines, ++index,
-                   {view(product), view(unit), stored(line.num), stored(line.price), stored(line.subTotal),
-                    view(lineRemark)});
+        appendLine(
+            content.lines, ++index,
+            {view(product), view(unit), stored(line.num), stored(line.price), stored(line.subTotal), view(lineRemark)});
     }
     return content;
 }

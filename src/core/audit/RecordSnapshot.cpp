@@ -19,7 +19,8 @@ public:
         : m_connection(connection)
     {
         const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()), &m_stmt, nullptr)
+            != SQLITE_OK) {
             m_error = connection.errorText();
             return;
         }

@@ -89,8 +89,8 @@ QImage voidImage(const QSizeF &mm)
     const double diagonal = std::hypot(double(image.width()), double(image.height()));
     // The word runs along the diagonal over most of its length; its height
     // keeps it inside the part.
-    const double scale = std::min(diagonal * 0.7 / bounds.width(), std::min(image.width(), image.height()) * 0.45
-                                                                        / bounds.height());
+    const double scale =
+        std::min(diagonal * 0.7 / bounds.width(), std::min(image.width(), image.height()) * 0.45 / bounds.height());
     painter.translate(image.width() / 2.0, image.height() / 2.0);
     painter.rotate(-qRadiansToDegrees(std::atan2(double(image.height()), double(image.width()))));
     painter.scale(scale, scale);
@@ -169,8 +169,8 @@ void setReprintMark(PreparedReport &pages, const QString &text)
                 const QRectF label = labels.at(i)->box;
                 const double width = std::max(MinWidth, label.width());
                 const double right = std::min(label.right(), page.size.width() - 2);
-                const double top = label.top() - Height - 0.2 >= part.top() + 1 ? label.top() - Height - 0.2
-                                                                                  : label.bottom() + 0.2;
+                const double top =
+                    label.top() - Height - 0.2 >= part.top() + 1 ? label.top() - Height - 0.2 : label.bottom() + 0.2;
                 box = QRectF(right - width, top, width, Height);
             } else {
                 box = QRectF(part.right() - MarginMm - MinWidth, part.top() + 1.2, MinWidth, Height);

@@ -1,7 +1,6 @@
 #include "core/print/QrImage.h"
 
 #include <QPainter>
-
 #include <qrencode.h>
 
 #include <memory>

@@ -234,7 +234,8 @@ namespace {
 bool storedAsSent(const Receipt &receipt)
 {
     Receipt stored;
-    return ReceiptStore::readReceipt(receipt.header.receiptNO(), &stored) && stored.header.id != 0 && stored.sameContent(receipt);
+    return ReceiptStore::readReceipt(receipt.header.receiptNO(), &stored) && stored.header.id != 0
+           && stored.sameContent(receipt);
 }
 
 } // namespace
