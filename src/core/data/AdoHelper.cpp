@@ -55,12 +55,9 @@ DbResult lostConnection(const QString &function)
     return result;
 }
 
-// The failure of a statement run on query, with what it means to the
-// program.
-DbResult failed(const QString &function, QSqlQuery &query)
+// The failure of a statement, with what it means to the program.
+DbResult failedWith(const QString &function, const QSqlError &error)
 {
-    const QSqlError error = query.lastError();
-    query = QSqlQuery();
     DbResult result = DbResult::failure(function, error);
     if (Database::dialect().lostConnection(Database::connection(), error))
         result.cause = DbResult::Cause::Disconnected;
@@ -77,6 +74,22 @@ DbResult failed(const QString &function, QSqlQuery &query)
     return result;
 }
 
+DbResult failed(const QString &function, QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    query = QSqlQuery();
+    return failedWith(function, error);
+}
+
+// A value as it is bound: a null QString (an empty drop-down's text) is an
+// empty text to the program, never SQL NULL.
+QVariant bindable(const QVariant &param)
+{
+    if (param.typeId() == QMetaType::QString && param.toString().isNull())
+        return QString(QLatin1String(""));
+    return param;
+}
+
 // Runs sql on the program's connection with its values bound.
 DbResult execute(const QString &function, const QString &sql, const QVariantList &params, QSqlQuery &query)
 {
@@ -91,20 +104,36 @@ DbResult execute(const QString &function, const QString &sql, const QVariantList
     } else {
         ok = query.prepare(sql);
         if (ok) {
-            for (const QVariant &param : params) {
-                // A null QString (an empty drop-down's text) is an empty text
-                // to the program, never SQL NULL.
-                if (param.typeId() == QMetaType::QString && param.toString().isNull())
-                    query.addBindValue(QString(QLatin1String("")));
-                else
-                    query.addBindValue(param);
-            }
+            for (const QVariant &param : params)
+                query.addBindValue(bindable(param));
             ok = query.exec();
         }
     }
     if (!ok)
         return failed(function, query);
     return DbResult::success(query.isSelect() ? 0 : query.numRowsAffected());
+}
+
+// Runs sql, whose rows nobody reads, on the program's connection with its
+// values bound, prepared once for the connection.
+DbResult executePrepared(const QString &function, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery *query = Database::preparedStatement(sql);
+    if (!query) {
+        QSqlQuery own;
+        return execute(function, sql, params, own);
+    }
+    beforeStatement(sql);
+    for (int i = 0; i < params.size(); ++i)
+        query->bindValue(i, bindable(params.at(i)));
+    if (!query->exec()) {
+        const QSqlError error = query->lastError();
+        Database::forgetPreparedStatement(sql);
+        return failedWith(function, error);
+    }
+    const DbResult result = DbResult::success(query->isSelect() ? 0 : query->numRowsAffected());
+    query->finish();
+    return result;
 }
 
 // execute, with the error report shown: the behaviour of the named helpers.
@@ -123,6 +152,8 @@ DbResult RunStatement(const QString &function, const QString &sql, const QVarian
         return lostConnection(function);
     if (!ConnectDatabase(3))
         return notConnected();
+    if (!query && !params.isEmpty())
+        return executePrepared(function, sql, params);
     QSqlQuery local;
     const DbResult result = execute(function, sql, params, query ? *query : local);
     return result;

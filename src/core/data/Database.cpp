@@ -7,6 +7,7 @@
 #include "core/i18n/UiText.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -225,8 +226,44 @@ bool open(int timeoutSeconds)
     return openFile();
 }
 
+namespace {
+
+// Statements the program runs again and again (the writes of a store),
+// prepared once per connection: a server is spared preparing and freeing
+// each of them every time. Kept until the connection closes.
+QHash<QString, QSqlQuery> &preparedStatements()
+{
+    static QHash<QString, QSqlQuery> statements;
+    return statements;
+}
+
+} // namespace
+
+QSqlQuery *preparedStatement(const QString &sql)
+{
+    // Statements whose text varies (a multi-row insert of so many lines)
+    // would gather without end.
+    constexpr qsizetype MaxStatements = 256;
+    QHash<QString, QSqlQuery> &statements = preparedStatements();
+    if (const auto found = statements.find(sql); found != statements.end())
+        return &found.value();
+    if (!isOpen())
+        return nullptr;
+    if (statements.size() >= MaxStatements)
+        statements.clear();
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return nullptr;
+    return &statements.insert(sql, query).value();
+}
+
+void forgetPreparedStatement(const QString &sql) { preparedStatements().remove(sql); }
+
 void close()
 {
+    // Before the connection goes: a statement outliving it would keep it.
+    preparedStatements().clear();
     if (!QSqlDatabase::contains(ConnectionName))
         return;
     {

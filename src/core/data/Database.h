@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QSqlQuery;
+
 // Where a shared database lives: a PostgreSQL server and the database on it.
 struct ServerAddress
 {
@@ -50,6 +52,13 @@ bool isOpen();
 
 // The open connection (invalid when closed).
 QSqlDatabase connection();
+// sql prepared on the program's connection once and kept until it closes,
+// for statements run again and again whose rows nobody reads; nullptr
+// when it is not open or sql cannot be prepared (the caller then runs it
+// on a query of its own, which reports why).
+QSqlQuery *preparedStatement(const QString &sql);
+// Prepares sql anew next time (after it failed).
+void forgetPreparedStatement(const QString &sql);
 
 // The file the program works on: AppPaths::databaseFile(), unless set
 // (tests and the build tool use other files). Setting it closes the
