@@ -11,7 +11,6 @@
 #include "core/base/AppPaths.h"
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
-#include "core/remote/RemoteSettings.h"
 #include "core/users/Session.h"
 #include "gui/main/frmMain.h"
 #include "gui/print/PrintOutput.h"
@@ -349,16 +348,7 @@ private slots:
         QVERIFY(marks && !marks->code.isEmpty());
         if (!tampering.isEmpty())
             QVERIFY(ExecSql(tampering));
-        if (const std::optional<ServerAddress> server = Database::server()) {
-            RemoteSettings settings;
-            settings.dataSource = server->host;
-            settings.port = QString::number(server->port);
-            settings.database = server->database;
-            settings.userID = server->user;
-            settings.password = server->password;
-            settings.useRemote = true;
-            QVERIFY(settings.store());
-        }
+        QVERIFY(storeSettingsOfOpenServer());
         QProcess program;
         program.start(QStringLiteral(QUILLORA_PROGRAM), {QStringLiteral("--verify-receipt"), marks->code,
                                                          QStringLiteral("--data-dir"), AppPaths::dataDir()});

@@ -15,7 +15,6 @@
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
 #include "core/data/SqlDialect.h"
-#include "core/remote/RemoteSettings.h"
 #include "core/users/Session.h"
 #include "gui/main/frmMain.h"
 #include "support/TestReceipts.h"
@@ -441,16 +440,7 @@ private slots:
         if (!tampering.isEmpty())
             QVERIFY(ExecSql(tampering));
         // The program finds the server through its settings, as at a desk.
-        if (const std::optional<ServerAddress> server = Database::server()) {
-            RemoteSettings settings;
-            settings.dataSource = server->host;
-            settings.port = QString::number(server->port);
-            settings.database = server->database;
-            settings.userID = server->user;
-            settings.password = server->password;
-            settings.useRemote = true;
-            QVERIFY(settings.store());
-        }
+        QVERIFY(storeSettingsOfOpenServer());
         QTemporaryDir empty;
         QProcess program;
         program.start(QStringLiteral(QUILLORA_PROGRAM), {QStringLiteral("--verify"), QStringLiteral("--data-dir"),

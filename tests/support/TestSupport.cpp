@@ -3,6 +3,7 @@
 #include "core/base/AppPaths.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
+#include "core/remote/RemoteSettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -141,6 +142,21 @@ SqlBackend globalBackend()
 {
     QFETCH_GLOBAL(SqlBackend, backend);
     return backend;
+}
+
+bool storeSettingsOfOpenServer()
+{
+    const std::optional<ServerAddress> server = Database::server();
+    if (!server)
+        return true;
+    RemoteSettings settings;
+    settings.dataSource = server->host;
+    settings.port = QString::number(server->port);
+    settings.database = server->database;
+    settings.userID = server->user;
+    settings.password = server->password;
+    settings.useRemote = true;
+    return bool(settings.store());
 }
 
 BackendDatabase::BackendDatabase(SqlBackend backend)

@@ -120,6 +120,11 @@ void addBackendRows();
 // The backend of the running global row (initTestCase_data).
 SqlBackend globalBackend();
 
+// Writes the remote settings of the server the program's connection is on
+// (nothing on the file), so a program started on the same folder, as at a
+// desk, finds that server; false when they cannot be written.
+bool storeSettingsOfOpenServer();
+
 // The program's database on one backend: a temporary program folder with
 // Data.db, or with its settings and a new database on the test server.
 class BackendDatabase

@@ -137,10 +137,14 @@ private:
 
 // Reads the stored receipt and its state for an event that leaves its
 // content as it is (voided, printed): the entry then carries the digests
-// of the content as it stands.
+// of the content as it stands. The record's turn is taken first, so the
+// state read is the last word (no other desk changes it meanwhile).
 DbResult readCurrent(const QString &receiptNO, Receipt *receipt, std::optional<ReceiptLogStore::ReceiptState> *state)
 {
-    DbResult result = ReceiptStore::readReceipt(receiptNO, receipt);
+    ReceiptLogStore::Head head;
+    DbResult result = ReceiptLogStore::lockHead(&head);
+    if (result)
+        result = ReceiptStore::readReceipt(receiptNO, receipt);
     if (result && receipt->header.id == 0)
         return DbResult::gone();
     if (result)
@@ -185,11 +189,7 @@ DbResult voidReceipt(const Actor &actor, const QString &receiptNO, const QString
     const auto work = [&]() -> DbResult {
         Receipt receipt;
         std::optional<ReceiptLogStore::ReceiptState> state;
-        ReceiptLogStore::Head head;
-        // The record's turn first: the state read below is then the last word.
-        DbResult result = ReceiptLogStore::lockHead(&head);
-        if (result)
-            result = readCurrent(receiptNO, &receipt, &state);
+        DbResult result = readCurrent(receiptNO, &receipt, &state);
         if (!result)
             return result;
         if (state && state->voided)
@@ -216,10 +216,7 @@ DbResult recordPrint(const Actor &actor, const QString &receiptNO, const PrintDe
     const auto work = [&]() -> DbResult {
         Receipt receipt;
         std::optional<ReceiptLogStore::ReceiptState> state;
-        ReceiptLogStore::Head head;
-        DbResult result = ReceiptLogStore::lockHead(&head);
-        if (result)
-            result = readCurrent(receiptNO, &receipt, &state);
+        DbResult result = readCurrent(receiptNO, &receipt, &state);
         if (!result)
             return result;
         RecordEntry entry = entryFor(RecordEvent::Printed, actor, receipt.header.receiptNO());

@@ -169,6 +169,8 @@ bool openServer(const ServerAddress &address, int timeoutSeconds)
         failure() = name + QStringLiteral("：") + tx("缺少 PostgreSQL 数据库驱动（libqt6sql6-psql）");
         return false;
     }
+    // The connection before goes first, with the statements prepared on it.
+    close();
     bool ok = false;
     QString why;
     {
@@ -195,6 +197,7 @@ bool openFile()
         return false;
     }
 
+    close();
     bool ok = false;
     QString why;
     {
