@@ -1,15 +1,19 @@
 // Times the statistics windows' runs on databases of 1,000, 10,000 and
-// 100,000 receipts: receipt and sales statistics for the current month and
-// for all time, each beside the same result computed by plain SQL through
-// SQLite alone, and the exports of the largest receipt list.
+// 100,000 receipts (and 1,000,000 when asked, written once into a cache
+// folder): receipt and sales statistics for the current month and for all
+// time, each beside the same result computed by plain SQL through SQLite
+// alone, the sales both from the kept sums and from the lines, and the
+// exports of the 100,000 receipts' list.
 //
-// Usage: bench_stats [largest N]   (e.g. "bench_stats 10000" for a quick run)
+// Usage: bench_stats [largest N]   (e.g. "bench_stats 10000" for a quick run,
+//                                   "bench_stats 1000000" to add a million)
 
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "core/base/AppPaths.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
+#include "core/stats/StatQueries.h"
 #include "core/stats/StatStore.h"
 #include "core/stats/TableExport.h"
 #include "gui/stats/StatModels.h"
@@ -135,6 +139,16 @@ const QString ReceiptColumns = QStringLiteral(
     " TotalMoney, Remark from tb_ReceiptMain");
 const QString SaleGroups = QStringLiteral(" group by d.Product, d.ProUnit, d.Price order by sum(d.SubTotal) desc");
 
+// Where the database of n receipts is kept between runs:
+// $QUILLORA_BENCH_CACHE, by default ~/.cache/quillora-bench.
+QString cacheFile(int n)
+{
+    QString folder = qEnvironmentVariable("QUILLORA_BENCH_CACHE");
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.cache/quillora-bench");
+    return folder + QStringLiteral("/receipts-%1.db").arg(n);
+}
+
 void runSize(int n, std::vector<Result> &results)
 {
     QTemporaryDir dir;
@@ -142,15 +156,37 @@ void runSize(int n, std::vector<Result> &results)
         std::exit(1);
     QElapsedTimer timer;
     timer.start();
-    const std::optional<Filled> filled = fill(n);
-    if (!filled) {
-        std::fprintf(stderr, "fill failed\n");
-        std::exit(1);
+    // A million receipts take long to write: their database is written
+    // once into the cache folder and read from there by later runs (the
+    // statistics only read).
+    const QString cached = n >= 1000000 ? cacheFile(n) : QString();
+    if (!cached.isEmpty() && QFileInfo::exists(cached)) {
+        std::printf("N = %d: the database written before, %s\n", n, qPrintable(cached));
+    } else {
+        const std::optional<Filled> filled = fill(n);
+        if (!filled) {
+            std::fprintf(stderr, "fill failed\n");
+            std::exit(1);
+        }
+        Database::close();
+        std::printf("N = %d: %lld lines, filled in %.1f s, database %.1f MB\n", n,
+                    static_cast<long long>(filled->lineCount), elapsedMs(timer) / 1000,
+                    double(QFileInfo(AppPaths::databaseFile()).size()) / (1024 * 1024));
+        if (!cached.isEmpty()
+            && (!QDir().mkpath(QFileInfo(cached).path()) || !QFile::copy(AppPaths::databaseFile(), cached))) {
+            std::fprintf(stderr, "cannot keep the database in %s\n", qPrintable(cached));
+            std::exit(1);
+        }
     }
-    Database::close();
-    std::printf("N = %d: %lld lines, filled in %.1f s, database %.1f MB\n", n,
-                static_cast<long long>(filled->lineCount), elapsedMs(timer) / 1000,
-                double(QFileInfo(AppPaths::databaseFile()).size()) / (1024 * 1024));
+    if (!cached.isEmpty()) {
+        Database::setFilePath(cached);
+        // Brought up to the program's schema once, as the program would.
+        if (!Database::open()) {
+            std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(cached), qPrintable(Database::lastError()));
+            std::exit(1);
+        }
+        Database::close();
+    }
 
     // The window's default month: the first of the month to today.
     StatConditions month;
@@ -195,18 +231,34 @@ void runSize(int n, std::vector<Result> &results)
         }
 
         SaleStatModel sales;
-        const QString joinedWhere =
-            byMonth ? QStringLiteral(" where m.ReceiptDate >= ? and m.ReceiptDate < ?") : QString();
-        measureRun(
-            n, QStringLiteral("sales ") + name, byMonth ? 100 : 1000,
-            [&]() -> qint64 {
+        const auto saleRun = [&](SaleSource source) {
+            return [&, source]() -> qint64 {
                 StatStore store;
+                store.setSaleSource(source);
                 auto result = store.saleStatistics(conditions);
                 if (!result)
                     return -1;
                 sales.setResult(std::make_shared<const SaleStatResult>(std::move(*result)));
                 return sales.rowCount();
-            },
+            };
+        };
+        // From the sums the database keeps per day, month and year, beside
+        // the same rows added up from the kept sums by plain SQL.
+        const StatQueries::Where kept = StatQueries::keptSumWhere(SqlDialect::of(SqlBackend::SQLite), conditions);
+        std::vector<QByteArray> keptParams;
+        for (const QString &param : kept.params)
+            keptParams.push_back(param.toUtf8());
+        measureRun(n, QStringLiteral("sales ") + name, 100, saleRun(SaleSource::KeptSumsWhenTheyServe),
+                   {{QStringLiteral("select Product, ProUnit, Price, sum(Num), sum(Amount) from tb_KeptSaleSum")
+                         + kept.sql + QStringLiteral(" group by Product, ProUnit, Price order by sum(Amount) desc"),
+                     keptParams}},
+                   results);
+        // From the lines, as a condition on the receipts themselves needs.
+        const QString joinedWhere =
+            byMonth ? QStringLiteral(" where m.ReceiptDate >= ? and m.ReceiptDate < ?") : QString();
+        measureRun(
+            n, QStringLiteral("sales ") + name + QStringLiteral(", from the lines"), byMonth ? 100 : 1000,
+            saleRun(SaleSource::Lines),
             {{QStringLiteral("select d.Product, d.ProUnit, d.Price, sum(d.Num), sum(d.SubTotal) from tb_ReceiptMain m"
                              " join tb_ReceiptDetail d on d.ReceiptNO = m.ReceiptNO")
                   + joinedWhere + SaleGroups,
@@ -276,7 +328,7 @@ int main(int argc, char *argv[])
         return 2;
     CountingPrompter prompter;
     std::vector<Result> results;
-    for (int n : {1000, 10000, 100000}) {
+    for (int n : {1000, 10000, 100000, 1000000}) {
         if (n <= *largestArgument)
             runSize(n, results);
     }

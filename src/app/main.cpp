@@ -75,7 +75,7 @@ public:
     bool confirm(const QString &) override { return false; }
 };
 
-// --verify and --verify-receipt, answered without a display.
+// --verify, --verify-receipt and --rebuild-sums, answered without a display.
 int verifyEarly(const CommandLine &line, int argc, char *argv[])
 {
     QCoreApplication core(argc, argv);
@@ -86,8 +86,9 @@ int verifyEarly(const CommandLine &line, int argc, char *argv[])
     setPrompter(&prompter);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int code =
-        line.verifyReceiptGiven ? verifyReceiptCode(line.verifyReceipt, out, err) : verifyDatabase(out, err);
+    const int code = line.rebuildSums          ? rebuildKeptSums(out, err)
+                     : line.verifyReceiptGiven ? verifyReceiptCode(line.verifyReceipt, out, err)
+                                               : verifyDatabase(out, err);
     setPrompter(nullptr);
     return code;
 }
@@ -102,7 +103,7 @@ int main(int argc, char *argv[])
     const CommandLine early = CommandLine::parse(arguments);
     if (early.help || early.version || !early.missingValue.isEmpty())
         return answerEarly(early, argc, argv);
-    if ((early.verify || early.verifyReceiptGiven) && early.unknown.isEmpty())
+    if ((early.verify || early.verifyReceiptGiven || early.rebuildSums) && early.unknown.isEmpty())
         return verifyEarly(early, argc, argv);
 
     QApplication app(argc, argv);

@@ -2,6 +2,7 @@
 
 #include "core/data/SqlDialect.h"
 #include "core/i18n/UiText.h"
+#include "core/stats/KeptSums.h"
 
 #include <QMetaType>
 #include <QSqlError>
@@ -11,14 +12,18 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// Rows between two progress reports.
-constexpr qint64 ReportEvery = 500;
+// Rows written by one statement: a round trip to a server costs more
+// than the rows it carries, and one statement binds at most this many
+// values (below both databases' limits).
+constexpr int RowsPerInsert = 500;
+constexpr int MaxValuesPerInsert = 30000;
 
 // A table of the target with the matching names in the source: the two
 // backends spell the same names in different letter cases.
@@ -54,6 +59,9 @@ QString pairTables(QSqlDatabase from, QSqlDatabase to, std::vector<TablePair> *p
         return tx("目标数据库中没有本程序的数据表");
     const QStringList sourceTables = SqlDialect::of(from).tableNames(from);
     for (const QString &target : targetTables) {
+        // The kept sums are made from the copied rows afterwards.
+        if (KeptSums::isKeptTable(target))
+            continue;
         const std::optional<QString> source = findIgnoringCase(sourceTables, target);
         if (!source)
             return tx("数据中缺少表：%1").arg(target);
@@ -88,25 +96,56 @@ QString copyTable(QSqlDatabase from, QSqlDatabase to, const TablePair &pair, qin
             QStringLiteral("select %1 from %2").arg(quotedList(pair.sourceColumns), TableCopy::quoted(pair.source))))
         return tx("无法读取表 %1：%2").arg(pair.source, errorText(read.lastError()));
 
-    QStringList marks;
-    for (int i = 0; i < pair.targetColumns.size(); ++i)
-        marks << QStringLiteral("?");
-    QSqlQuery write(to);
-    if (!write.prepare(
-            QStringLiteral("insert into %1 (%2) values (%3)")
-                .arg(TableCopy::quoted(pair.target), quotedList(pair.targetColumns), marks.join(QStringLiteral(", ")))))
-        return tx("无法写入表 %1：%2").arg(pair.target, errorText(write.lastError()));
+    const int columns = int(pair.targetColumns.size());
+    const int batchRows = std::max(1, std::min(RowsPerInsert, MaxValuesPerInsert / std::max(1, columns)));
+    const auto insertFor = [&](int rows) {
+        QStringList marks;
+        for (int i = 0; i < columns; ++i)
+            marks << QStringLiteral("?");
+        QStringList tuples;
+        for (int i = 0; i < rows; ++i)
+            tuples << QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        return QStringLiteral("insert into %1 (%2) values %3")
+            .arg(TableCopy::quoted(pair.target), quotedList(pair.targetColumns), tuples.join(QStringLiteral(", ")));
+    };
+    QSqlQuery fullBatch(to);
+    if (!fullBatch.prepare(insertFor(batchRows)))
+        return tx("无法写入表 %1：%2").arg(pair.target, errorText(fullBatch.lastError()));
 
     const SqlDialect &target = SqlDialect::of(to);
-    while (read.next()) {
-        const QSqlRecord record = read.record();
-        for (int i = 0; i < pair.targetColumns.size(); ++i)
-            write.bindValue(i, target.storedValue(read.value(i), record.field(i).metaType()));
+    QVariantList values;
+    values.reserve(qsizetype(batchRows) * columns);
+    // Writes the rows gathered in values: a full batch through the
+    // statement prepared once, the last few through one of their own.
+    const auto flush = [&]() -> QString {
+        const int rows = int(values.size() / std::max(1, columns));
+        if (rows == 0)
+            return QString();
+        QSqlQuery partial(to);
+        QSqlQuery &write = rows == batchRows ? fullBatch : partial;
+        if (rows != batchRows && !write.prepare(insertFor(rows)))
+            return tx("无法写入表 %1：%2").arg(pair.target, errorText(write.lastError()));
+        for (qsizetype i = 0; i < values.size(); ++i)
+            write.bindValue(int(i), values.at(i));
         if (!write.exec())
             return tx("无法写入表 %1：%2").arg(pair.target, errorText(write.lastError()));
-        if (++*done % ReportEvery == 0 && step)
+        values.clear();
+        *done += rows;
+        if (step)
             step(*done, total);
+        return QString();
+    };
+    while (read.next()) {
+        const QSqlRecord record = read.record();
+        for (int i = 0; i < columns; ++i)
+            values << target.storedValue(read.value(i), record.field(i).metaType());
+        if (values.size() == qsizetype(batchRows) * columns) {
+            if (const QString error = flush(); !error.isEmpty())
+                return error;
+        }
     }
+    if (const QString error = flush(); !error.isEmpty())
+        return error;
     if (read.lastError().isValid())
         return tx("无法读取表 %1：%2").arg(pair.source, errorText(read.lastError()));
     return QString();
@@ -150,9 +189,20 @@ QString replaceAll(QSqlDatabase from, QSqlDatabase to, const StepReport &step)
 
     QSqlQuery statement(to);
     // Another desk must not add a row between emptying and filling.
-    const QString lock = SqlDialect::of(to).lockAgainstWriters(targets);
+    QStringList locked = targets;
+    for (const QString &table : SqlDialect::of(to).tableNames(to)) {
+        if (KeptSums::isKeptTable(table))
+            locked << table;
+    }
+    const QString lock = SqlDialect::of(to).lockAgainstWriters(locked);
     if (!lock.isEmpty() && !statement.exec(lock))
         return tx("无法锁定数据表：%1").arg(errorText(statement.lastError()));
+    // The kept sums wait while the rows are copied, then are made in one
+    // pass from them.
+    for (const QString &sql : KeptSums::pauseStatements()) {
+        if (!statement.exec(sql))
+            return tx("无法清空合计数据：%1").arg(errorText(statement.lastError()));
+    }
     for (const QString &table : std::as_const(targets)) {
         if (!statement.exec(QStringLiteral("delete from %1").arg(quoted(table))))
             return tx("无法清空表 %1：%2").arg(table, errorText(statement.lastError()));
@@ -180,6 +230,10 @@ QString replaceAll(QSqlDatabase from, QSqlDatabase to, const StepReport &step)
             sourceColumn.isEmpty() ? std::optional<qint64>(0) : source.lastIdentity(from, pair.source, sourceColumn);
         if (!last || !target.continueIdentityAfter(to, pair.target, column, *last))
             return tx("无法设置表 %1 的编号").arg(pair.target);
+    }
+    for (const QString &sql : KeptSums::refillStatements(SqlDialect::of(to))) {
+        if (!statement.exec(sql))
+            return tx("无法计算合计数据：%1").arg(errorText(statement.lastError()));
     }
     if (step)
         step(total, total);

@@ -28,6 +28,10 @@ public:
     QString searchTextHolds(const QString &column, bool shortWord) const override;
     QString searchTextParameter(const QString &word, bool shortWord) const override;
     QString joinInWrittenOrder() const override { return QStringLiteral(" join "); }
+    QString exactMillionths(const QString &expression) const override
+    {
+        return QStringLiteral("(coalesce(%1, 0) * 1000000)::bigint").arg(expression);
+    }
 
     QString beginReadSnapshot() const override;
     QString beginWriteTransaction() const override;

@@ -56,26 +56,38 @@ void setError(QString *error, const QString &text)
 }
 
 // A script is split into statements at lines that end with ';'. Lines that
-// are only a "--" comment are dropped. This keeps the splitter trivial; the
-// price is that a ';' ending a line inside a text literal or a trigger body
-// would cut the statement, so migration files must not contain one.
+// are only a "--" comment are dropped. Two bodies hold statements of their
+// own and run to their end: a function's between "$$" marks (a server) and
+// a trigger's from a line that is "BEGIN" to one that is "END;". A ';' ending
+// a line inside a text literal would still cut the statement, so migration
+// files must not contain one.
 QStringList splitStatements(const QString &script)
 {
     QStringList statements;
     QString current;
+    bool inDollarBody = false;
+    bool inTrigger = false;
     const auto flush = [&] {
         const QString statement = current.trimmed();
         if (!statement.isEmpty() && statement != QLatin1String(";"))
             statements << statement;
         current.clear();
+        inTrigger = false;
     };
     for (const QString &line : script.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("--")))
             continue;
+        if (line.count(QLatin1String("$$")) % 2 == 1)
+            inDollarBody = !inDollarBody;
         current += line;
         current += QLatin1Char('\n');
-        if (trimmed.endsWith(QLatin1Char(';')))
+        if (trimmed.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0
+            && current.trimmed().startsWith(QLatin1String("CREATE TRIGGER"), Qt::CaseInsensitive))
+            inTrigger = true;
+        if (inDollarBody || !trimmed.endsWith(QLatin1Char(';')))
+            continue;
+        if (!inTrigger || trimmed.compare(QLatin1String("END;"), Qt::CaseInsensitive) == 0)
             flush();
     }
     flush();

@@ -89,6 +89,10 @@ public:
     };
     virtual QString textSortKey(const QString &column, TextOrder order) const = 0;
 
+    // A stored amount or quantity (NULL as 0) as whole millionths in a
+    // 64-bit integer: sums of these are exact on both databases.
+    virtual QString exactMillionths(const QString &expression) const = 0;
+
     // "from a join b on ...": the join that makes the database read a first
     // and b through its index (SQLite keeps the written order only for a
     // cross join; the server plans the order itself).

@@ -25,6 +25,10 @@ public:
     QString searchTextHolds(const QString &column, bool shortWord) const override;
     QString searchTextParameter(const QString &word, bool shortWord) const override;
     QString joinInWrittenOrder() const override { return QStringLiteral(" cross join "); }
+    QString exactMillionths(const QString &expression) const override
+    {
+        return QStringLiteral("cast(round(coalesce(%1, 0) * 1000000) as integer)").arg(expression);
+    }
 
     QString beginReadSnapshot() const override;
     QString beginWriteTransaction() const override;

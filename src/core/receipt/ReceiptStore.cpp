@@ -487,6 +487,48 @@ std::optional<std::vector<ReceiptHeader>> readHeaders(const std::vector<qint64> 
     return rows;
 }
 
+std::optional<IdRuns> readIdRuns()
+{
+    QSqlQuery query = GetQuery(QStringLiteral("select Bucket, Receipts, (select max(ID) from tb_ReceiptMain)"
+                                              " from tb_KeptReceiptCount where Receipts <> 0 order by Bucket"));
+    if (!query.isActive())
+        return std::nullopt;
+    IdRuns runs;
+    while (query.next()) {
+        runs.runs.emplace_back(query.value(0).toLongLong(), query.value(1).toLongLong());
+        runs.newestId = query.value(2).toLongLong();
+    }
+    if (!steppedToEnd(query))
+        return std::nullopt;
+    return runs;
+}
+
+std::optional<std::vector<ReceiptHeader>> readHeadersFrom(qint64 bound, Qt::SortOrder order, qint64 newestId,
+                                                          qint64 skip, int count)
+{
+    const bool descending = order == Qt::DescendingOrder;
+    const QString sql = HeaderColumns
+                        + (descending ? QStringLiteral(" where ID <= ? order by ID desc")
+                                      : QStringLiteral(" where ID >= ? and ID <= ? order by ID"))
+                        + QStringLiteral(" limit ? offset ?");
+    QVariantList params{descending ? std::min(bound, newestId) : bound};
+    if (!descending)
+        params << newestId;
+    params << count << skip;
+    QSqlQuery query = GetQuery(sql, params);
+    if (!query.isActive())
+        return std::nullopt;
+    std::vector<ReceiptHeader> rows;
+    rows.reserve(size_t(count));
+    while (query.next()) {
+        rows.emplace_back();
+        readHeader(query, rows.back());
+    }
+    if (!steppedToEnd(query))
+        return std::nullopt;
+    return rows;
+}
+
 std::optional<std::vector<ReceiptNumberRow>> listReceiptNumbers(const std::optional<DateRange> &range)
 {
     QVariantList params;

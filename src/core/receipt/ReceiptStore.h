@@ -160,6 +160,23 @@ std::optional<std::vector<qint64>> listReceiptIds(const ReceiptQuery &query);
 // receipt no longer stored is missing.
 std::optional<std::vector<ReceiptHeader>> readHeaders(const std::vector<qint64> &ids);
 
+// How many receipts each run of IDs holds (kept by the database as
+// receipts come and go: ID / IdsPerRun is a run's number), by ascending
+// run, and the newest ID, read together.
+constexpr qint64 IdsPerRun = 1024;
+struct IdRuns
+{
+    std::vector<std::pair<qint64, qint64>> runs; // run number, receipts
+    qint64 newestId = 0;
+};
+std::optional<IdRuns> readIdRuns();
+
+// The headers of count receipts in the order of ID (descending or not),
+// after skipping skip of those from bound on (bound included: the first
+// ID of the order to look at), none newer than newestId.
+std::optional<std::vector<ReceiptHeader>> readHeadersFrom(qint64 bound, Qt::SortOrder order, qint64 newestId,
+                                                          qint64 skip, int count);
+
 // The numbers of the receipts dated within range, by ascending ID.
 std::optional<std::vector<ReceiptNumberRow>> listReceiptNumbers(const std::optional<DateRange> &range);
 

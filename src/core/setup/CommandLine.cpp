@@ -19,7 +19,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     const QCommandLineOption dataDir(DataDirOption, QString(), QStringLiteral("DIR"));
     const QCommandLineOption verify(QStringLiteral("verify"));
     const QCommandLineOption verifyReceipt(VerifyReceiptOption, QString(), QStringLiteral("TEXT"));
-    parser.addOptions({help, version, dataDir, verify, verifyReceipt});
+    const QCommandLineOption rebuildSums(QStringLiteral("rebuild-sums"));
+    parser.addOptions({help, version, dataDir, verify, verifyReceipt, rebuildSums});
 
     CommandLine line;
     if (!parser.parse(arguments)) {
@@ -37,6 +38,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     line.verify = parser.isSet(verify);
     line.verifyReceiptGiven = parser.isSet(verifyReceipt);
     line.verifyReceipt = parser.value(verifyReceipt);
+    line.rebuildSums = parser.isSet(rebuildSums);
     for (const QString &name : parser.unknownOptionNames())
         line.unknown << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     line.unknown << parser.positionalArguments();
@@ -58,6 +60,9 @@ QString CommandLine::helpText(const QString &programName)
         QStringLiteral("      --verify-receipt TEXT  ")
             + tx(
                 "核验一张纸质收据：TEXT 为其二维码内容，或收据号码和核验码；与记录一致时退出码为 0，否则为 1，无法读取时为 2"),
+        QStringLiteral("      --rebuild-sums  ")
+            + tx(
+                "按收据明细重新计算统计用的合计（--verify 发现合计不符时），无需显示器；完成时退出码为 0，无法完成时为 2"),
         QString(),
         tx("不给出 --data-dir 时：程序旁有可写的 Data 文件夹则用它，否则用 $XDG_DATA_HOME/quillora/（默认 ~/.local/share/quillora/）。"),
     };

@@ -16,6 +16,7 @@ struct CommandLine
     // --verify-receipt TEXT: the code of a printed receipt to look up.
     QString verifyReceipt;
     bool verifyReceiptGiven = false;
+    bool rebuildSums = false; // --rebuild-sums: make the kept sums afresh
     // Options the program does not know, and arguments it takes none of.
     QStringList unknown;
     // An option given without its value, e.g. "--data-dir" alone.

@@ -6,6 +6,7 @@
 #include "core/data/Database.h"
 #include "core/i18n/UiText.h"
 #include "core/remote/RemoteSettings.h"
+#include "core/stats/KeptSums.h"
 
 namespace {
 
@@ -32,9 +33,19 @@ int verifyDatabase(QTextStream &out, QTextStream &err)
     }
     const RecordCheckResult result = RecordCheck::checkDatabase();
     switch (result.status) {
-    case RecordCheckResult::Status::Intact:
+    case RecordCheckResult::Status::Intact: {
         out << result.summary() << '\n';
-        return 0;
+        QString error;
+        const std::optional<QString> difference = KeptSums::firstDifference(&error);
+        if (!difference) {
+            err << error << '\n';
+            return 2;
+        }
+        if (difference->isEmpty())
+            return 0;
+        out << *difference << tx("（可用 --rebuild-sums 按收据重新计算）") << '\n';
+        return 1;
+    }
     case RecordCheckResult::Status::Broken:
         out << result.summary() << '\n';
         return 1;
@@ -57,4 +68,17 @@ int verifyReceiptCode(const QString &text, QTextStream &out, QTextStream &err)
     }
     out << verdict.lines.join(QLatin1Char('\n')) << '\n';
     return verdict.kind == ReceiptCode::Verdict::Kind::Unchanged ? 0 : 1;
+}
+
+int rebuildKeptSums(QTextStream &out, QTextStream &err)
+{
+    if (!openDatabase(err))
+        return 2;
+    const DbResult result = KeptSums::rebuild();
+    if (!result) {
+        err << (tx("统计合计未能重新计算。") + result.plainCause()) << '\n';
+        return 2;
+    }
+    out << tx("统计合计已按收据重新计算。") << '\n';
+    return 0;
 }

@@ -153,11 +153,19 @@ std::optional<SaleStatResult> ServerStatReader::saleStatistics(const StatConditi
     // number index or in one pass, whichever its plan finds cheaper, and
     // adds them up itself (exactly: its amounts are decimals): only the
     // sums cross the network.
-    const StatQueries::Where where = StatQueries::whereFor(m_connection->dialect(), conditions, QStringLiteral("m."));
+    const bool kept = m_saleSource == SaleSource::KeptSumsWhenTheyServe && StatQueries::keptSumsServe(conditions);
     QSqlQuery query(m_connection->db());
-    if (!runQuery(query, StatQueries::saleSumSelect(m_connection->dialect(), where, conditions.product.has_value()),
-                  StatQueries::lineParams(where, true, conditions), &m_error))
-        return std::nullopt;
+    if (kept) {
+        const StatQueries::Where where = StatQueries::keptSumWhere(m_connection->dialect(), conditions);
+        if (!runQuery(query, StatQueries::keptSumSelect(where, true), where.params, &m_error))
+            return std::nullopt;
+    } else {
+        const StatQueries::Where where =
+            StatQueries::whereFor(m_connection->dialect(), conditions, QStringLiteral("m."));
+        if (!runQuery(query, StatQueries::saleSumSelect(m_connection->dialect(), where, conditions.product.has_value()),
+                      StatQueries::lineParams(where, true, conditions), &m_error))
+            return std::nullopt;
+    }
 
     if (stopped())
         return std::nullopt;
@@ -169,7 +177,10 @@ std::optional<SaleStatResult> ServerStatReader::saleStatistics(const StatConditi
         if (++rows % CancelCheckRows == 0 && stopped())
             return std::nullopt;
         row.load();
-        totals.addLine(row);
+        if (kept)
+            totals.addKeptSum(row);
+        else
+            totals.addLine(row);
     }
     if (query.lastError().isValid()) {
         m_error = query.lastError().text().trimmed();

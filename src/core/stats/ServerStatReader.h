@@ -15,8 +15,8 @@
 // A reader opens a connection of its own (so it may run on any thread) and
 // reads inside one read-only REPEATABLE READ transaction, so the receipts
 // and their lines come from the same moment while other desks go on
-// writing. The receipts are chosen on the server; their lines are added up
-// here in one pass, exactly as on the file. Money arrives as the server's
+// writing. The server adds the lines (or the kept sums) up itself and
+// sends only the sums. Money arrives as the server's
 // exact decimal text, never through a double.
 //
 // A run stops early when *cancel becomes true: nullopt with cancelled().
@@ -32,6 +32,7 @@ public:
 
     std::optional<ReceiptStatResult> receiptStatistics(const StatConditions &conditions);
     std::optional<SaleStatResult> saleStatistics(const StatConditions &conditions);
+    void setSaleSource(SaleSource source) { m_saleSource = source; }
 
     QString errorText() const { return m_error; }
     bool cancelled() const { return m_cancelled; }
@@ -49,4 +50,5 @@ private:
     QString m_beginError;
     QString m_error;
     bool m_cancelled = false;
+    SaleSource m_saleSource = SaleSource::KeptSumsWhenTheyServe;
 };

@@ -94,6 +94,66 @@ QStringList lineParams(const Where &joinedWhere, bool joined, const StatConditio
     return params;
 }
 
+bool keptSumsServe(const StatConditions &c)
+{
+    return !c.receiptNO && !c.payUnit && !c.payType && !c.accountant && !c.payee;
+}
+
+std::vector<SpanRange> spansFor(const std::optional<QDate> &begin, const std::optional<QDate> &end)
+{
+    if (!begin || !end)
+        return {SpanRange()};
+    std::vector<SpanRange> ranges;
+    const auto add = [&ranges](int kind, const QString &span) {
+        if (!ranges.empty() && ranges.back().kind == kind)
+            ranges.back().to = span;
+        else
+            ranges.push_back({kind, span, span});
+    };
+    for (QDate day = *begin; day.isValid() && day <= *end;) {
+        if (day.day() == 1 && day.month() == 1 && QDate(day.year(), 12, 31) <= *end) {
+            add(4, day.toString(QStringLiteral("yyyy")));
+            day = day.addYears(1);
+        } else if (day.day() == 1 && day.addMonths(1).addDays(-1) <= *end) {
+            add(7, day.toString(QStringLiteral("yyyy-MM")));
+            day = day.addMonths(1);
+        } else {
+            add(10, day.toString(QStringLiteral("yyyy-MM-dd")));
+            day = day.addDays(1);
+        }
+    }
+    return ranges;
+}
+
+Where keptSumWhere(const SqlDialect &dialect, const StatConditions &conditions)
+{
+    static_assert(Decimal::Unit == 1000000, "the kept sums hold whole millionths");
+    Where where;
+    QStringList spans;
+    for (const SpanRange &range : spansFor(conditions.begin, conditions.end)) {
+        QString span = QStringLiteral("Kind = %1").arg(range.kind);
+        if (!range.from.isEmpty()) {
+            span += QStringLiteral(" and Span between ? and ?");
+            where.params << range.from << range.to;
+        }
+        spans << QLatin1Char('(') + span + QLatin1Char(')');
+    }
+    where.sql = QStringLiteral(" where Lines <> 0 and (") + spans.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    if (conditions.product) {
+        where.sql += QStringLiteral(" and ") + dialect.containsIgnoringCase(QStringLiteral("Product"));
+        where.params << *conditions.product;
+    }
+    return where;
+}
+
+QString keptSumSelect(const Where &where, bool summed)
+{
+    if (!summed)
+        return QStringLiteral("select '', Product, ProUnit, Price, Num, Amount from tb_KeptSaleSum") + where.sql;
+    return QStringLiteral("select '', Product, ProUnit, Price, sum(Num), sum(Amount) from tb_KeptSaleSum") + where.sql
+           + QStringLiteral(" group by Product, ProUnit, Price");
+}
+
 namespace {
 
 int digitsAt(std::string_view text, size_t from, size_t count)

@@ -15,9 +15,11 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace StatQueries {
 
@@ -72,6 +74,31 @@ QStringList lineParams(const Where &joinedWhere, bool joined, const StatConditio
 // true, ...).
 QString saleSumSelect(const SqlDialect &dialect, const Where &joinedWhere, bool ofProduct);
 
+// Whether the kept sums (tb_KeptSaleSum) answer the sales statistics of
+// conditions: they hold whole days per product, so a condition on the
+// receipts themselves (number, paying party, pay type, accountant, payee)
+// needs the lines.
+bool keptSumsServe(const StatConditions &conditions);
+
+// The kept spans that make up the days from begin to end (both included):
+// whole years, then whole months, then days, as few as cover them; every
+// year without dates. Kind is the span's length (4, 7, 10); from and to
+// are spans of that kind, both included, empty for no bound.
+struct SpanRange
+{
+    int kind = 4;
+    QString from;
+    QString to;
+};
+std::vector<SpanRange> spansFor(const std::optional<QDate> &begin, const std::optional<QDate> &end);
+
+// The kept sums of the conditions' days (and product), in the columns of
+// LineColumn with the number left empty and price, quantity and amount as
+// whole millionths; summed gives one row per product name, unit and
+// price (a server sends only those).
+Where keptSumWhere(const SqlDialect &dialect, const StatConditions &conditions);
+QString keptSumSelect(const Where &where, bool summed);
+
 // "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-dd" as a wall-clock time in Qt::UTC;
 // invalid for any other text. Read without Qt's general date parser,
 // which would cost more than the rest of a row.
@@ -100,9 +127,19 @@ public:
     template <typename Reader>
     void addLine(const Reader &reader)
     {
-        const std::string_view product = reader.bytes(LProduct);
-        const std::string_view unit = reader.bytes(LUnit);
-        const Decimal price = reader.decimal(LPrice);
+        add(reader.bytes(LProduct), reader.bytes(LUnit), reader.decimal(LPrice), reader.decimal(LNum),
+            reader.decimal(LSubTotal));
+    }
+    // A row of kept sums (keptSumSelect): the amounts in whole millionths.
+    template <typename Reader>
+    void addKeptSum(const Reader &reader)
+    {
+        add(reader.bytes(LProduct), reader.bytes(LUnit), Decimal::fromUnits(reader.integer(LPrice)),
+            Decimal::fromUnits(reader.integer(LNum)), Decimal::fromUnits(reader.integer(LSubTotal)));
+    }
+
+    void add(std::string_view product, std::string_view unit, Decimal price, Decimal num, Decimal amount)
+    {
         makeKey(product, unit, price);
         auto found = m_totals.find(m_key);
         if (found == m_totals.end()) {
@@ -112,8 +149,8 @@ public:
             fresh.price = price;
             found = m_totals.emplace(m_key, fresh).first;
         }
-        found->second.num += reader.decimal(LNum);
-        found->second.amount += reader.decimal(LSubTotal);
+        found->second.num += num;
+        found->second.amount += amount;
     }
 
     // Largest amount first (then by name, unit and price), with the sum.

@@ -112,6 +112,29 @@ std::optional<Result> StatStore::fromServer(std::optional<Result> (ServerStatRea
     return result;
 }
 
+std::optional<SaleStatResult> StatStore::keptSales(const SqliteHandle &connection, const StatConditions &conditions)
+{
+    const StatQueries::Where where = StatQueries::keptSumWhere(SqlDialect::of(SqlBackend::SQLite), conditions);
+    Statement sums(connection, StatQueries::keptSumSelect(where, false), where.params, &m_error);
+    if (!sums.isValid())
+        return std::nullopt;
+    StatQueries::SaleTotals totals;
+    qint64 row = 0;
+    int rc;
+    while ((rc = sums.step()) == SQLITE_ROW) {
+        if (++row % CancelCheckRows == 0 && m_cancel && m_cancel->load()) {
+            m_cancelled = true;
+            return std::nullopt;
+        }
+        totals.addKeptSum(sums);
+    }
+    if (rc != SQLITE_DONE) {
+        m_error = sums.error();
+        return std::nullopt;
+    }
+    return totals.result();
+}
+
 std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditions &conditions)
 {
     if (m_server)
@@ -155,8 +178,14 @@ std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditio
 
 std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &conditions)
 {
-    if (m_server)
-        return fromServer(&ServerStatReader::saleStatistics, conditions);
+    if (m_server) {
+        ServerStatReader reader(*m_server, m_cancel);
+        reader.setSaleSource(m_saleSource);
+        std::optional<SaleStatResult> result = reader.saleStatistics(conditions);
+        m_error = reader.errorText();
+        m_cancelled = reader.cancelled();
+        return result;
+    }
     m_error.clear();
     m_cancelled = false;
     const SqliteHandle connection(m_database, ReadFlags);
@@ -164,6 +193,8 @@ std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &co
         m_error = connection.errorText();
         return std::nullopt;
     }
+    if (m_saleSource == SaleSource::KeptSumsWhenTheyServe && StatQueries::keptSumsServe(conditions))
+        return keptSales(connection, conditions);
     const auto cancelled = [this] { return m_cancel && m_cancel->load(); };
     // The receipts and their lines are read from one snapshot, so a receipt
     // stored meanwhile is counted whole or not at all.

@@ -15,6 +15,7 @@
 #include <vector>
 
 class ServerStatReader;
+class SqliteHandle;
 
 struct ReceiptStatResult
 {
@@ -51,8 +52,21 @@ struct SaleStatResult
 // than letting SQLite group and sort millions of lines. Receipts and lines
 // are read from one snapshot.
 //
+// The sales statistics of whole days (and a product) read the sums the
+// database keeps per day, month and year (KeptSums) instead of the lines:
+// a few thousand rows whatever the history's size. A condition on the
+// receipts themselves needs the lines.
+//
 // A run stops early when *cancel becomes true; it then returns nullopt with
 // cancelled() true. Any other nullopt comes with errorText().
+
+// Where the sales statistics come from: the kept sums when they answer the
+// conditions, or always the lines (for checks and measurements).
+enum class SaleSource {
+    KeptSumsWhenTheyServe,
+    Lines
+};
+
 class StatStore
 {
 public:
@@ -64,6 +78,7 @@ public:
 
     std::optional<ReceiptStatResult> receiptStatistics(const StatConditions &conditions);
     std::optional<SaleStatResult> saleStatistics(const StatConditions &conditions);
+    void setSaleSource(SaleSource source) { m_saleSource = source; }
 
     QString errorText() const { return m_error; }
     bool cancelled() const { return m_cancelled; }
@@ -73,9 +88,13 @@ private:
     std::optional<Result> fromServer(std::optional<Result> (ServerStatReader::*read)(const StatConditions &),
                                      const StatConditions &conditions);
 
+    // The sales of whole days from the kept sums of the file.
+    std::optional<SaleStatResult> keptSales(const SqliteHandle &connection, const StatConditions &conditions);
+
     const std::atomic_bool *m_cancel;
     QString m_database;
     std::optional<ServerAddress> m_server;
     QString m_error;
     bool m_cancelled = false;
+    SaleSource m_saleSource = SaleSource::KeptSumsWhenTheyServe;
 };

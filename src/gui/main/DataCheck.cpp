@@ -3,6 +3,7 @@
 #include "core/audit/RecordCheck.h"
 #include "core/i18n/UiText.h"
 #include "core/messages/MessageBoxes.h"
+#include "core/stats/KeptSums.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -23,6 +24,8 @@ void checkDataWithProgress(QWidget *owner)
 
     std::atomic_bool cancel = false;
     RecordCheckResult result;
+    std::optional<QString> sumsDifference;
+    QString sumsError;
     QPointer<QProgressDialog> shown(&progress);
     // The check reads on a connection of its own, so the windows stay
     // responsive; the share done is handed to the progress window.
@@ -38,6 +41,8 @@ void checkDataWithProgress(QWidget *owner)
                     Qt::QueuedConnection);
             },
             &cancel);
+        if (result.status == RecordCheckResult::Status::Intact)
+            sumsDifference = KeptSums::firstDifference(&sumsError);
     });
     QEventLoop waiting;
     QObject::connect(worker, &QThread::finished, &waiting, &QEventLoop::quit);
@@ -50,7 +55,18 @@ void checkDataWithProgress(QWidget *owner)
 
     switch (result.status) {
     case RecordCheckResult::Status::Intact:
-        ShowInfo(result.summary());
+        if (!sumsDifference) {
+            ShowError(sumsError);
+        } else if (sumsDifference->isEmpty()) {
+            ShowInfo(result.summary());
+        } else if (ShowConfirmDefaultNo(result.summary() + QLatin1Char('\n') + *sumsDifference + QLatin1Char('\n')
+                                        + tx("是否按收据重新计算统计合计？"))) {
+            const DbResult rebuilt = KeptSums::rebuild();
+            if (rebuilt)
+                ShowInfo(tx("统计合计已按收据重新计算。"));
+            else
+                ShowError(tx("统计合计未能重新计算。") + rebuilt.plainCause());
+        }
         break;
     case RecordCheckResult::Status::Cancelled:
         ShowTip(result.summary());

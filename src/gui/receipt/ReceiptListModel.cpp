@@ -4,6 +4,7 @@
 #include "core/base/Formatters.h"
 #include "core/base/Money.h"
 #include "core/i18n/UiText.h"
+#include "core/receipt/ReceiptSearch.h"
 #include "core/receipt/ReceiptStore.h"
 
 #include <QColor>
@@ -171,12 +172,12 @@ bool ReceiptListModel::refresh(ReceiptListFilter filter) { return refresh(dateRa
 
 bool ReceiptListModel::refresh(const std::optional<DateRange> &range)
 {
-    std::optional<std::vector<qint64>> ids = readIds(range, m_search, m_sortColumn, m_sortOrder);
-    if (!ids)
+    Listing listing;
+    if (!readListing(range, m_search, m_sortColumn, m_sortOrder, &listing))
         return false;
     m_range = range;
     m_refreshed = true;
-    replaceIds(*ids);
+    replaceListing(listing);
     return true;
 }
 
@@ -186,26 +187,35 @@ void ReceiptListModel::sort(int column, Qt::SortOrder order)
     // given the model).
     if (!m_refreshed)
         return;
-    std::optional<std::vector<qint64>> ids = readIds(m_range, m_search, column, order);
-    if (!ids)
+    Listing listing;
+    if (!readListing(m_range, m_search, column, order, &listing))
         return;
     m_sortColumn = column;
     m_sortOrder = order;
-    replaceIds(*ids);
+    replaceListing(listing);
 }
 
-std::optional<std::vector<qint64>> ReceiptListModel::readIds(const std::optional<DateRange> &range,
-                                                             const QString &search, int column,
-                                                             Qt::SortOrder order) const
+bool ReceiptListModel::readListing(const std::optional<DateRange> &range, const QString &search, int column,
+                                   Qt::SortOrder order, Listing *listing) const
 {
     const QScopedValueRollback<bool> querying(m_querying, true);
-    return ReceiptStore::listReceiptIds({range, search, orderFor(column, order)});
+    const ReceiptOrder receiptOrder = orderFor(column, order);
+    if (!range && ReceiptSearch::termsOf(search).isEmpty() && receiptOrder.field == ReceiptField::Id) {
+        listing->index = ReceiptIdIndex::read(receiptOrder.order);
+        return listing->index.has_value();
+    }
+    std::optional<std::vector<qint64>> ids = ReceiptStore::listReceiptIds({range, search, receiptOrder});
+    if (!ids)
+        return false;
+    listing->ids = std::move(*ids);
+    return true;
 }
 
-void ReceiptListModel::replaceIds(std::vector<qint64> &ids)
+void ReceiptListModel::replaceListing(Listing &listing)
 {
     beginResetModel();
-    m_ids.swap(ids);
+    m_ids.swap(listing.ids);
+    m_index.swap(listing.index);
     m_blocks.clear();
     m_readFailed = false;
     endResetModel();
@@ -250,31 +260,40 @@ const ReceiptListModel::Block &ReceiptListModel::blockAt(int blockIndex) const
 ReceiptListModel::Block ReceiptListModel::readBlock(int blockIndex) const
 {
     const size_t first = size_t(blockIndex) * BlockSize;
-    const size_t size = std::min(size_t(BlockSize), m_ids.size() - first);
+    const size_t size = std::min(size_t(BlockSize), size_t(count()) - first);
     Block block;
     block.rows.resize(size);
     if (m_readFailed)
         return block;
 
-    const auto firstId = m_ids.cbegin() + std::ptrdiff_t(first);
-    const std::vector<qint64> ids(firstId, firstId + std::ptrdiff_t(size));
-    QHash<qint64, size_t> positions;
-    positions.reserve(qsizetype(size));
-    for (size_t i = 0; i < size; ++i)
-        positions.insert(ids[i], i);
-
     const QScopedValueRollback<bool> querying(m_querying, true);
-    std::optional<std::vector<ReceiptHeader>> rows = ReceiptStore::readHeaders(ids);
-    if (!rows) {
-        m_readFailed = true;
-        return block;
-    }
-    // A receipt deleted since the IDs were read is missing and keeps its
-    // empty summary.
-    for (ReceiptHeader &row : *rows) {
-        const auto at = positions.constFind(row.id);
-        if (at != positions.cend())
-            block.rows[*at] = std::move(row);
+    if (m_index) {
+        std::optional<std::vector<ReceiptHeader>> rows = m_index->headersAt(qint64(first), int(size));
+        if (!rows) {
+            m_readFailed = true;
+            return block;
+        }
+        std::move(rows->begin(), rows->begin() + std::ptrdiff_t(std::min(size, rows->size())), block.rows.begin());
+    } else {
+        const auto firstId = m_ids.cbegin() + std::ptrdiff_t(first);
+        const std::vector<qint64> ids(firstId, firstId + std::ptrdiff_t(size));
+        QHash<qint64, size_t> positions;
+        positions.reserve(qsizetype(size));
+        for (size_t i = 0; i < size; ++i)
+            positions.insert(ids[i], i);
+
+        std::optional<std::vector<ReceiptHeader>> rows = ReceiptStore::readHeaders(ids);
+        if (!rows) {
+            m_readFailed = true;
+            return block;
+        }
+        // A receipt deleted since the IDs were read is missing and keeps its
+        // empty summary.
+        for (ReceiptHeader &row : *rows) {
+            const auto at = positions.constFind(row.id);
+            if (at != positions.cend())
+                block.rows[*at] = std::move(row);
+        }
     }
     QStringList numbers;
     for (const ReceiptHeader &row : block.rows) {
@@ -323,7 +342,7 @@ QString ReceiptListModel::receiptNO(int row) const
 
 QStringList ReceiptListModel::receiptNOs() const
 {
-    if (m_ids.empty())
+    if (count() == 0)
         return {};
     // The numbers of the listed range by ID, put into list order by the
     // listed IDs: one query, and receipts stored since the refresh stay out.
@@ -334,6 +353,15 @@ QStringList ReceiptListModel::receiptNOs() const
 
     QStringList numbers;
     numbers.reserve(count());
+    if (m_index) {
+        for (const ReceiptNumberRow &row : *stored) {
+            if (row.id <= m_index->newestId())
+                numbers << row.receiptNO;
+        }
+        if (m_index->order() == Qt::DescendingOrder)
+            std::reverse(numbers.begin(), numbers.end());
+        return numbers;
+    }
     for (const qint64 id : m_ids) {
         const auto at = std::lower_bound(stored->cbegin(), stored->cend(), id,
                                          [](const ReceiptNumberRow &row, qint64 value) { return row.id < value; });

@@ -3,6 +3,7 @@
 #include "core/audit/ReceiptLogStore.h"
 #include "core/base/TitledTableModel.h"
 #include "core/receipt/Receipt.h"
+#include "core/receipt/ReceiptIdIndex.h"
 #include "core/receipt/ReceiptListFilter.h"
 
 #include <QDateTime>
@@ -16,11 +17,14 @@
 // added last first. Read-only; which receipts are listed changes only
 // through refresh(), which reads the database again.
 //
-// A refresh reads only the IDs of the listed receipts. The shown fields are
-// read when a row is first needed, for a block of neighbouring rows at
-// once, and a bounded number of blocks is kept; a list of 100,000 receipts
-// thus costs one small query plus a block per screen. A receipt deleted
-// after the refresh shows empty cells until the next one.
+// A refresh reads only the IDs of the listed receipts; all receipts in the
+// order they were added need not even those (ReceiptIdIndex: a block is
+// found by its position). The shown fields are read when a row is first
+// needed, for a block of neighbouring rows at once, and a bounded number
+// of blocks is kept; a list of a million receipts thus costs a few rows
+// plus a block per screen. A receipt deleted after the refresh shows empty
+// cells until the next one (in the list of all receipts the rows after it
+// move up instead).
 //
 // The row number shown in column 0 is the row's position in the current
 // order: the list's own order after a refresh, or the one sort() chose.
@@ -89,7 +93,7 @@ public:
     void rereadRows();
     QString search() const { return m_search; }
 
-    int count() const { return static_cast<int>(m_ids.size()); }
+    int count() const { return m_index ? int(m_index->count()) : int(m_ids.size()); }
     // The listed receipt at row, read from the database with its block when
     // not read yet; an empty summary for a row outside the list.
     ReceiptHeader receipt(int row) const;
@@ -121,16 +125,23 @@ private:
     // paint, which must not start another query).
     const Block &blockAt(int blockIndex) const;
     Block readBlock(int blockIndex) const;
-    // The IDs of the range in the order of column; nullopt when the query
-    // failed (reported).
-    std::optional<std::vector<qint64>> readIds(const std::optional<DateRange> &range, const QString &search, int column,
-                                               Qt::SortOrder order) const;
-    void replaceIds(std::vector<qint64> &ids);
+    // The listed receipts: their IDs in the order of column, or for all
+    // receipts in the order added the index; false when the query failed
+    // (reported).
+    struct Listing
+    {
+        std::vector<qint64> ids;
+        std::optional<ReceiptIdIndex> index;
+    };
+    bool readListing(const std::optional<DateRange> &range, const QString &search, int column, Qt::SortOrder order,
+                     Listing *listing) const;
+    void replaceListing(Listing &listing);
     QString displayText(const ReceiptHeader &r, int column) const;
     QVariant rawValue(const ReceiptHeader &r, int row, int column) const;
 
-    // The listed IDs in the current order.
+    // The listed IDs in the current order, or the index of all receipts.
     std::vector<qint64> m_ids;
+    std::optional<ReceiptIdIndex> m_index;
     // The range of the last refresh; sorting keeps it, so the list does not
     // move to another day.
     std::optional<DateRange> m_range;
