@@ -11,6 +11,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
+#include "LatencyRelay.h"
 #include "core/audit/ReceiptBook.h"
 #include "core/base/AppPaths.h"
 #include "core/base/Clock.h"
@@ -50,6 +51,8 @@ using namespace BenchDatabase;
 
 constexpr int Repetitions = 11;
 const QString TypicalSearch = QStringLiteral("复印纸");
+// The round-trip time of the network case.
+constexpr int LatencyMs = 5;
 constexpr double SearchTargetMs = 100;
 
 struct Result
@@ -100,8 +103,10 @@ double databaseMegabytes()
     return size.next() ? size.value(0).toDouble() / (1024 * 1024) : 0;
 }
 
-// server: run on this fresh server database instead of a file.
-void runSize(int n, std::vector<Result> &results, const ServerDatabase *server = nullptr)
+// server: run on this fresh server database instead of a file; relayPort
+// (given): timed through the relay on that port (written directly).
+void runSize(int n, std::vector<Result> &results, const ServerDatabase *server = nullptr,
+             std::optional<quint16> relayPort = std::nullopt)
 {
     QTemporaryDir dir;
     if (!makeProgramFolder(dir))
@@ -125,6 +130,12 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
     }
     const double fillSeconds = elapsedMs(timer) / 1000;
     Database::close();
+    if (relayPort) {
+        ServerAddress relayed = server->address();
+        relayed.host = QStringLiteral("127.0.0.1");
+        relayed.port = *relayPort;
+        Database::setServer(relayed);
+    }
     std::printf("N = %d on %s: %lld lines, filled in %.1f s, database %.1f MB\n", n, server ? "PostgreSQL" : "SQLite",
                 static_cast<long long>(filled->lineCount), fillSeconds, databaseMegabytes());
 
@@ -313,6 +324,19 @@ int main(int argc, char *argv[])
         runSize(largestRun, onServer, &server);
         printTable(onServer);
         printComparison(results, onServer);
+
+        // The same server across a network: 5 ms round trip.
+        const ServerDatabase distant(serverFile);
+        const LatencyRelay relay(quint16(distant.address().port), LatencyMs);
+        if (!distant.isValid() || relay.port() == 0) {
+            std::fprintf(stderr, "no relay to the server\n");
+            return 1;
+        }
+        std::printf("\nThe server through a relay with a round trip of %d ms:\n", LatencyMs);
+        std::vector<Result> throughRelay;
+        runSize(largestRun, throughRelay, &distant, relay.port());
+        printTable(throughRelay);
+        printComparison(onServer, throughRelay);
     }
     std::printf("\nTargets (100,000 receipts, 2 cores): store < 20 ms, list refresh < 300 ms, open < 20 ms,"
                 " lookup < 50 ms. Medians of %d runs after a first run on a fresh connection.\n",

@@ -108,6 +108,9 @@ QStringList manyRow(int count, int row)
             QStringLiteral("%1.00").arg(i), QStringLiteral("unit %1").arg(i)};
 }
 
+// A range that holds every receipt: the list then reads their IDs.
+const std::optional<DateRange> EveryDay = DateRange{QStringLiteral("0000-01-01"), QStringLiteral("9999-12-31")};
+
 QStringList shownRow(const QAbstractItemModel &model, int row)
 {
     return {cell(model, row, ReceiptListModel::ColNumber), cell(model, row, ReceiptListModel::ColReceiptNO),
@@ -736,6 +739,9 @@ void TestReceiptList::damagedPageInTheMiddleIsNoWholeList()
                     " select 'R' || i, '2024-02-29 10:00:00', hex(randomblob(150)) from n"));
     ReceiptListModel model;
     QVERIFY(model.refresh(ReceiptListFilter::All));
+    // Ordered by a text, a refresh reads every receipt (the list of all
+    // receipts in the order added reads only the rows shown).
+    model.sort(ReceiptListModel::ColRemark, Qt::AscendingOrder);
     QCOMPARE(model.count(), 3000);
 
     // The leaf page of the receipts in the middle, as SQLite numbers pages.
@@ -861,12 +867,18 @@ void TestReceiptList::rowsAcrossBlocks()
     QVERIFY(m_prompter->messages.isEmpty());
 }
 
+// Listed by IDs (a range), a receipt deleted after the refresh shows an
+// empty row; in the list of all receipts, found by position, the rows after
+// it move up instead.
 void TestReceiptList::deletedAfterRefreshShowsEmpty()
 {
     constexpr int Count = 450;
     QVERIFY(storeMany(Count));
+    ReceiptListModel all;
+    QVERIFY(all.refresh(ReceiptListFilter::All));
+    QCOMPARE(all.receiptNO(0), QString("N00450"));
     ReceiptListModel model;
-    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QVERIFY(model.refresh(EveryDay));
     // Row 0's block is read before the deletion, the others after it.
     QCOMPARE(model.receiptNO(0), QString("N00450"));
 
@@ -894,6 +906,11 @@ void TestReceiptList::deletedAfterRefreshShowsEmpty()
             remaining << manyRow(Count, row).at(1);
     }
     QCOMPARE(model.receiptNOs(), remaining);
+
+    // Two receipts above row 250 went: it shows the one two further down.
+    QCOMPARE(all.count(), Count);
+    QCOMPARE(all.receiptNO(250), QString("N00198"));
+    QCOMPARE(all.receiptNOs(), remaining);
     QVERIFY(m_prompter->messages.isEmpty());
 }
 
@@ -903,7 +920,7 @@ void TestReceiptList::longListReadsAgainWhatItDropped()
     constexpr int Count = 10250;
     QVERIFY(storeMany(Count));
     ReceiptListModel model;
-    QVERIFY(model.refresh(ReceiptListFilter::All));
+    QVERIFY(model.refresh(EveryDay));
     QCOMPARE(model.count(), Count);
     for (int row = 0; row < Count; row += 97)
         QCOMPARE(shownRow(model, row), manyRow(Count, row));

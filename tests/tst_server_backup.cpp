@@ -15,6 +15,7 @@
 #include "core/data/Schema.h"
 #include "core/data/SqlDialect.h"
 #include "core/receipt/ReceiptStore.h"
+#include "core/stats/KeptSums.h"
 #include "core/users/Session.h"
 #include "core/users/UserStore.h"
 #include "support/DataSnapshot.h"
@@ -71,6 +72,9 @@ QStringList contents(QSqlDatabase db)
     std::sort(tables.begin(), tables.end(),
               [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     for (const QString &table : std::as_const(tables)) {
+        // Made from the others on each side (their equality: tst_kept_sums).
+        if (KeptSums::isKeptTable(table))
+            continue;
         const QStringList columns = SqlDialect::of(db).columnNames(db, table);
         QStringList sorted = columns;
         std::sort(sorted.begin(), sorted.end(),

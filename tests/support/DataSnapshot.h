@@ -10,6 +10,7 @@
 #include "core/data/Database.h"
 #include "core/data/SqlDialect.h"
 #include "core/receipt/ReceiptStore.h"
+#include "core/stats/KeptSums.h"
 #include "support/TestReceipts.h"
 
 #include <QFile>
@@ -20,7 +21,8 @@ inline Receipt receiptWithLines(const QString &number, int lines) { return TestR
 
 // Every row of every table of the program's database, table by table in
 // order of name, rows in the order they were stored, one text per row. (The
-// search index is left out: it is made from the receipts.)
+// search index and the kept sums are left out: they are made from the
+// receipts.)
 inline QStringList databaseContents()
 {
     QStringList rows;
@@ -31,7 +33,7 @@ inline QStringList databaseContents()
         return {QStringLiteral("<unreadable>")};
     tables.sort();
     for (const QString &table : tables) {
-        if (!isPlainIdentifier(table))
+        if (!isPlainIdentifier(table) || KeptSums::isKeptTable(table))
             continue;
         QSqlQuery query = GetQuery(QStringLiteral("select * from %1 order by rowid").arg(table));
         while (query.next()) {

@@ -114,6 +114,10 @@ std::optional<Result> StatStore::fromServer(std::optional<Result> (ServerStatRea
 
 std::optional<SaleStatResult> StatStore::keptSales(const SqliteHandle &connection, const StatConditions &conditions)
 {
+    if (m_cancel && m_cancel->load()) {
+        m_cancelled = true;
+        return std::nullopt;
+    }
     const StatQueries::Where where = StatQueries::keptSumWhere(SqlDialect::of(SqlBackend::SQLite), conditions);
     Statement sums(connection, StatQueries::keptSumSelect(where, false), where.params, &m_error);
     if (!sums.isValid())

@@ -37,7 +37,7 @@ CREATE TABLE IF NOT EXISTS tb_KeptPaused (
 
 -- A line stored, removed or changed: its receipt's spans (when the receipt
 -- is stored and counts).
-CREATE TRIGGER tr_Kept_DetailAdded AFTER INSERT ON tb_ReceiptDetail
+CREATE TRIGGER IF NOT EXISTS tr_Kept_DetailAdded AFTER INSERT ON tb_ReceiptDetail
 WHEN NOT EXISTS (SELECT 1 FROM tb_KeptPaused)
 BEGIN
     INSERT INTO tb_KeptSaleSum (Kind, Span, Product, ProUnit, Price, Num, Amount, Lines)
@@ -51,7 +51,7 @@ BEGIN
         SET Num = Num + excluded.Num, Amount = Amount + excluded.Amount, Lines = Lines + excluded.Lines;
 END;
 
-CREATE TRIGGER tr_Kept_DetailRemoved AFTER DELETE ON tb_ReceiptDetail
+CREATE TRIGGER IF NOT EXISTS tr_Kept_DetailRemoved AFTER DELETE ON tb_ReceiptDetail
 WHEN NOT EXISTS (SELECT 1 FROM tb_KeptPaused)
 BEGIN
     INSERT INTO tb_KeptSaleSum (Kind, Span, Product, ProUnit, Price, Num, Amount, Lines)
@@ -65,7 +65,7 @@ BEGIN
         SET Num = Num + excluded.Num, Amount = Amount + excluded.Amount, Lines = Lines + excluded.Lines;
 END;
 
-CREATE TRIGGER tr_Kept_DetailChanged AFTER UPDATE OF ReceiptNO, Product, ProUnit, Price, Num, SubTotal ON tb_ReceiptDetail
+CREATE TRIGGER IF NOT EXISTS tr_Kept_DetailChanged AFTER UPDATE OF ReceiptNO, Product, ProUnit, Price, Num, SubTotal ON tb_ReceiptDetail
 WHEN NOT EXISTS (SELECT 1 FROM tb_KeptPaused)
 BEGIN
     INSERT INTO tb_KeptSaleSum (Kind, Span, Product, ProUnit, Price, Num, Amount, Lines)
@@ -90,7 +90,7 @@ END;
 
 -- A receipt stored or deleted: its count, and the lines already under its
 -- number (a receipt is written before its lines, so these are rare).
-CREATE TRIGGER tr_Kept_MainAdded AFTER INSERT ON tb_ReceiptMain
+CREATE TRIGGER IF NOT EXISTS tr_Kept_MainAdded AFTER INSERT ON tb_ReceiptMain
 WHEN NOT EXISTS (SELECT 1 FROM tb_KeptPaused)
 BEGIN
     INSERT INTO tb_KeptReceiptCount (Bucket, Receipts) VALUES (NEW.ID / 1024, 1)
@@ -107,7 +107,7 @@ BEGIN
         SET Num = Num + excluded.Num, Amount = Amount + excluded.Amount, Lines = Lines + excluded.Lines;
 END;
 
-CREATE TRIGGER tr_Kept_MainRemoved AFTER DELETE ON tb_ReceiptMain
+CREATE TRIGGER IF NOT EXISTS tr_Kept_MainRemoved AFTER DELETE ON tb_ReceiptMain
 WHEN NOT EXISTS (SELECT 1 FROM tb_KeptPaused)
 BEGIN
     INSERT INTO tb_KeptReceiptCount (Bucket, Receipts) VALUES (OLD.ID / 1024, -1)
@@ -124,7 +124,7 @@ BEGIN
         SET Num = Num + excluded.Num, Amount = Amount + excluded.Amount, Lines = Lines + excluded.Lines;
 END;
 
-CREATE TRIGGER tr_Kept_MainChanged AFTER UPDATE OF ID, ReceiptNO, ReceiptDate ON tb_ReceiptMain
+CREATE TRIGGER IF NOT EXISTS tr_Kept_MainChanged AFTER UPDATE OF ID, ReceiptNO, ReceiptDate ON tb_ReceiptMain
 WHEN NOT EXISTS (SELECT 1 FROM tb_KeptPaused)
 BEGIN
     INSERT INTO tb_KeptReceiptCount (Bucket, Receipts) VALUES (OLD.ID / 1024, -1)
@@ -155,7 +155,7 @@ END;
 
 -- A receipt voided leaves the sums; a state that no longer says voided
 -- (removed, or changed by hand) brings it back.
-CREATE TRIGGER tr_Kept_StateAdded AFTER INSERT ON tb_ReceiptState
+CREATE TRIGGER IF NOT EXISTS tr_Kept_StateAdded AFTER INSERT ON tb_ReceiptState
 WHEN NEW.Voided = 1 AND NOT EXISTS (SELECT 1 FROM tb_KeptPaused)
 BEGIN
     INSERT INTO tb_KeptSaleSum (Kind, Span, Product, ProUnit, Price, Num, Amount, Lines)
@@ -170,7 +170,7 @@ BEGIN
         SET Num = Num + excluded.Num, Amount = Amount + excluded.Amount, Lines = Lines + excluded.Lines;
 END;
 
-CREATE TRIGGER tr_Kept_StateRemoved AFTER DELETE ON tb_ReceiptState
+CREATE TRIGGER IF NOT EXISTS tr_Kept_StateRemoved AFTER DELETE ON tb_ReceiptState
 WHEN OLD.Voided = 1 AND NOT EXISTS (SELECT 1 FROM tb_KeptPaused)
 BEGIN
     INSERT INTO tb_KeptSaleSum (Kind, Span, Product, ProUnit, Price, Num, Amount, Lines)
@@ -185,7 +185,7 @@ BEGIN
         SET Num = Num + excluded.Num, Amount = Amount + excluded.Amount, Lines = Lines + excluded.Lines;
 END;
 
-CREATE TRIGGER tr_Kept_StateChanged AFTER UPDATE OF ReceiptNO, Voided ON tb_ReceiptState
+CREATE TRIGGER IF NOT EXISTS tr_Kept_StateChanged AFTER UPDATE OF ReceiptNO, Voided ON tb_ReceiptState
 WHEN (OLD.Voided = 1 OR NEW.Voided = 1) AND NOT EXISTS (SELECT 1 FROM tb_KeptPaused)
 BEGIN
     INSERT INTO tb_KeptSaleSum (Kind, Span, Product, ProUnit, Price, Num, Amount, Lines)
@@ -210,7 +210,12 @@ BEGIN
         SET Num = Num + excluded.Num, Amount = Amount + excluded.Amount, Lines = Lines + excluded.Lines;
 END;
 
--- The receipts stored before.
+-- The receipts stored before (a database adopted without a version stamp
+-- may hold sums already: they are made afresh).
+DELETE FROM tb_KeptSaleSum;
+
+DELETE FROM tb_KeptReceiptCount;
+
 INSERT INTO tb_KeptReceiptCount (Bucket, Receipts)
 SELECT ID / 1024, count(*) FROM tb_ReceiptMain GROUP BY 1;
 

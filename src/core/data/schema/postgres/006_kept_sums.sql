@@ -39,6 +39,7 @@ BEGIN
             Lines = tb_KeptSaleSum.Lines + EXCLUDED.Lines;
     RETURN NULL;
 END $$;
+DROP TRIGGER IF EXISTS tr_kept_detail_added ON tb_ReceiptDetail;
 CREATE TRIGGER tr_kept_detail_added AFTER INSERT ON tb_ReceiptDetail
     REFERENCING NEW TABLE AS added
     FOR EACH STATEMENT EXECUTE FUNCTION tf_kept_detail_added();
@@ -59,6 +60,7 @@ BEGIN
             Lines = tb_KeptSaleSum.Lines + EXCLUDED.Lines;
     RETURN NULL;
 END $$;
+DROP TRIGGER IF EXISTS tr_kept_detail_removed ON tb_ReceiptDetail;
 CREATE TRIGGER tr_kept_detail_removed AFTER DELETE ON tb_ReceiptDetail
     REFERENCING OLD TABLE AS removed
     FOR EACH STATEMENT EXECUTE FUNCTION tf_kept_detail_removed();
@@ -88,6 +90,7 @@ BEGIN
             Lines = tb_KeptSaleSum.Lines + EXCLUDED.Lines;
     RETURN NULL;
 END $$;
+DROP TRIGGER IF EXISTS tr_kept_detail_changed ON tb_ReceiptDetail;
 CREATE TRIGGER tr_kept_detail_changed AFTER UPDATE ON tb_ReceiptDetail
     REFERENCING OLD TABLE AS removed NEW TABLE AS added
     FOR EACH STATEMENT EXECUTE FUNCTION tf_kept_detail_changed();
@@ -111,6 +114,7 @@ BEGIN
             Lines = tb_KeptSaleSum.Lines + EXCLUDED.Lines;
     RETURN NULL;
 END $$;
+DROP TRIGGER IF EXISTS tr_kept_main_added ON tb_ReceiptMain;
 CREATE TRIGGER tr_kept_main_added AFTER INSERT ON tb_ReceiptMain
     REFERENCING NEW TABLE AS added
     FOR EACH STATEMENT EXECUTE FUNCTION tf_kept_main_added();
@@ -134,6 +138,7 @@ BEGIN
             Lines = tb_KeptSaleSum.Lines + EXCLUDED.Lines;
     RETURN NULL;
 END $$;
+DROP TRIGGER IF EXISTS tr_kept_main_removed ON tb_ReceiptMain;
 CREATE TRIGGER tr_kept_main_removed AFTER DELETE ON tb_ReceiptMain
     REFERENCING OLD TABLE AS removed
     FOR EACH STATEMENT EXECUTE FUNCTION tf_kept_main_removed();
@@ -169,6 +174,7 @@ BEGIN
             Lines = tb_KeptSaleSum.Lines + EXCLUDED.Lines;
     RETURN NULL;
 END $$;
+DROP TRIGGER IF EXISTS tr_kept_main_changed ON tb_ReceiptMain;
 CREATE TRIGGER tr_kept_main_changed AFTER UPDATE ON tb_ReceiptMain
     REFERENCING OLD TABLE AS removed NEW TABLE AS added
     FOR EACH STATEMENT EXECUTE FUNCTION tf_kept_main_changed();
@@ -190,6 +196,7 @@ BEGIN
             Lines = tb_KeptSaleSum.Lines + EXCLUDED.Lines;
     RETURN NULL;
 END $$;
+DROP TRIGGER IF EXISTS tr_kept_state_added ON tb_ReceiptState;
 CREATE TRIGGER tr_kept_state_added AFTER INSERT ON tb_ReceiptState
     REFERENCING NEW TABLE AS added
     FOR EACH STATEMENT EXECUTE FUNCTION tf_kept_state_added();
@@ -211,6 +218,7 @@ BEGIN
             Lines = tb_KeptSaleSum.Lines + EXCLUDED.Lines;
     RETURN NULL;
 END $$;
+DROP TRIGGER IF EXISTS tr_kept_state_removed ON tb_ReceiptState;
 CREATE TRIGGER tr_kept_state_removed AFTER DELETE ON tb_ReceiptState
     REFERENCING OLD TABLE AS removed
     FOR EACH STATEMENT EXECUTE FUNCTION tf_kept_state_removed();
@@ -242,11 +250,17 @@ BEGIN
             Lines = tb_KeptSaleSum.Lines + EXCLUDED.Lines;
     RETURN NULL;
 END $$;
+DROP TRIGGER IF EXISTS tr_kept_state_changed ON tb_ReceiptState;
 CREATE TRIGGER tr_kept_state_changed AFTER UPDATE ON tb_ReceiptState
     REFERENCING OLD TABLE AS removed NEW TABLE AS added
     FOR EACH STATEMENT EXECUTE FUNCTION tf_kept_state_changed();
 
--- The receipts stored before.
+-- The receipts stored before (a database adopted without a version stamp
+-- may hold sums already: they are made afresh).
+DELETE FROM tb_KeptSaleSum;
+
+DELETE FROM tb_KeptReceiptCount;
+
 INSERT INTO tb_KeptReceiptCount (Bucket, Receipts)
 SELECT ID / 1024, count(*) FROM tb_ReceiptMain GROUP BY 1;
 
