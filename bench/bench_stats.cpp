@@ -149,6 +149,19 @@ QString cacheFile(int n)
     return folder + QStringLiteral("/receipts-%1.db").arg(n);
 }
 
+// The process's resident memory (VmRSS) in MB.
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
 void runSize(int n, std::vector<Result> &results)
 {
     QTemporaryDir dir;
@@ -203,6 +216,7 @@ void runSize(int n, std::vector<Result> &results)
         const std::vector<QByteArray> params = byMonth ? monthParams : std::vector<QByteArray>();
 
         ReceiptStatModel receipts;
+        const double memoryBefore = residentMegabytes();
         measureRun(
             n, QStringLiteral("receipts ") + name, byMonth ? 100 : 500,
             [&]() -> qint64 {
@@ -218,6 +232,10 @@ void runSize(int n, std::vector<Result> &results)
         // Sorting the receipts by a title, as a click on it does: a text,
         // a date and an amount column.
         if (!byMonth) {
+            // What the window holds for the result: the rows and the
+            // grid's keys.
+            std::printf("  receipts all time held: %.0f MB more resident memory (%d rows)\n",
+                        residentMegabytes() - memoryBefore, receipts.rowCount());
             for (const int column : {int(ReceiptStatModel::ColPayUnit), int(ReceiptStatModel::ColDate),
                                      int(ReceiptStatModel::ColTotalMoney)}) {
                 timer.restart();
