@@ -3,6 +3,7 @@
 #include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
 #include "core/receipt/ReceiptSearch.h"
+#include "core/stats/KeptSums.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -116,6 +117,20 @@ std::optional<Filled> fill(int n)
     if (!transaction.active())
         return std::nullopt;
     QSqlDatabase db = Database::connection();
+    // Filled in bulk, as a restore does: the kept sums wait and are made
+    // in one pass at the end.
+    const auto runAll = [&db](const QStringList &statements) {
+        QSqlQuery query(db);
+        for (const QString &sql : statements) {
+            if (!query.exec(sql)) {
+                std::fprintf(stderr, "fill failed: %s\n", qPrintable(query.lastError().text()));
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!runAll(KeptSums::pauseStatements()))
+        return std::nullopt;
 
     QSqlQuery product(db);
     product.prepare(QStringLiteral("insert into tb_Product (Code, Name, Unit, Price, Remark) values (?, ?, ?, ?, ?)"));
@@ -210,7 +225,7 @@ std::optional<Filled> fill(int n)
     payUnit.finish();
     main.finish();
     detail.finish();
-    if (!transaction.commit())
+    if (!runAll(KeptSums::refillStatements(Database::dialect())) || !transaction.commit())
         return std::nullopt;
     return f;
 }

@@ -136,6 +136,42 @@ DbResult executePrepared(const QString &function, const QString &sql, const QVar
     return result;
 }
 
+// Runs a read prepared once for the connection and takes its first row.
+DbResult readFirstRowPrepared(const QString &function, const QString &sql, const QVariantList &params,
+                              QVariantList *row)
+{
+    row->clear();
+    QSqlQuery *query = Database::preparedStatement(sql);
+    if (!query) {
+        QSqlQuery own;
+        const DbResult result = execute(function, sql, params, own);
+        if (result && own.next()) {
+            for (int i = 0; i < own.record().count(); ++i)
+                *row << own.value(i);
+        }
+        return result;
+    }
+    beforeStatement(sql);
+    for (int i = 0; i < params.size(); ++i)
+        query->bindValue(i, bindable(params.at(i)));
+    if (!query->exec()) {
+        const QSqlError error = query->lastError();
+        Database::forgetPreparedStatement(sql);
+        return failedWith(function, error);
+    }
+    if (query->next()) {
+        for (int i = 0; i < query->record().count(); ++i)
+            *row << query->value(i);
+    }
+    const QSqlError error = query->lastError();
+    query->finish();
+    if (error.isValid()) {
+        Database::forgetPreparedStatement(sql);
+        return failedWith(function, error);
+    }
+    return DbResult::success(0);
+}
+
 // execute, with the error report shown: the behaviour of the named helpers.
 QSqlQuery run(const QString &function, const QString &sql, const QVariantList &params)
 {
@@ -157,6 +193,16 @@ DbResult RunStatement(const QString &function, const QString &sql, const QVarian
     QSqlQuery local;
     const DbResult result = execute(function, sql, params, query ? *query : local);
     return result;
+}
+
+DbResult RunFirstRowRead(const QString &function, const QString &sql, const QVariantList &params, QVariantList *row)
+{
+    row->clear();
+    if (transactionState().connectionLost)
+        return lostConnection(function);
+    if (!ConnectDatabase(3))
+        return notConnected();
+    return readFirstRowPrepared(function, sql, params, row);
 }
 
 DbResult RunWrite(const QString &sql, const QVariantList &params)

@@ -26,6 +26,11 @@
 // answer) or the reason Database::lastError() gives.
 DbResult RunStatement(const QString &function, const QString &sql, const QVariantList &params = {},
                       QSqlQuery *query = nullptr);
+// RunStatement for a read whose first row is all the caller takes (a
+// lookup by key): prepared once for the connection, as the writes are, so
+// a server answers in one round trip instead of three. *row holds the
+// first row's values, empty when there is none.
+DbResult RunFirstRowRead(const QString &function, const QString &sql, const QVariantList &params, QVariantList *row);
 // RunStatement for a write that must change at least one row: no row
 // changed counts as a failure (without an error text).
 DbResult RunWrite(const QString &sql, const QVariantList &params = {});

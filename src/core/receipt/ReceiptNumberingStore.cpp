@@ -22,13 +22,12 @@ namespace {
 DbResult read(std::optional<ReceiptNumbering::NumberingScheme> *scheme, const QString &suffix)
 {
     scheme->reset();
-    QSqlQuery query;
     const QString sql =
         QStringLiteral("select PreCustom, PreDate, BeginNum from tb_ReceiptNumbering where id = ?") + suffix;
-    const DbResult result = RunStatement(QStringLiteral("GetQuery"), sql, {RowID}, &query);
-    if (result && query.next())
-        *scheme = ReceiptNumbering::NumberingScheme{query.value(0).toString(), query.value(1).toInt() != 0,
-                                                    query.value(2).toString()};
+    QVariantList row;
+    const DbResult result = RunFirstRowRead(QStringLiteral("GetQuery"), sql, {RowID}, &row);
+    if (result && !row.isEmpty())
+        *scheme = ReceiptNumbering::NumberingScheme{row.at(0).toString(), row.at(1).toInt() != 0, row.at(2).toString()};
     return result;
 }
 

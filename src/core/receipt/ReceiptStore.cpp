@@ -413,12 +413,12 @@ bool ReceiptNOExists(const QString &number)
 
 DbResult isNumberTaken(const QString &number, bool *taken)
 {
-    QSqlQuery query;
-    const DbResult result = RunStatement(QStringLiteral("Exists"),
-                                         QStringLiteral("select 1 from tb_ReceiptMain where ") + sameReceiptNO()
-                                             + QStringLiteral(" limit 1"),
-                                         {number}, &query);
-    *taken = result && query.next();
+    QVariantList row;
+    const DbResult result = RunFirstRowRead(QStringLiteral("Exists"),
+                                            QStringLiteral("select 1 from tb_ReceiptMain where ") + sameReceiptNO()
+                                                + QStringLiteral(" limit 1"),
+                                            {number}, &row);
+    *taken = result && !row.isEmpty();
     return result;
 }
 
