@@ -5,6 +5,7 @@
 #include "core/receipt/ReceiptSearch.h"
 #include "core/stats/KeptSums.h"
 
+#include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -228,6 +229,33 @@ std::optional<Filled> fill(int n)
     if (!runAll(KeptSums::refillStatements(Database::dialect())) || !transaction.commit())
         return std::nullopt;
     return f;
+}
+
+std::optional<Filled> readFilled(int n)
+{
+    Filled f;
+    f.middleReceiptNO = receiptNumber(n / 2);
+    QSqlQuery products = GetQuery(QStringLiteral("select Name, Unit, Price from tb_Product order by ID"));
+    while (products.next())
+        f.products.push_back(
+            {products.value(0).toString(), products.value(1).toString(), storedDecimal(products.value(2))});
+    QSqlQuery payUnits = GetQuery(QStringLiteral("select Name, Phone, Address from tb_PayUnit order by ID"));
+    while (payUnits.next())
+        f.payUnits.push_back(
+            {payUnits.value(0).toString(), payUnits.value(1).toString(), payUnits.value(2).toString()});
+    QSqlQuery lines = GetQuery(QStringLiteral("select count(*) from tb_ReceiptDetail"));
+    if (!lines.next() || f.products.empty() || f.payUnits.empty())
+        return std::nullopt;
+    f.lineCount = lines.value(0).toLongLong();
+    return f;
+}
+
+QString cacheFile(int n)
+{
+    QString folder = qEnvironmentVariable("QUILLORA_BENCH_CACHE");
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.cache/quillora-bench");
+    return folder + QStringLiteral("/receipts-%1.db").arg(n);
 }
 
 } // namespace BenchDatabase

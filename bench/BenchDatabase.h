@@ -54,4 +54,11 @@ Decimal totalOf(const QList<ReceiptLine> &lines);
 // full fifty lines. Fixed random seed: every run writes the same data.
 std::optional<Filled> fill(int n);
 
+// What fill(n) left, read back from the open database it wrote.
+std::optional<Filled> readFilled(int n);
+
+// Where a database of n receipts written by fill is kept between runs of
+// the benchmarks: $QUILLORA_BENCH_CACHE, by default ~/.cache/quillora-bench.
+QString cacheFile(int n);
+
 } // namespace BenchDatabase

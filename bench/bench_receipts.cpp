@@ -123,13 +123,27 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
 
     QElapsedTimer timer;
     timer.start();
-    const std::optional<Filled> filled = fill(n);
+    // A million receipts written before by bench_stats are copied from the
+    // cache folder instead of written again (the stores here change them).
+    const QString cached = n >= 1000000 && !server ? cacheFile(n) : QString();
+    const bool fromCache = !cached.isEmpty() && QFileInfo::exists(cached);
+    if (fromCache) {
+        Database::close();
+        if (!QFile::remove(AppPaths::databaseFile()) || !QFile::copy(cached, AppPaths::databaseFile())) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(cached));
+            std::exit(1);
+        }
+        ReceiptNumbering::storeReceiptNOScheme(NumberPrefix, false, receiptNumber(n + 1).mid(NumberPrefix.size()));
+    }
+    const std::optional<Filled> filled = fromCache ? readFilled(n) : fill(n);
     if (!filled) {
         std::fprintf(stderr, "fill failed\n");
         std::exit(1);
     }
     const double fillSeconds = elapsedMs(timer) / 1000;
     Database::close();
+    if (fromCache)
+        std::printf("N = %d: copied from %s\n", n, qPrintable(cached));
     if (relayPort) {
         ServerAddress relayed = server->address();
         relayed.host = QStringLiteral("127.0.0.1");

@@ -139,16 +139,6 @@ const QString ReceiptColumns = QStringLiteral(
     " TotalMoney, Remark from tb_ReceiptMain");
 const QString SaleGroups = QStringLiteral(" group by d.Product, d.ProUnit, d.Price order by sum(d.SubTotal) desc");
 
-// Where the database of n receipts is kept between runs:
-// $QUILLORA_BENCH_CACHE, by default ~/.cache/quillora-bench.
-QString cacheFile(int n)
-{
-    QString folder = qEnvironmentVariable("QUILLORA_BENCH_CACHE");
-    if (folder.isEmpty())
-        folder = QDir::homePath() + QStringLiteral("/.cache/quillora-bench");
-    return folder + QStringLiteral("/receipts-%1.db").arg(n);
-}
-
 // The process's resident memory (VmRSS) in MB.
 double residentMegabytes()
 {

@@ -135,10 +135,15 @@ QString copyTable(QSqlDatabase from, QSqlDatabase to, const TablePair &pair, qin
             step(*done, total);
         return QString();
     };
+    // The columns' types, read once: a record per row costs more than
+    // the row's values.
+    std::vector<QMetaType> types;
+    const QSqlRecord record = read.record();
+    for (int i = 0; i < columns; ++i)
+        types.push_back(record.field(i).metaType());
     while (read.next()) {
-        const QSqlRecord record = read.record();
         for (int i = 0; i < columns; ++i)
-            values << target.storedValue(read.value(i), record.field(i).metaType());
+            values << target.storedValue(read.value(i), types[size_t(i)]);
         if (values.size() == qsizetype(batchRows) * columns) {
             if (const QString error = flush(); !error.isEmpty())
                 return error;

@@ -2,6 +2,10 @@
 -- 006_kept_sums.sql for what they hold): the same tables, kept by
 -- statement triggers that add up each statement's rows at once, so a
 -- receipt's fifty lines cost one call.
+
+-- Quietly: a trigger to replace that does not exist yet is no news.
+SET LOCAL client_min_messages = warning;
+
 CREATE TABLE IF NOT EXISTS tb_KeptSaleSum (
     Kind INTEGER NOT NULL,
     Span TEXT NOT NULL,
