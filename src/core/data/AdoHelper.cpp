@@ -114,19 +114,38 @@ DbResult execute(const QString &function, const QString &sql, const QVariantList
     return DbResult::success(query.isSelect() ? 0 : query.numRowsAffected());
 }
 
-// Runs sql, whose rows nobody reads, on the program's connection with its
-// values bound, prepared once for the connection.
-DbResult executePrepared(const QString &function, const QString &sql, const QVariantList &params)
+// The first row of an active query into *row.
+void takeFirstRow(QSqlQuery &query, QVariantList *row)
+{
+    if (query.next()) {
+        for (int i = 0; i < query.record().count(); ++i)
+            *row << query.value(i);
+    }
+}
+
+// Runs sql on the program's connection with its values bound, prepared
+// once for the connection: a write whose rows nobody reads, or (firstRow
+// given) a read of which only the first row is taken.
+DbResult executePrepared(const QString &function, const QString &sql, const QVariantList &params,
+                         QVariantList *firstRow = nullptr)
 {
     QSqlQuery *query = Database::preparedStatement(sql);
     if (!query) {
         QSqlQuery own;
-        return execute(function, sql, params, own);
+        const DbResult result = execute(function, sql, params, own);
+        if (result && firstRow)
+            takeFirstRow(own, firstRow);
+        return result;
     }
     beforeStatement(sql);
     for (int i = 0; i < params.size(); ++i)
         query->bindValue(i, bindable(params.at(i)));
-    if (!query->exec()) {
+    bool ok = query->exec();
+    if (ok && firstRow) {
+        takeFirstRow(*query, firstRow);
+        ok = !query->lastError().isValid();
+    }
+    if (!ok) {
         const QSqlError error = query->lastError();
         Database::forgetPreparedStatement(sql);
         return failedWith(function, error);
@@ -134,42 +153,6 @@ DbResult executePrepared(const QString &function, const QString &sql, const QVar
     const DbResult result = DbResult::success(query->isSelect() ? 0 : query->numRowsAffected());
     query->finish();
     return result;
-}
-
-// Runs a read prepared once for the connection and takes its first row.
-DbResult readFirstRowPrepared(const QString &function, const QString &sql, const QVariantList &params,
-                              QVariantList *row)
-{
-    row->clear();
-    QSqlQuery *query = Database::preparedStatement(sql);
-    if (!query) {
-        QSqlQuery own;
-        const DbResult result = execute(function, sql, params, own);
-        if (result && own.next()) {
-            for (int i = 0; i < own.record().count(); ++i)
-                *row << own.value(i);
-        }
-        return result;
-    }
-    beforeStatement(sql);
-    for (int i = 0; i < params.size(); ++i)
-        query->bindValue(i, bindable(params.at(i)));
-    if (!query->exec()) {
-        const QSqlError error = query->lastError();
-        Database::forgetPreparedStatement(sql);
-        return failedWith(function, error);
-    }
-    if (query->next()) {
-        for (int i = 0; i < query->record().count(); ++i)
-            *row << query->value(i);
-    }
-    const QSqlError error = query->lastError();
-    query->finish();
-    if (error.isValid()) {
-        Database::forgetPreparedStatement(sql);
-        return failedWith(function, error);
-    }
-    return DbResult::success(0);
 }
 
 // execute, with the error report shown: the behaviour of the named helpers.
@@ -202,7 +185,7 @@ DbResult RunFirstRowRead(const QString &function, const QString &sql, const QVar
         return lostConnection(function);
     if (!ConnectDatabase(3))
         return notConnected();
-    return readFirstRowPrepared(function, sql, params, row);
+    return executePrepared(function, sql, params, row);
 }
 
 DbResult RunWrite(const QString &sql, const QVariantList &params)

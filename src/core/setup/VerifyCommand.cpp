@@ -74,9 +74,8 @@ int rebuildKeptSums(QTextStream &out, QTextStream &err)
 {
     if (!openDatabase(err))
         return 2;
-    const DbResult result = KeptSums::rebuild();
-    if (!result) {
-        err << (tx("统计合计未能重新计算。") + result.plainCause()) << '\n';
+    if (!KeptSums::rebuild()) {
+        err << tx("统计合计未能重新计算。") << '\n';
         return 2;
     }
     out << tx("统计合计已按收据重新计算。") << '\n';

@@ -2,10 +2,10 @@
 
 #include "core/audit/ReceiptLogStore.h"
 #include "core/base/Money.h"
-#include "core/data/AdoHelper.h"
 #include "core/data/Database.h"
 #include "core/data/OwnConnection.h"
 #include "core/i18n/UiText.h"
+#include "core/receipt/ReceiptStore.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,9 +33,18 @@ QString expectedSales(const SqlDialect &dialect)
              ReceiptLogStore::voidedCondition(dialect, QStringLiteral("m.ReceiptNO"), false));
 }
 
-const QString ExpectedCounts = QStringLiteral("select ID / 1024, count(*) from tb_ReceiptMain group by 1");
+const QString ExpectedCounts =
+    QStringLiteral("select ID / %1, count(*) from tb_ReceiptMain group by 1").arg(ReceiptStore::IdsPerRun);
 
 QString spanText(const QString &span) { return span.isEmpty() ? tx("（无日期）") : span; }
+
+// A connection of its own to the program's database, its file or server.
+std::unique_ptr<OwnConnection> ownConnection(OwnConnection::FileMode mode)
+{
+    if (const std::optional<ServerAddress> server = Database::server())
+        return std::make_unique<OwnConnection>(*server);
+    return std::make_unique<OwnConnection>(Database::filePath(), mode);
+}
 
 } // namespace
 
@@ -56,34 +65,33 @@ QStringList refillStatements(const SqlDialect &dialect)
             QStringLiteral("delete from tb_KeptPaused")};
 }
 
-DbResult rebuild()
+bool rebuild()
 {
-    const auto work = [] {
-        const SqlDialect &dialect = Database::dialect();
-        QStringList statements;
-        // Another desk must not store a receipt between the reading and
-        // the filling.
-        // (Named as the server's catalogue spells them.)
-        const QString lock = dialect.lockAgainstWriters(
-            {QStringLiteral("tb_receiptmain"), QStringLiteral("tb_receiptdetail"), QStringLiteral("tb_receiptstate"),
-             QStringLiteral("tb_keptsalesum"), QStringLiteral("tb_keptreceiptcount")});
-        if (!lock.isEmpty())
-            statements << lock;
-        statements << pauseStatements() << refillStatements(dialect);
-        DbResult result = DbResult::success(0);
-        for (auto statement = statements.cbegin(); result && statement != statements.cend(); ++statement)
-            result = RunStatement(QStringLiteral("ExecSql"), *statement);
-        return result;
-    };
-    return runInTransaction(Transaction::Lock::Write, work);
+    const std::unique_ptr<OwnConnection> connection = ownConnection(OwnConnection::FileMode::ReadWrite);
+    if (!connection->isOpen())
+        return false;
+    const SqlDialect &dialect = connection->dialect();
+    QStringList statements{dialect.beginWriteTransaction()};
+    // Another desk must not store a receipt between the reading and the
+    // filling. (Named as the server's catalogue spells them.)
+    const QString lock = dialect.lockAgainstWriters(
+        {QStringLiteral("tb_receiptmain"), QStringLiteral("tb_receiptdetail"), QStringLiteral("tb_receiptstate"),
+         QStringLiteral("tb_keptsalesum"), QStringLiteral("tb_keptreceiptcount")});
+    if (!lock.isEmpty())
+        statements << lock;
+    statements << pauseStatements() << refillStatements(dialect);
+    for (const QString &sql : std::as_const(statements)) {
+        // A failure leaves the transaction to be rolled back with the
+        // connection: nothing changes.
+        if (!connection->exec(sql))
+            return false;
+    }
+    return connection->commit();
 }
 
 std::optional<QString> firstDifference(QString *error)
 {
-    const std::optional<ServerAddress> server = Database::server();
-    const std::unique_ptr<OwnConnection> connection =
-        server ? std::make_unique<OwnConnection>(*server)
-               : std::make_unique<OwnConnection>(Database::filePath(), OwnConnection::FileMode::ReadOnly);
+    const std::unique_ptr<OwnConnection> connection = ownConnection(OwnConnection::FileMode::ReadOnly);
     const SqlDialect &dialect = connection->dialect();
     // Every query reads the same moment.
     if (!connection->isOpen() || !connection->exec(dialect.beginReadSnapshot())) {
@@ -110,7 +118,9 @@ std::optional<QString> firstDifference(QString *error)
             continue;
         if (i >= 2) {
             const qint64 bucket = query.value(0).toLongLong();
-            return tx("编号 %1 至 %2 的收据张数与合计不符。").arg(bucket * 1024).arg(bucket * 1024 + 1023);
+            return tx("编号 %1 至 %2 的收据张数与合计不符。")
+                .arg(bucket * ReceiptStore::IdsPerRun)
+                .arg((bucket + 1) * ReceiptStore::IdsPerRun - 1);
         }
         const QString money = formatMoney(Decimal::fromUnits(query.value(6).toLongLong()));
         return tx("%1“%2”（%3）的销量合计与收据明细不符：%4 %5，%6 行。")

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/data/DbResult.h"
 #include "core/data/SqlDialect.h"
 
 #include <QSqlDatabase>
@@ -29,8 +28,9 @@ QStringList pauseStatements();
 QStringList refillStatements(const SqlDialect &dialect);
 
 // Fills the kept tables of the program's database afresh, in one
-// transaction (other desks wait).
-DbResult rebuild();
+// transaction on a connection of its own, so any thread may run it (other
+// desks wait). False when it could not; nothing has changed then.
+bool rebuild();
 
 // Compares the kept tables of the program's database with the sums of its
 // receipts and lines, on a connection of its own (any thread may ask):

@@ -106,6 +106,7 @@ std::optional<Result> StatStore::fromServer(std::optional<Result> (ServerStatRea
                                             const StatConditions &conditions)
 {
     ServerStatReader reader(*m_server, m_cancel);
+    reader.setSaleSource(m_saleSource);
     std::optional<Result> result = (reader.*read)(conditions);
     m_error = reader.errorText();
     m_cancelled = reader.cancelled();
@@ -182,14 +183,8 @@ std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditio
 
 std::optional<SaleStatResult> StatStore::saleStatistics(const StatConditions &conditions)
 {
-    if (m_server) {
-        ServerStatReader reader(*m_server, m_cancel);
-        reader.setSaleSource(m_saleSource);
-        std::optional<SaleStatResult> result = reader.saleStatistics(conditions);
-        m_error = reader.errorText();
-        m_cancelled = reader.cancelled();
-        return result;
-    }
+    if (m_server)
+        return fromServer(&ServerStatReader::saleStatistics, conditions);
     m_error.clear();
     m_cancelled = false;
     const SqliteHandle connection(m_database, ReadFlags);
