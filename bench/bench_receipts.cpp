@@ -23,6 +23,7 @@
 #include "core/messages/MessageBoxes.h"
 #include "core/receipt/ReceiptLinesModel.h"
 #include "core/receipt/ReceiptNumbering.h"
+#include "core/receipt/ReceiptSearch.h"
 #include "core/receipt/ReceiptStore.h"
 #include "core/settings/IniHelper.h"
 #include "gui/receipt/ProductLookupModel.h"
@@ -41,8 +42,11 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <random>
+#include <sqlite3.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,6 +68,7 @@ struct Result
     double medianMs;
     double firstMs;
     double targetMs;
+    double bareMs = 0; // the same rows through SQLite's own interface; 0: none
 };
 
 // The first run happens on a freshly opened connection, like the first
@@ -92,6 +97,97 @@ Result measure(int n, const QString &operation, double targetMs, const std::func
                 static_cast<long long>(r.rows), r.medianMs, r.firstMs);
     std::fflush(stdout);
     return r;
+}
+
+// The bare baseline: the same statements on the same file through
+// SQLite's own interface, each prepared once and kept, the values ready
+// in memory; nothing else. op returns false on failure.
+class BareSqlite
+{
+public:
+    BareSqlite()
+    {
+        if (sqlite3_open_v2(QFile::encodeName(Database::filePath()).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr)
+            != SQLITE_OK)
+            fail();
+        sqlite3_busy_timeout(m_db, 3000);
+    }
+    ~BareSqlite()
+    {
+        for (auto &[sql, stmt] : m_statements)
+            sqlite3_finalize(stmt);
+        sqlite3_close(m_db);
+    }
+
+    // Runs sql with values bound, stepping through every row; the rows.
+    qint64 run(const char *sql, const QVariantList &values = {})
+    {
+        sqlite3_stmt *&stmt = m_statements[sql];
+        if (!stmt && sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+            fail();
+        for (int i = 0; i < int(values.size()); ++i) {
+            const QVariant &v = values.at(i);
+            switch (v.typeId()) {
+            case QMetaType::Double:
+                sqlite3_bind_double(stmt, i + 1, v.toDouble());
+                break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+                break;
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        qint64 rows = 0;
+        int rc;
+        volatile size_t bytes = 0;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                bytes = bytes + size_t(sqlite3_column_bytes(stmt, c));
+        }
+        if (rc != SQLITE_DONE)
+            fail();
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rows;
+    }
+
+private:
+    [[noreturn]] void fail()
+    {
+        std::fprintf(stderr, "bare baseline: %s\n", sqlite3_errmsg(m_db));
+        std::exit(1);
+    }
+
+    sqlite3 *m_db = nullptr;
+    std::map<std::string, sqlite3_stmt *> m_statements;
+};
+
+// Times a bare baseline like measure() (a first run on a fresh connection,
+// then the median) and sets it beside the last result.
+void measureBare(std::vector<Result> &results, const std::function<qint64(BareSqlite &)> &op)
+{
+    if (Database::backend() != SqlBackend::SQLite)
+        return;
+    Database::close();
+    std::vector<double> times;
+    QElapsedTimer timer;
+    timer.start();
+    BareSqlite bare;
+    op(bare);
+    for (int i = 0; i < Repetitions; ++i) {
+        timer.restart();
+        op(bare);
+        times.push_back(elapsedMs(timer));
+    }
+    Result &r = results.back();
+    r.bareMs = median(times);
+    std::printf("    bare baseline %.2f ms median (%.2f×)\n", r.bareMs, r.medianMs / r.bareMs);
+    std::fflush(stdout);
 }
 
 // The size of the database in MB.
@@ -176,6 +272,15 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
                     list.data(list.index(row, ReceiptListModel::ColPayUnit));
             return shown;
         }));
+        // Bare: the count, then the two screens by key.
+        measureBare(results, [](BareSqlite &bare) -> qint64 {
+            const qint64 count = bare.run("select count(*) from tb_ReceiptMain");
+            return count
+                   + bare.run("select ID, ReceiptNO, ReceiptDate, TotalMoney, PayUnit from tb_ReceiptMain"
+                              " order by ID desc limit 40")
+                   + bare.run("select ID, ReceiptNO, ReceiptDate, TotalMoney, PayUnit from tb_ReceiptMain"
+                              " order by ID desc limit 40 offset (select count(*) / 2 from tb_ReceiptMain)");
+        });
     }
 
     // Finding a receipt: as the clerk types in the search field above the
@@ -222,6 +327,11 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
         grid.setLines(*lines);
         return lines->size();
     }));
+    measureBare(results, [&](BareSqlite &bare) {
+        return bare.run("select Product, ProUnit, Num, Price, SubTotal, Remark from tb_ReceiptDetail"
+                        " where ReceiptNO = ? collate nocase order by \"index\", ID",
+                        {filled->middleReceiptNO});
+    });
 
     ProductLookupModel lookup;
     results.push_back(measure(n, QStringLiteral("lookup \"") + TypicalSearch + QLatin1Char('"'), 50, [&]() -> qint64 {
@@ -255,6 +365,54 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
         shownNumber = ReceiptNumbering::GetNewReceiptNO();
         return receipt.lines.size();
     }));
+    {
+        // Bare: the number checked, the header and the 50 lines (one
+        // statement) inserted in one write transaction, values ready.
+        QVariantList header{QString(),
+                            ReceiptStore::storedDateText(h.date),
+                            h.payUnit(),
+                            h.payUnitPhone(),
+                            h.payUnitAddress(),
+                            h.payType(),
+                            h.accountant(),
+                            h.payee(),
+                            h.total.roundedToCents().toDouble(),
+                            h.totalBig(),
+                            h.remark(),
+                            ReceiptSearch::searchText(receipt)};
+        QVariantList lines;
+        QStringList rows;
+        for (int i = 0; i < int(receipt.lines.size()); ++i) {
+            const ReceiptLine &line = receipt.lines.at(i);
+            lines << i + 1 << QString() << line.product << line.unit << line.price.roundedToCents().toDouble()
+                  << line.num.roundedToCents().toDouble() << line.subTotal.roundedToCents().toDouble() << line.remark;
+            for (const QString &box : moneyDigitBoxes(line.subTotal))
+                lines << box;
+            rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        }
+        const QByteArray insertLines =
+            QStringLiteral("insert into tb_ReceiptDetail (\"index\", ReceiptNO, Product, ProUnit, Price, Num,"
+                           " SubTotal, Remark, Money9, Money8, Money7, Money6, Money5, Money4, Money3, Money2,"
+                           " Money1) values ")
+                .toUtf8()
+            + rows.join(QStringLiteral(", ")).toUtf8();
+        int bareNumber = 0;
+        measureBare(results, [&](BareSqlite &bare) -> qint64 {
+            const QString number = QStringLiteral("BARE%1").arg(++bareNumber, 7, 10, QLatin1Char('0'));
+            header[0] = number;
+            for (int i = 0; i < int(receipt.lines.size()); ++i)
+                lines[i * 17 + 1] = number;
+            bare.run("begin immediate");
+            bare.run("select 1 from tb_ReceiptMain where ReceiptNO = ? collate nocase", {number});
+            bare.run("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, PayUnit, PayUnitPhone, PayUnitAddress,"
+                     " PayType, Accountant, Payee, TotalMoney, TotalMoneyBig, Remark, SearchText)"
+                     " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     header);
+            bare.run(insertLines.constData(), lines);
+            bare.run("commit");
+            return receipt.lines.size();
+        });
+    }
     // The same through the receipt record, as the windows store: the entry
     // and its hash are written in the same transaction.
     const Actor clerk{QStringLiteral("admin"), Roles::PowerAdmin};
@@ -275,8 +433,8 @@ void runSize(int n, std::vector<Result> &results, const ServerDatabase *server =
 
 void printTable(const std::vector<Result> &results)
 {
-    std::printf(
-        "\n| N | operation | rows | median ms | first ms | target at 100,000 |\n|---:|---|---:|---:|---:|---|\n");
+    std::printf("\n| N | operation | rows | median ms | first ms | bare ms | to bare | target at 100,000 |\n"
+                "|---:|---|---:|---:|---:|---:|---:|---|\n");
     for (const Result &r : results) {
         QString target = QStringLiteral("-");
         if (r.targetMs > 0) {
@@ -287,8 +445,12 @@ void printTable(const std::vector<Result> &results)
                     target += QStringLiteral(" (first run over)");
             }
         }
-        std::printf("| %d | %s | %lld | %.2f | %.2f | %s |\n", r.n, qPrintable(r.operation.trimmed()),
-                    static_cast<long long>(r.rows), r.medianMs, r.firstMs, qPrintable(target));
+        const QString bare = r.bareMs > 0 ? QString::number(r.bareMs, 'f', 2) : QStringLiteral("-");
+        const QString ratio =
+            r.bareMs > 0 ? QString::number(r.medianMs / r.bareMs, 'f', 2) + QStringLiteral("×") : QStringLiteral("-");
+        std::printf("| %d | %s | %lld | %.2f | %.2f | %s | %s | %s |\n", r.n, qPrintable(r.operation.trimmed()),
+                    static_cast<long long>(r.rows), r.medianMs, r.firstMs, qPrintable(bare), qPrintable(ratio),
+                    qPrintable(target));
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -226,15 +227,26 @@ void runSize(int n, std::vector<Result> &results)
             // grid's keys.
             std::printf("  receipts all time held: %.0f MB more resident memory (%d rows)\n",
                         residentMegabytes() - memoryBefore, receipts.rowCount());
-            for (const int column : {int(ReceiptStatModel::ColPayUnit), int(ReceiptStatModel::ColDate),
-                                     int(ReceiptStatModel::ColTotalMoney)}) {
+            for (const int column : {int(ReceiptStatModel::ColPayUnit), int(ReceiptStatModel::ColReceiptNO),
+                                     int(ReceiptStatModel::ColDate), int(ReceiptStatModel::ColTotalMoney)}) {
+                // A large result sorts on a worker thread: the window is
+                // held only while the sort starts, and the order shows when
+                // it is ready.
+                QEventLoop shown;
+                QObject::connect(&receipts, &StatTableModel::sorted, &shown, &QEventLoop::quit);
                 timer.restart();
                 receipts.sort(column, Qt::DescendingOrder);
+                const double heldMs = elapsedMs(timer);
+                if (receipts.isSorting())
+                    shown.exec();
                 const double ms = elapsedMs(timer);
                 const QString operation =
                     QStringLiteral("sort receipts by ") + receipts.headerData(column, Qt::Horizontal).toString();
-                std::printf("  %-28s %8d rows %10.2f ms once\n", qPrintable(operation), receipts.rowCount(), ms);
+                std::printf("  %-28s %8d rows %10.2f ms until shown, window held %.2f ms\n", qPrintable(operation),
+                            receipts.rowCount(), ms, heldMs);
                 results.push_back({n, operation, receipts.rowCount(), ms, ms, 100, 0});
+                results.push_back(
+                    {n, operation + QStringLiteral(" (window held)"), receipts.rowCount(), heldMs, heldMs, 100, 0});
             }
         }
 

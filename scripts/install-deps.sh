@@ -8,7 +8,7 @@ packages="cmake g++ make pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite qt6-qpa-plugins
   libsodium-dev libsqlite3-dev libxlsxwriter-dev libzip-dev qtkeychain-qt6-dev libssl-dev
   libqrencode-dev libzbar-dev fonts-noto-cjk
-  qt6-translations-l10n libqt6sql6-psql postgresql poppler-utils
+  qt6-translations-l10n libqt6sql6-psql libpq-dev postgresql poppler-utils
   libcups2-dev cups printer-driver-cups-pdf
   librsvg2-bin desktop-file-utils appstream dpkg-dev fakeroot file lintian"
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -57,6 +58,9 @@ void fillShop()
     QVERIFY(
         ReceiptStore::deleteReceipts(Actor{QStringLiteral("admin"), Roles::PowerAdmin}, {QStringLiteral("A004")}).ok);
     QVERIFY(PayUnitStore::insert(QStringLiteral("张三's 店"), QStringLiteral("010-1234"), Quoted).ok);
+    // What a server's copy stream escapes: backslashes, tabs, line ends, its mark for NULL.
+    QVERIFY(
+        PayUnitStore::insert(QStringLiteral("李四\\N"), QStringLiteral("\\"), QStringLiteral("一\t二\n三\r\\N 四")).ok);
     QVERIFY(UserStore::insert(Actor{QStringLiteral("admin"), Roles::PowerAdmin},
                               {QStringLiteral("clerk"), QStringLiteral("小李"), Roles::PowerUser, Roles::StatusActive},
                               QStringLiteral("pw"))
@@ -416,6 +420,34 @@ private slots:
         QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("B001"), 1)).ok);
         QCOMPARE(firstId(QStringLiteral("B001")), 5);
         QVERIFY(prompts.messages.isEmpty());
+    }
+
+    // The server's connection cut while the rows stream in: the upload
+    // says it failed and the server holds none of the rows.
+    void uploadCutWhileCopyingLeavesNothing()
+    {
+        TempProgram program;
+        RecordingPrompter prompts;
+        ServerDatabase server;
+        QUILLORA_REQUIRE_SERVER(server);
+        for (int i = 1; i <= 40; ++i)
+            QVERIFY(ReceiptStore::insertReceipt(receiptWithLines(QStringLiteral("C%1").arg(i), 50)).ok);
+        Database::close();
+        OwnConnection admin(server.address());
+        QVERIFY2(admin.isOpen(), qPrintable(admin.why()));
+
+        bool cut = false;
+        const auto outcome = ServerBackup::upload(AppPaths::databaseFile(), server.address(), [&](int percent) {
+            if (!cut && percent > 0 && percent < 99)
+                cut = admin.exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity"
+                                                " where datname = current_database() and pid <> pg_backend_pid()"));
+        });
+        QVERIFY(cut);
+        QVERIFY(!outcome.ok);
+        QVERIFY(!outcome.error.isEmpty());
+        QSqlQuery count(admin.db());
+        QVERIFY(!count.exec(QStringLiteral("select count(*) from tb_ReceiptDetail"))
+                || (count.next() && count.value(0).toInt() == 0));
     }
 
     void uploadIntoADatabaseWithDataIsRefused_data()

@@ -11,8 +11,12 @@
 #include "support/StatTestData.h"
 #include "support/TestSupport.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <limits>
+#include <numeric>
 
 using namespace StatTestData;
 
@@ -39,8 +43,8 @@ StatConditions with(Set set)
 QStringList numbers(const ReceiptStatResult &result)
 {
     QStringList list;
-    for (const ReceiptHeader &r : result.rows)
-        list << r.receiptNO();
+    for (size_t r = 0; r < result.rows.size(); ++r)
+        list << result.rows.text(r, ReceiptHeader::ReceiptNO).toString();
     return list;
 }
 
@@ -175,7 +179,7 @@ private slots:
         const auto result = StatStore().receiptStatistics(with([](StatConditions &c) { c.payUnit = QuotedPayUnit; }));
         QVERIFY(result);
         QCOMPARE(result->rows.size(), size_t(1));
-        const ReceiptHeader &r = result->rows.front();
+        const ReceiptHeader r = result->rows.header(0);
         QVERIFY(r.id > 0);
         QCOMPARE(r.receiptNO(), QStringLiteral("sj002"));
         QCOMPARE(r.date, QDateTime(QDate(2017, 5, 11), QTime(23, 59, 59), Qt::UTC));
@@ -276,7 +280,7 @@ private slots:
         const auto receipts = StatStore().receiptStatistics(StatConditions());
         QVERIFY(receipts);
         QCOMPARE(receipts->rows.size(), size_t(1));
-        QCOMPARE(receipts->rows.front().total.units(), exact.units());
+        QCOMPARE(receipts->rows.total(0).units(), exact.units());
         QCOMPARE(receipts->sum.units(), exact.units());
         const auto sales = StatStore().saleStatistics(StatConditions());
         QVERIFY(sales);
@@ -378,11 +382,120 @@ private slots:
         QCOMPARE(column(sales, SaleStatModel::ColNum), (QStringList{"10", "4.5", "3", "1.5", "1", "1"}));
     }
 
+    // A result too large to sort on the window's thread: the rows hold what
+    // was put in (shared texts, a text longer than a block, a date that is
+    // no date), every column sorts like a plain sort of the texts and
+    // values, and a sort overtaken by a new result is dropped.
+    void largeGridSortsOffTheWindowThread()
+    {
+        const int count = StatTableModel::BackgroundSortRows + 5000;
+        const auto headers = [count](int seed) {
+            QRandomGenerator random{quint32(seed)};
+            std::vector<ReceiptHeader> list;
+            for (int i = 0; i < count; ++i) {
+                const int party = int(random.bounded(40));
+                ReceiptHeader &r = list.emplace_back();
+                r.id = i + 1;
+                r.setReceiptNO(QStringLiteral("%1%2")
+                                   .arg(i % 2 ? "sj" : "SJ")
+                                   .arg(random.bounded(100000), 6, 10, QLatin1Char('0')));
+                r.setPayUnit(party == 0 ? QString() : QStringLiteral("单位%1'; --").arg(party));
+                r.setPayType(QStringLiteral("现金"));
+                r.setRemark(i == 7 ? QString(20000, QLatin1Char('x')) : QStringLiteral("备注%1").arg(i % 3));
+                r.date = QDateTime(QDate(2020, 1, 1).addDays(random.bounded(2000)), QTime(9, 0), Qt::UTC);
+                r.total = Decimal::fromCents(random.bounded(1000000));
+                if (i == 11) {
+                    r.date = QDateTime();
+                    r.setText(ReceiptHeader::UnreadableDate, QStringLiteral("昨天"));
+                }
+            }
+            return list;
+        };
+        const auto resultOf = [](const std::vector<ReceiptHeader> &list) {
+            auto result = std::make_shared<ReceiptStatResult>();
+            for (const ReceiptHeader &r : list)
+                result->rows.append(r);
+            result->rows.squeeze();
+            return std::shared_ptr<const ReceiptStatResult>(result);
+        };
+        const std::vector<ReceiptHeader> first = headers(1);
+        const auto result = resultOf(first);
+        for (size_t i = 0; i < first.size(); ++i) {
+            const ReceiptHeader back = result->rows.header(i);
+            QVERIFY2(back.sameContent(first[i]) && back.id == first[i].id, qPrintable(QString::number(i)));
+        }
+
+        ReceiptStatModel model;
+        QSignalSpy sorted(&model, &StatTableModel::sorted);
+        model.setResult(result);
+        const auto expected = [&](const std::vector<ReceiptHeader> &list, int column, Qt::SortOrder order) {
+            std::vector<int> rows(list.size());
+            std::iota(rows.begin(), rows.end(), 0);
+            const auto key = [&](int row) -> QVariant {
+                const ReceiptHeader &r = list[size_t(row)];
+                switch (column) {
+                case ReceiptStatModel::ColDate:
+                    return r.date.isValid() ? r.date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+                case ReceiptStatModel::ColTotalMoney:
+                    return r.total.units();
+                case ReceiptStatModel::ColReceiptNO:
+                    return r.receiptNO();
+                case ReceiptStatModel::ColPayUnit:
+                    return r.payUnit();
+                default:
+                    return r.remark();
+                }
+            };
+            std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+                const QVariant ka = key(a);
+                const QVariant kb = key(b);
+                const auto less = [](const QVariant &x, const QVariant &y) {
+                    return x.typeId() == QMetaType::QString ? x.toString() < y.toString()
+                                                            : x.toLongLong() < y.toLongLong();
+                };
+                return order == Qt::AscendingOrder ? less(ka, kb) : less(kb, ka);
+            });
+            return rows;
+        };
+        const auto shown = [&model] {
+            std::vector<int> rows;
+            for (int row = 0; row < model.rowCount(); ++row)
+                rows.push_back(model.resultRow(row));
+            return rows;
+        };
+        for (const int column :
+             {int(ReceiptStatModel::ColReceiptNO), int(ReceiptStatModel::ColPayUnit), int(ReceiptStatModel::ColDate),
+              int(ReceiptStatModel::ColTotalMoney), int(ReceiptStatModel::ColRemark)}) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                sorted.clear();
+                const std::vector<int> before = shown();
+                model.sort(column, order);
+                QVERIFY(model.isSorting());
+                QCOMPARE(shown(), before);
+                QVERIFY(sorted.wait());
+                QVERIFY(!model.isSorting());
+                QVERIFY2(shown() == expected(first, column, order), qPrintable(QString::number(column)));
+            }
+        }
+
+        // A new result while a sort runs: the sort's order is not shown.
+        const std::vector<ReceiptHeader> second = headers(2);
+        sorted.clear();
+        model.sort(ReceiptStatModel::ColPayUnit, Qt::AscendingOrder);
+        model.setResult(resultOf(second));
+        QVERIFY(!model.isSorting());
+        model.sort(ReceiptStatModel::ColDate, Qt::DescendingOrder);
+        QVERIFY(sorted.wait());
+        QTest::qWait(200);
+        QCOMPARE(sorted.count(), 1);
+        QVERIFY(shown() == expected(second, ReceiptStatModel::ColDate, Qt::DescendingOrder));
+    }
+
     void receiptChartShowsReceiptsDaysOrMonths()
     {
         ReceiptStatResult few;
-        few.rows.push_back(receiptRow(QStringLiteral("B"), QDateTime(QDate(2017, 5, 2), QTime(9, 0), Qt::UTC), "2.5"));
-        few.rows.push_back(receiptRow(QStringLiteral("A"), QDateTime(QDate(2017, 5, 1), QTime(9, 0), Qt::UTC), "1"));
+        few.rows.append(receiptRow(QStringLiteral("B"), QDateTime(QDate(2017, 5, 2), QTime(9, 0), Qt::UTC), "2.5"));
+        few.rows.append(receiptRow(QStringLiteral("A"), QDateTime(QDate(2017, 5, 1), QTime(9, 0), Qt::UTC), "1"));
         ChartData chart = receiptChartData(few);
         QCOMPARE(chart.points.size(), size_t(2));
         QCOMPARE(chart.points[0].label, QStringLiteral("A"));
@@ -392,7 +505,7 @@ private slots:
         // 61 receipts over three days: a point per day.
         ReceiptStatResult days;
         for (int i = 0; i < 61; ++i)
-            days.rows.push_back(
+            days.rows.append(
                 receiptRow(QString::number(i), QDateTime(QDate(2017, 5, 3 - i % 3), QTime(9, 0), Qt::UTC), "0.1"));
         chart = receiptChartData(days);
         QCOMPARE(chart.points.size(), size_t(3));
@@ -402,8 +515,7 @@ private slots:
         QVERIFY(chart.title.contains(QStringLiteral("每日")));
 
         // Spanning more than 60 days: a point per month.
-        days.rows.push_back(
-            receiptRow(QStringLiteral("old"), QDateTime(QDate(2016, 12, 31), QTime(9, 0), Qt::UTC), "7"));
+        days.rows.append(receiptRow(QStringLiteral("old"), QDateTime(QDate(2016, 12, 31), QTime(9, 0), Qt::UTC), "7"));
         chart = receiptChartData(days);
         QCOMPARE(chart.points.size(), size_t(2));
         QCOMPARE(chart.points[0].label, QStringLiteral("2016-12"));

@@ -1,5 +1,6 @@
 #include "core/backup/TableCopy.h"
 
+#include "core/data/ServerCopyIn.h"
 #include "core/data/SqlDialect.h"
 #include "core/i18n/UiText.h"
 #include "core/stats/KeptSums.h"
@@ -97,6 +98,41 @@ QString copyTable(QSqlDatabase from, QSqlDatabase to, const TablePair &pair, qin
         return tx("无法读取表 %1：%2").arg(pair.source, errorText(read.lastError()));
 
     const int columns = int(pair.targetColumns.size());
+    // The columns' types, read once: a record per row costs more than
+    // the row's values.
+    std::vector<QMetaType> types;
+    const QSqlRecord record = read.record();
+    for (int i = 0; i < columns; ++i)
+        types.push_back(record.field(i).metaType());
+    const SqlDialect &target = SqlDialect::of(to);
+    QVariantList values;
+
+    if (ServerCopyIn::canUse(to)) {
+        // A server takes the rows as one stream.
+        ServerCopyIn copy(
+            to, QStringLiteral("%1 (%2)").arg(TableCopy::quoted(pair.target), quotedList(pair.targetColumns)));
+        if (!copy.isOpen())
+            return tx("无法写入表 %1：%2").arg(pair.target, copy.errorText());
+        qint64 rows = 0;
+        while (read.next()) {
+            values.clear();
+            for (int i = 0; i < columns; ++i)
+                values << target.storedValue(read.value(i), types[size_t(i)]);
+            if (!copy.addRow(values))
+                return tx("无法写入表 %1：%2").arg(pair.target, copy.errorText());
+            if (++rows % RowsPerInsert == 0 && step)
+                step(*done + rows, total);
+        }
+        if (read.lastError().isValid())
+            return tx("无法读取表 %1：%2").arg(pair.source, errorText(read.lastError()));
+        if (!copy.finish())
+            return tx("无法写入表 %1：%2").arg(pair.target, copy.errorText());
+        *done += rows;
+        if (step)
+            step(*done, total);
+        return QString();
+    }
+
     const int batchRows = std::max(1, std::min(RowsPerInsert, MaxValuesPerInsert / std::max(1, columns)));
     const auto insertFor = [&](int rows) {
         QStringList marks;
@@ -112,8 +148,6 @@ QString copyTable(QSqlDatabase from, QSqlDatabase to, const TablePair &pair, qin
     if (!fullBatch.prepare(insertFor(batchRows)))
         return tx("无法写入表 %1：%2").arg(pair.target, errorText(fullBatch.lastError()));
 
-    const SqlDialect &target = SqlDialect::of(to);
-    QVariantList values;
     values.reserve(qsizetype(batchRows) * columns);
     // Writes the rows gathered in values: a full batch through the
     // statement prepared once, the last few through one of their own.
@@ -135,12 +169,6 @@ QString copyTable(QSqlDatabase from, QSqlDatabase to, const TablePair &pair, qin
             step(*done, total);
         return QString();
     };
-    // The columns' types, read once: a record per row costs more than
-    // the row's values.
-    std::vector<QMetaType> types;
-    const QSqlRecord record = read.record();
-    for (int i = 0; i < columns; ++i)
-        types.push_back(record.field(i).metaType());
     while (read.next()) {
         for (int i = 0; i < columns; ++i)
             values << target.storedValue(read.value(i), types[size_t(i)]);

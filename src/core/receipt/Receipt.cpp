@@ -20,10 +20,12 @@ int utf16Length(std::string_view utf8)
 
 } // namespace
 
-QString ReceiptHeader::text(Text field) const
+QString ReceiptHeader::text(Text field) const { return textView(field).toString(); }
+
+QStringView ReceiptHeader::textView(Text field) const
 {
     const int begin = field == 0 ? 0 : m_ends[size_t(field) - 1];
-    return m_texts.mid(begin, m_ends[size_t(field)] - begin);
+    return QStringView(m_texts).mid(begin, m_ends[size_t(field)] - begin);
 }
 
 void ReceiptHeader::setText(Text field, const QString &value)

@@ -66,6 +66,7 @@ public:
     Decimal total;
 
     QString text(Text field) const;
+    QStringView textView(Text field) const;
     void setText(Text field, const QString &value);
     // Sets every text at once, in Text order, from UTF-8.
     void setTexts(const std::array<std::string_view, TextCount> &texts);

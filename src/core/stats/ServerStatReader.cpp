@@ -119,19 +119,21 @@ std::optional<ReceiptStatResult> ServerStatReader::receiptStatistics(const StatC
         return std::nullopt;
 
     ReceiptStatResult result;
+    ReceiptHeader r;
     RowReader row(query, StatQueries::RRemark + 1);
     while (query.next()) {
         if (result.rows.size() % CancelCheckRows == 0 && stopped())
             return std::nullopt;
         row.load();
-        ReceiptHeader &r = result.rows.emplace_back();
         StatQueries::readReceipt(row, r);
+        result.rows.append(r);
         result.sum += r.total;
     }
     if (query.lastError().isValid()) {
         m_error = query.lastError().text().trimmed();
         return std::nullopt;
     }
+    result.rows.squeeze();
     const StatQueries::Where voided = StatQueries::whereFor(m_connection->dialect(), conditions, {}, true);
     QSqlQuery count(m_connection->db());
     if (!runQuery(count, StatQueries::countSelect(voided), voided.params, &m_error) || !count.next()) {

@@ -13,17 +13,18 @@ ChartData receiptChartData(const ReceiptStatResult &result)
     const auto &rows = result.rows;
     if (rows.size() <= size_t(MaxChartReceipts)) {
         chart.title = tx("每张收据的总金额");
-        for (auto r = rows.rbegin(); r != rows.rend(); ++r)
-            chart.points.push_back({r->receiptNO(), r->total});
+        for (size_t r = rows.size(); r-- > 0;)
+            chart.points.push_back({rows.text(r, ReceiptHeader::ReceiptNO).toString(), rows.total(r)});
         return chart;
     }
 
     QDate first;
     QDate last;
-    for (const ReceiptHeader &r : rows) {
-        if (!r.date.isValid())
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const QDateTime date = rows.date(r);
+        if (!date.isValid())
             continue;
-        const QDate day = r.date.date();
+        const QDate day = date.date();
         if (!first.isValid() || day < first)
             first = day;
         if (!last.isValid() || day > last)
@@ -35,9 +36,9 @@ ChartData receiptChartData(const ReceiptStatResult &result)
     const QString format = byDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM");
     // Keys are the labels themselves, which sort chronologically.
     QMap<QString, Decimal> totals;
-    for (const ReceiptHeader &r : rows)
-        if (r.date.isValid())
-            totals[r.date.date().toString(format)] += r.total;
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (const QDateTime date = rows.date(r); date.isValid())
+            totals[date.date().toString(format)] += rows.total(r);
     for (auto t = totals.cbegin(); t != totals.cend(); ++t)
         chart.points.push_back({t.key(), t.value()});
     return chart;

@@ -157,20 +157,22 @@ std::optional<ReceiptStatResult> StatStore::receiptStatistics(const StatConditio
         return std::nullopt;
 
     ReceiptStatResult result;
+    ReceiptHeader r;
     int rc;
     while ((rc = query.step()) == SQLITE_ROW) {
         if (result.rows.size() % CancelCheckRows == 0 && m_cancel && m_cancel->load()) {
             m_cancelled = true;
             return std::nullopt;
         }
-        ReceiptHeader &r = result.rows.emplace_back();
         StatQueries::readReceipt(query, r);
+        result.rows.append(r);
         result.sum += r.total;
     }
     if (rc != SQLITE_DONE) {
         m_error = query.error();
         return std::nullopt;
     }
+    result.rows.squeeze();
     const StatQueries::Where voided = StatQueries::whereFor(SqlDialect::of(SqlBackend::SQLite), conditions, {}, true);
     Statement count(connection, StatQueries::countSelect(voided), voided.params, &m_error);
     if (!count.isValid() || count.step() != SQLITE_ROW) {

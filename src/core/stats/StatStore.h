@@ -3,6 +3,7 @@
 #include "core/base/Money.h"
 #include "core/data/Database.h"
 #include "core/receipt/Receipt.h"
+#include "core/stats/ReceiptStatRows.h"
 #include "core/stats/StatConditions.h"
 
 #include <QDateTime>
@@ -19,7 +20,7 @@ class SqliteHandle;
 
 struct ReceiptStatResult
 {
-    std::vector<ReceiptHeader> rows; // newest first, voided receipts left out
+    ReceiptStatRows rows; // newest first, voided receipts left out
     Decimal sum; // of every row's total
     qint64 voided = 0; // receipts of the conditions left out as voided
 };

@@ -2,10 +2,12 @@
 
 #include "core/base/Formatters.h"
 #include "core/receipt/ReceiptStore.h"
+#include "core/stats/RowOrder.h"
 #include "gui/receipt/ReceiptListModel.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
 #include <limits>
@@ -60,37 +62,68 @@ Qt::ItemFlags StatTableModel::flags(const QModelIndex &index) const
 
 void StatTableModel::sort(int column, Qt::SortOrder order)
 {
-    if (m_order.empty())
-        return;
-    beginResetModel();
-    std::iota(m_order.begin(), m_order.end(), 0);
+    const quint64 run = ++m_sortRun;
     if (column <= 0 || column >= columnCount()) {
+        std::vector<int> own(m_order.size());
+        std::iota(own.begin(), own.end(), 0);
         if (column == 0 && order == Qt::DescendingOrder)
-            std::reverse(m_order.begin(), m_order.end());
-    } else {
-        sortByKeys(column, order);
+            std::reverse(own.begin(), own.end());
+        showOrder(std::move(own));
+        return;
     }
-    endResetModel();
+    OrderTask task = orderTask(column, order);
+    if (m_order.size() <= size_t(BackgroundSortRows)) {
+        showOrder(task());
+        return;
+    }
+    m_sorting = true;
+    m_sortThreads.erase(std::remove_if(m_sortThreads.begin(), m_sortThreads.end(),
+                                       [](const QPointer<QThread> &t) { return t.isNull(); }),
+                        m_sortThreads.end());
+    QThread *thread = QThread::create([this, run, task = std::move(task)] {
+        auto order = std::make_shared<std::vector<int>>(task());
+        // Shown on the model's thread; dropped when a newer sort or result came.
+        QMetaObject::invokeMethod(
+            this,
+            [this, run, order] {
+                if (run == m_sortRun)
+                    showOrder(std::move(*order));
+            },
+            Qt::QueuedConnection);
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_sortThreads.emplace_back(thread);
+    thread->start();
 }
 
-void StatTableModel::sortByKeys(int column, Qt::SortOrder order)
+StatTableModel::~StatTableModel()
+{
+    for (const QPointer<QThread> &thread : m_sortThreads)
+        if (thread)
+            thread->wait();
+}
+
+void StatTableModel::showOrder(std::vector<int> order)
+{
+    beginResetModel();
+    m_order = std::move(order);
+    m_sorting = false;
+    endResetModel();
+    emit sorted();
+}
+
+StatTableModel::OrderTask StatTableModel::orderTask(int column, Qt::SortOrder order) const
 {
     // The keys are read once and compared as what they are: a million rows
     // sort in a fraction of the time comparisons of variants take.
-    const auto sortBy = [&](const auto &keys) {
-        // Equal values keep the result's own order either way.
-        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-            return order == Qt::AscendingOrder ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(b)] < keys[size_t(a)];
-        });
-    };
-    const size_t count = m_order.size();
-    switch (rawValue(0, column).typeId()) {
+    const bool descending = order == Qt::DescendingOrder;
+    const auto count = size_t(resultCount());
+    switch (count == 0 ? QMetaType::UnknownType : rawValue(0, column).typeId()) {
     case QMetaType::Double: {
         std::vector<double> keys(count);
         for (size_t i = 0; i < count; ++i)
             keys[i] = rawValue(int(i), column).toDouble();
-        sortBy(keys);
-        break;
+        return [keys = std::move(keys), descending] { return orderByKeys(keys, descending); };
     }
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -106,41 +139,43 @@ void StatTableModel::sortByKeys(int column, Qt::SortOrder order)
             else
                 keys[i] = std::numeric_limits<qint64>::min();
         }
-        sortBy(keys);
-        break;
+        return [keys = std::move(keys), descending] { return orderByKeys(keys, descending); };
     }
     default: {
         // Most text columns hold few different values (paying parties, pay
         // types): each is compared once, and the rows sort on its rank.
-        QHash<QString, int> distinct;
-        std::vector<int> ids(count);
+        QHash<QString, quint32> distinct;
+        std::vector<quint32> ids(count);
         for (size_t i = 0; i < count; ++i) {
             const QString text = rawValue(int(i), column).toString();
             auto found = distinct.constFind(text);
             if (found == distinct.cend())
-                found = distinct.insert(text, int(distinct.size()));
+                found = distinct.insert(text, quint32(distinct.size()));
             ids[i] = found.value();
         }
         std::vector<QString> values(size_t(distinct.size()));
         for (auto it = distinct.cbegin(); it != distinct.cend(); ++it)
-            values[size_t(it.value())] = it.key();
-        std::vector<int> byValue(values.size());
-        std::iota(byValue.begin(), byValue.end(), 0);
-        std::sort(byValue.begin(), byValue.end(), [&](int a, int b) { return values[size_t(a)] < values[size_t(b)]; });
-        std::vector<int> rank(values.size());
-        for (size_t r = 0; r < byValue.size(); ++r)
-            rank[size_t(byValue[r])] = int(r);
-        std::vector<int> keys(count);
-        for (size_t i = 0; i < count; ++i)
-            keys[i] = rank[size_t(ids[i])];
-        sortBy(keys);
-        break;
+            values[it.value()] = it.key();
+        return [ids = std::move(ids), values = std::move(values), descending]() mutable {
+            std::vector<quint32> byValue(values.size());
+            std::iota(byValue.begin(), byValue.end(), 0);
+            std::sort(byValue.begin(), byValue.end(), [&](quint32 a, quint32 b) { return values[a] < values[b]; });
+            std::vector<quint32> rank(values.size());
+            for (size_t r = 0; r < byValue.size(); ++r)
+                rank[byValue[r]] = quint32(r);
+            for (quint32 &id : ids)
+                id = rank[id];
+            return orderByRanks(ids, quint32(values.size()), descending);
+        };
     }
     }
 }
 
 void StatTableModel::resetOrder()
 {
+    // A sort still running was for the result before.
+    ++m_sortRun;
+    m_sorting = false;
     m_order.resize(size_t(resultCount()));
     std::iota(m_order.begin(), m_order.end(), 0);
 }
@@ -162,38 +197,57 @@ void ReceiptStatModel::setResult(std::shared_ptr<const ReceiptStatResult> result
     endResetModel();
 }
 
-const ReceiptHeader *ReceiptStatModel::receiptAt(int row) const
+std::optional<ReceiptHeader> ReceiptStatModel::receiptAt(int row) const
 {
     const int at = resultRow(row);
-    return at < 0 ? nullptr : &m_result->rows[size_t(at)];
+    if (at < 0)
+        return std::nullopt;
+    return m_result->rows.header(size_t(at));
 }
 
 int ReceiptStatModel::resultCount() const { return m_result ? int(m_result->rows.size()) : 0; }
 
+namespace {
+
+std::optional<ReceiptHeader::Text> receiptText(int column)
+{
+    switch (column) {
+    case ReceiptStatModel::ColReceiptNO:
+        return ReceiptHeader::ReceiptNO;
+    case ReceiptStatModel::ColPayUnit:
+        return ReceiptHeader::PayUnit;
+    case ReceiptStatModel::ColPayUnitPhone:
+        return ReceiptHeader::PayUnitPhone;
+    case ReceiptStatModel::ColPayUnitAddress:
+        return ReceiptHeader::PayUnitAddress;
+    case ReceiptStatModel::ColPayType:
+        return ReceiptHeader::PayType;
+    case ReceiptStatModel::ColAccountant:
+        return ReceiptHeader::Accountant;
+    case ReceiptStatModel::ColPayee:
+        return ReceiptHeader::Payee;
+    case ReceiptStatModel::ColRemark:
+        return ReceiptHeader::Remark;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 QString ReceiptStatModel::text(int resultRow, int column) const
 {
-    const ReceiptHeader &r = m_result->rows[size_t(resultRow)];
+    const ReceiptStatRows &rows = m_result->rows;
+    const auto row = size_t(resultRow);
+    if (const auto field = receiptText(column))
+        return rows.text(row, *field).toString();
     switch (column) {
-    case ColReceiptNO:
-        return r.receiptNO();
     case ColDate:
-        return r.date.isValid() ? receiptDateText(r.date) : r.unreadableDate();
-    case ColPayUnit:
-        return r.payUnit();
-    case ColPayUnitPhone:
-        return r.payUnitPhone();
-    case ColPayUnitAddress:
-        return r.payUnitAddress();
-    case ColPayType:
-        return r.payType();
-    case ColAccountant:
-        return r.accountant();
-    case ColPayee:
-        return r.payee();
+        if (const QDateTime date = rows.date(row); date.isValid())
+            return receiptDateText(date);
+        return rows.text(row, ReceiptHeader::UnreadableDate).toString();
     case ColTotalMoney:
-        return formatMoney(r.total);
-    case ColRemark:
-        return r.remark();
+        return formatMoney(rows.total(row));
     default:
         return QString();
     }
@@ -201,15 +255,35 @@ QString ReceiptStatModel::text(int resultRow, int column) const
 
 QVariant ReceiptStatModel::rawValue(int resultRow, int column) const
 {
-    const ReceiptHeader &r = m_result->rows[size_t(resultRow)];
     switch (column) {
     case ColDate:
-        return r.date;
+        return m_result->rows.date(size_t(resultRow));
     case ColTotalMoney:
-        return money(r.total);
+        return money(m_result->rows.total(size_t(resultRow)));
     default:
         return text(resultRow, column);
     }
+}
+
+StatTableModel::OrderTask ReceiptStatModel::orderTask(int column, Qt::SortOrder order) const
+{
+    // The rows are read where they lie, typed: no variants, no copies of texts.
+    const bool descending = order == Qt::DescendingOrder;
+    std::shared_ptr<const ReceiptStatResult> result = m_result;
+    if (!result)
+        return [] { return std::vector<int>(); };
+    if (const auto field = receiptText(column)) {
+        return [result, field = *field, descending] {
+            quint32 rankCount = 0;
+            const std::vector<quint32> ranks = result->rows.textRanks(field, &rankCount);
+            return orderByRanks(ranks, rankCount, descending);
+        };
+    }
+    if (column == ColDate)
+        return [result, descending] { return orderByKeys(result->rows.dateKeys(), descending); };
+    if (column == ColTotalMoney)
+        return [result, descending] { return orderByKeys(result->rows.totalKeys(), descending); };
+    return StatTableModel::orderTask(column, order);
 }
 
 SaleStatModel::SaleStatModel(QObject *parent)

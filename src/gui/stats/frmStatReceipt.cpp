@@ -137,7 +137,7 @@ std::optional<ChartData> TfrmStatReceipt::chartData() const
 
 void TfrmStatReceipt::sgMainClick()
 {
-    const ReceiptHeader *receipt = m_receipts->receiptAt(sgMain->currentIndex().row());
+    const std::optional<ReceiptHeader> receipt = m_receipts->receiptAt(sgMain->currentIndex().row());
     const QString number = receipt ? receipt->receiptNO() : QString();
     // A click on the row whose lines are shown reads nothing again.
     if (receipt && number == FReceiptNO && m_lines->rowCount() > 0)
