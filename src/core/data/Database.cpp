@@ -317,8 +317,10 @@ QSqlDatabase addServerConnection(const ServerAddress &address, const QString &na
                                          QStringLiteral("prefer"),    QStringLiteral("require"),
                                          QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
     const QString sslMode = sslModes.contains(address.sslMode) ? address.sslMode : QStringLiteral("prefer");
-    db.setConnectOptions(
-        QStringLiteral("connect_timeout=%1;sslmode=%2").arg(QString::number(qMax(1, timeoutSeconds)), sslMode));
+    // The server's notices ("... already exists, skipping") are for no one:
+    // libpq would print them on the terminal.
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;sslmode=%2;options=--client_min_messages=warning")
+                             .arg(QString::number(qMax(1, timeoutSeconds)), sslMode));
     return db;
 }
 

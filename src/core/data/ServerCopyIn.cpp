@@ -74,8 +74,11 @@ void appendValue(QByteArray &out, const QVariant &value)
 
 bool ServerCopyIn::canUse(QSqlDatabase db)
 {
+    // Qt's driver hands out libpq's connection under its struct's name.
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    return handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0;
+    return handle.isValid()
+           && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0)
+           && *static_cast<PGconn *const *>(handle.constData()) != nullptr;
 }
 
 ServerCopyIn::ServerCopyIn(QSqlDatabase db, const QString &tableAndColumns)
