@@ -57,7 +57,8 @@ int main(int argc, char *argv[])
         const ReceiptStore::NewReceipt result =
             ReceiptBook::storeNew(Desk, receipt, ReceiptStore::PayUnitPolicy::Leave);
         if (!result.result) {
-            out << "receipt " << i << " not stored: " << result.result.error << result.result.plainCause() << '\n';
+            out << "receipt " << i << " not stored: " << result.result.error << result.result.plainCause() << ' '
+                << Database::lastError() << '\n';
             continue;
         }
         out << "stored " << result.receiptNO << '\n';

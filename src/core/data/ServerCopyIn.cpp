@@ -72,22 +72,30 @@ void appendValue(QByteArray &out, const QVariant &value)
 
 } // namespace
 
-bool ServerCopyIn::canUse(QSqlDatabase db)
+namespace {
+
+// libpq's connection under Qt's driver of db; null for any other.
+PGconn *connectionOf(QSqlDatabase db)
 {
-    // Qt's driver hands out libpq's connection under its struct's name.
+    // Qt's driver hands it out under the struct's name.
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    return handle.isValid()
-           && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0)
-           && *static_cast<PGconn *const *>(handle.constData()) != nullptr;
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
 }
 
+} // namespace
+
+bool ServerCopyIn::canUse(QSqlDatabase db) { return connectionOf(db) != nullptr; }
+
 ServerCopyIn::ServerCopyIn(QSqlDatabase db, const QString &tableAndColumns)
+    : m_connection(connectionOf(db))
 {
-    if (!canUse(db)) {
+    if (!m_connection) {
         m_error = tx("不是 PostgreSQL 服务器的连接");
         return;
     }
-    m_connection = *static_cast<PGconn *const *>(db.driver()->handle().constData());
     const QString sql = QStringLiteral("COPY %1 FROM STDIN").arg(tableAndColumns);
     PGresult *result = PQexec(m_connection, sql.toUtf8().constData());
     m_open = PQresultStatus(result) == PGRES_COPY_IN;
